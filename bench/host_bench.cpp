@@ -1,0 +1,69 @@
+// The run loop and the repaint, measured inside a running program on the headless backend.
+#include <benchmark/benchmark.h>
+
+#include "host.h"
+#include "host/prologue.h"
+#include "host/registers.h"
+#include "host/startup.h"
+#include "host/window_record.h"
+#include "platform/headless/headless_backend.h"
+#include "platform/window_system.h"
+#include "screen/screen_access.h"
+#include "screen/text_grid.h"
+
+namespace {
+
+void BM_StatementPrologueWithoutPump(benchmark::State& state) {
+    for (auto _ : state) {
+        rt::host_detail::pump_countdown = 1000000;
+        for (int i = 0; i < 1000; ++i) rt::statement();
+    }
+    state.SetItemsProcessed(state.iterations() * 1000);
+}
+BENCHMARK(BM_StatementPrologueWithoutPump);
+
+void BM_PumpFindingNoMessage(benchmark::State& state) {
+    for (auto _ : state) benchmark::DoNotOptimize(rt::host::pump_messages());
+}
+BENCHMARK(BM_PumpFindingNoMessage);
+
+void BM_StatementWithPumpEveryEleventh(benchmark::State& state) {
+    for (auto _ : state) rt::statement();
+}
+BENCHMARK(BM_StatementWithPumpEveryEleventh);
+
+void BM_FullRepaintDoubleByteGrid(benchmark::State& state) {
+    const platform::WindowId w = rt::host::registers().main_window;
+    rt::screen::TextGrid& grid = *rt::host::window_record(w)->text_grid;
+    for (int r = 0; r < 24; ++r)
+        for (int c = 0; c + 1 < 80; c += 2) {
+            // "あ" to "ん", two cells each, in changing colours so that runs are short as well as long.
+            const auto trail = static_cast<std::uint8_t>(0xA0 + (r + c) % 80);
+            const int colour = r % 2 == 0 ? 7 : c / 8 % 16;
+            grid.put(c, r, 0x82, colour, 4, rt::screen::ByteClass::lead);
+            grid.put(c + 1, r, trail, colour, 4, rt::screen::ByteClass::trail);
+        }
+    for (auto _ : state) rt::screen::repaint(w);
+}
+BENCHMARK(BM_FullRepaintDoubleByteGrid)->Unit(benchmark::kMicrosecond);
+
+int g_argc = 0;
+char** g_argv = nullptr;
+
+void run_benchmarks() {
+    benchmark::Initialize(&g_argc, g_argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    g_argc = argc;
+    g_argv = argv;
+    platform::headless::HeadlessBackend backend;
+    platform::init_window_system(backend);
+    const int code = rt::host::start_program(&run_benchmarks, platform::Show::normal);
+    platform::shutdown_window_system();
+    return code;
+}

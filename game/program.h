@@ -1,0 +1,8 @@
+#pragma once
+
+namespace ptpn98 {
+
+// The program body of the game.
+void program();
+
+}  // namespace ptpn98

@@ -1,0 +1,124 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "clock.h"
+#include "geometry.h"
+#include "messages.h"
+#include "surface.h"
+#include "window_system.h"
+
+namespace platform {
+
+// What happened at the display, as the backend reports it to the window system.
+struct NativeEvent {
+    enum class Kind : std::uint8_t {
+        key_down,      // key, text (CP932 bytes the key types), alt
+        key_up,        // key, alt
+        close,         // the close box, Alt+F4 or the window manager's close
+        resize,        // size: the new inner size (outer minus frame), scroll bars included
+        minimize,
+        restore,
+        expose,        // the whole client area lost its picture
+        focus_in,
+        focus_out,
+        mouse_move,    // point in client coordinates, buttons
+        button_down,   // point, button (0 left, 1 right)
+        button_up,
+        double_click,
+        menu_command,  // command: an entry of the window menu was chosen
+        scroll,        // bar, code, position: the user worked a scroll bar
+        help,          // the Help button of the open message box
+    };
+    Kind kind = Kind::expose;
+    WindowId window = 0;
+    int key = 0;
+    std::uint8_t text[4] = {};
+    std::uint8_t text_length = 0;
+    bool alt = false;
+    Size size;
+    Point point;
+    int button = 0;
+    std::uint32_t command = 0;
+    ScrollBar bar = ScrollBar::vertical;
+    int code = 0;
+    int position = 0;
+};
+
+// Where a backend delivers its events; the window system implements it.
+class EventSink {
+public:
+    virtual ~EventSink() = default;
+    virtual void deliver(const NativeEvent& e) = 0;
+};
+
+// What a top-level window looks like to the backend.
+struct WindowView {
+    WindowId id = 0;
+    std::string title;  // CP932
+    std::uint32_t style = 0;
+    Point position;     // outer top-left on the screen
+    Size client;        // client size; scroll bars lie outside it
+    Size max_inner;     // largest inner size (client plus showing scroll bars)
+    bool visible = false;
+    bool minimized = false;
+    bool has_icon = false;
+    ScrollInfo h_scroll;  // shown when visible()
+    ScrollInfo v_scroll;
+    bool h_bar_shown = false;
+    bool v_bar_shown = false;
+    const std::vector<MenuItem>* menu = nullptr;
+};
+
+// The display a window system runs on. Two implementations: the Qt window and the headless
+// backend. Every call comes from the one program thread.
+//
+// Order of calls: window_created once per window, then any number of window_changed and
+// present, then window_destroyed. poll_events and wait_events deliver events only through the
+// sink given, never from inside another call.
+class Backend {
+public:
+    virtual ~Backend() = default;
+
+    // Size that the frame adds around the inner area of a window of `style`: left, top,
+    // right, bottom margins.
+    virtual Rect frame_margins(std::uint32_t style) const = 0;
+    // Thickness of a scroll bar in pixels.
+    virtual int scroll_bar_size() const = 0;
+
+    virtual void window_created(const WindowView& view) = 0;
+    // Title, style, position, size, visibility, scroll bars or menu changed.
+    virtual void window_changed(const WindowView& view) = 0;
+    virtual void window_destroyed(WindowId id) = 0;
+    // The picture changed within `damage` (client coordinates); show it. Called at the pump,
+    // coalesced, never once per drawing call.
+    virtual void present(WindowId id, const Surface& picture, const Rect& damage) = 0;
+    // The caret changed (shown, hidden, moved).
+    virtual void caret_changed(const Caret& caret) = 0;
+
+    // Delivers the events that are waiting, without blocking. Must be cheap when called
+    // often: a backend may skip the native poll when it polled very recently.
+    virtual void poll_events(EventSink& sink) = 0;
+    // Blocks until an event arrives or max_us passes, and delivers what came.
+    virtual void wait_events(EventSink& sink, std::uint64_t max_us) = 0;
+    // A key as it is now (for the key state of keys whose messages were not taken yet).
+    virtual bool key_down_now(int virtual_key) const = 0;
+
+    virtual LocalTime local_time() = 0;
+    virtual std::uint64_t monotonic_us() = 0;
+    virtual void sleep_ms(std::uint32_t ms) = 0;
+    virtual void count_statements(std::uint32_t) {}
+
+    virtual void set_clipboard_text(const std::string& utf8) = 0;
+    virtual void set_clipboard_image(const Surface& image) = 0;
+    // Shows a box and waits for its answer; the sink receives help events meanwhile, and
+    // the backend keeps presenting the other windows.
+    virtual BoxAnswer message_box(WindowId owner, std::string_view text_utf8, std::string_view caption_utf8,
+                                  BoxIcon icon, BoxButtons buttons, EventSink& sink) = 0;
+    virtual void beep() = 0;
+};
+
+}  // namespace platform

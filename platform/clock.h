@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+
+namespace platform {
+
+struct LocalTime {
+    int year = 0;
+    int month = 0;   // 1..12
+    int day = 0;     // 1..31
+    int hour = 0;
+    int minute = 0;
+    int second = 0;
+    int millisecond = 0;
+};
+
+// Local time of day, monotonic time and sleep, all from the backend so that the headless
+// backend can make them virtual.
+LocalTime local_time();
+std::uint64_t monotonic_us();
+void sleep_ms(std::uint32_t ms);
+
+// Statements the program body has run since the last call (the headless clock advances by
+// a quantum per statement; the real one ignores it).
+void count_statements(std::uint32_t n);
+
+}  // namespace platform

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+// One rendered character: a monochrome mask placed relative to the top-left corner of its
+// character cell (the text position), and the advance along the baseline.
+struct Glyph {
+    int left = 0;     // offset of the mask from the cell's left edge
+    int top = 0;      // offset of the mask from the cell's top edge
+    int width = 0;    // mask size in pixels
+    int height = 0;
+    int advance = 0;  // pen advance in pixels (cell width, or twice it for double-byte characters)
+    std::vector<std::uint8_t> mask;  // width * height bytes, 1 = ink
+};
+
+// A font answers glyphs for Shift-JIS characters: a single byte (code < 0x100) or a
+// double-byte pair (lead << 8 | trail). Glyphs are rendered once and cached.
+// Escapement (quarter turns counter-clockwise, 0..3) is applied by the font: a turned font
+// returns masks that are already rotated, positioned relative to the text position with the
+// baseline turned about it, and the painter advances the pen along the turned baseline.
+class Font {
+public:
+    virtual ~Font() = default;
+
+    // Height of a character cell in pixels (18 for the system font).
+    virtual int cell_height() const = 0;
+    // Advance of a single-byte character (8 for the system font); double-byte ones take twice it.
+    virtual int cell_width() const = 0;
+    // Quarter turns counter-clockwise, 0..3.
+    virtual int quarter_turns() const { return 0; }
+    virtual const Glyph& glyph(std::uint16_t code) const = 0;
+};
+
+// Where the font files are looked up; tests point these at missing files.
+struct FontPaths {
+    std::string single_byte = "/usr/share/fonts/X11/misc/8x16rk.pcf.gz";
+    std::string double_byte = "/usr/share/fonts/X11/misc/jiskan16.pcf.gz";
+    std::string unifont = "/usr/share/fonts/opentype/unifont/unifont_jp.otf";
+    std::string mincho = "/usr/share/fonts/opentype/ipafont-mincho/ipam.ttf";
+};
+
+// The fixed system font: an 8 by 18 cell, 16-pixel glyphs from 8x16rk and jiskan16.
+// A missing file never fails: the glyphs it would give are drawn as blank boxes, with one
+// warning on standard error. The returned font lives for the process.
+std::shared_ptr<const Font> system_fixed_font();
+std::shared_ptr<const Font> make_system_font(const FontPaths& paths);
+
+// The Mincho face at a character cell of `char_width` (advance of a single-byte character)
+// by `cell_height` pixels, monochrome, turned by `quarter_turns`. Without the Mincho file,
+// the system font's glyphs scaled by the whole factors char_width / 8 and cell_height / 18
+// stand in, with one warning on standard error.
+std::shared_ptr<const Font> make_mincho_font(int char_width, int cell_height, int quarter_turns);
+std::shared_ptr<const Font> make_mincho_font(int char_width, int cell_height, int quarter_turns,
+                                             const FontPaths& paths);
+
+// Size of "." in the Mincho face at its natural cell for a nominal pixel size, as used to
+// derive the base cell of enlarged text. Falls back to the system cell (8 by 18).
+struct CellSize {
+    int width = 8;
+    int height = 18;
+};
+CellSize mincho_base_cell();
+
+}  // namespace platform

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "platform/font.h"
+
+namespace platform {
+
+// The glyph turned by `quarter_turns` counter-clockwise (y grows downwards) about the cell's
+// top-left corner, which is the text position: one turn maps (x, y) to (y, -x), so the cell
+// of an upright glyph, (0, 0) to (advance, cell height), then lies above and to the right of
+// the position. Exact: pixels are moved, not resampled.
+Glyph turned(const Glyph& g, int quarter_turns);
+
+// The glyph enlarged by whole factors, its offsets and advance with it.
+Glyph scaled(const Glyph& g, int fx, int fy);
+
+// A glyph without ink.
+Glyph blank_glyph(int advance);
+
+// A one-pixel outline of `width` by `height` at (left, top): what a code no font has shows.
+Glyph box_glyph(int left, int top, int width, int height, int advance);
+
+}  // namespace platform

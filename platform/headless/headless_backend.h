@@ -1,0 +1,114 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/backend.h"
+
+namespace platform::headless {
+
+struct Options {
+    LocalTime start_time{2026, 1, 1, 12, 0, 0, 0};
+    std::uint64_t quantum_us = 100;  // virtual time per statement
+    std::uint64_t time_limit_us = 86'400'000'000ULL;  // then every window gets a close
+};
+
+struct ShownBox {
+    WindowId owner = 0;
+    std::string text;     // UTF-8
+    std::string caption;  // UTF-8
+    BoxIcon icon = BoxIcon::none;
+    BoxButtons buttons = BoxButtons::ok;
+};
+
+// A display without a screen. Pictures are the window system's surfaces; everything a window
+// shows (title, caret, scroll bars, menu, message boxes, clipboard) is readable here. The clock
+// is virtual: it starts at start_time, advances by quantum_us per counted statement, by the
+// whole length of every sleep, and, when the program waits for an event, straight to the next
+// scheduled one (or to the time limit, where every window is closed). Same inputs, same run.
+class HeadlessBackend final : public Backend {
+public:
+    explicit HeadlessBackend(Options options = {});
+
+    // --- for the caller: events -------------------------------------------------------------
+    // Delivers the event at virtual time at_us (now when it is already past). Events at the
+    // same time keep their order.
+    void schedule(std::uint64_t at_us, NativeEvent e);
+    void push(NativeEvent e) { schedule(0, e); }
+    // Key press and release as typed on a keyboard: `name` is a printable character or one of
+    // Left Right Up Down Home End PageUp PageDown Insert Delete Enter Escape Backspace Tab Space
+    // F1..F12, Clear, Numpad0..Numpad9, optionally prefixed Shift+ and/or Ctrl+ (and Alt+).
+    // False for a name it does not know. With window 0 the key goes to the focus window.
+    bool press_key(const std::string& name, std::uint64_t at_us = 0, WindowId window = 0);
+    bool num_lock = true;  // keypad digits type digits; off, they are the arrow keys
+    std::size_t pending_events() const { return m_events.size(); }
+    // Called when the time limit is reached with nothing left to deliver.
+    std::function<void()> on_time_limit;
+
+    // --- for the caller: what the display shows ----------------------------------------------
+    const WindowView* view(WindowId id) const;
+    std::vector<WindowId> windows() const;
+    const Caret& caret_state() const { return m_caret; }
+    const std::string& clipboard_text() const { return m_clipboard_text; }  // UTF-8
+    const Surface& clipboard_image() const { return m_clipboard_image; }
+    const std::vector<ShownBox>& boxes() const { return m_boxes; }
+    // Answers of the next message boxes, in order; when none is left a box answers ok.
+    // BoxAnswer::ok with help_first presses Help once before OK.
+    struct BoxScript {
+        BoxAnswer answer = BoxAnswer::ok;
+        bool help_first = false;
+    };
+    std::deque<BoxScript> box_answers;
+    int beeps() const { return m_beeps; }
+    int presents() const { return m_presents; }
+    std::uint64_t now_us() const { return m_now_us; }
+    void set_time_limit(std::uint64_t us) { m_options.time_limit_us = us; }
+
+    // --- Backend ------------------------------------------------------------------------------
+    Rect frame_margins(std::uint32_t style) const override;
+    int scroll_bar_size() const override { return 16; }
+    void window_created(const WindowView& view) override;
+    void window_changed(const WindowView& view) override;
+    void window_destroyed(WindowId id) override;
+    void present(WindowId id, const Surface& picture, const Rect& damage) override;
+    void caret_changed(const Caret& caret) override { m_caret = caret; }
+    void poll_events(EventSink& sink) override;
+    void wait_events(EventSink& sink, std::uint64_t max_us) override;
+    bool key_down_now(int virtual_key) const override;
+    LocalTime local_time() override;
+    std::uint64_t monotonic_us() override { return m_now_us; }
+    void sleep_ms(std::uint32_t ms) override { m_now_us += std::uint64_t{ms} * 1000; }
+    void count_statements(std::uint32_t n) override { m_now_us += m_options.quantum_us * n; }
+    void set_clipboard_text(const std::string& utf8) override { m_clipboard_text = utf8; }
+    void set_clipboard_image(const Surface& image) override { m_clipboard_image = image; }
+    BoxAnswer message_box(WindowId owner, std::string_view text_utf8, std::string_view caption_utf8, BoxIcon icon,
+                          BoxButtons buttons, EventSink& sink) override;
+    void beep() override { ++m_beeps; }
+
+private:
+    struct Timed {
+        std::uint64_t at_us;
+        std::uint64_t seq;
+        NativeEvent event;
+    };
+    void deliver_due(EventSink& sink);
+
+    Options m_options;
+    std::uint64_t m_now_us = 0;
+    std::uint64_t m_seq = 0;
+    std::deque<Timed> m_events;  // kept sorted by (at_us, seq)
+    std::map<WindowId, WindowView> m_views;
+    std::map<int, bool> m_keys_down;
+    Caret m_caret;
+    std::string m_clipboard_text;
+    Surface m_clipboard_image;
+    std::vector<ShownBox> m_boxes;
+    int m_beeps = 0;
+    int m_presents = 0;
+};
+
+}  // namespace platform::headless

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <array>
+#include <deque>
+
+#include "platform/backend.h"
+
+namespace platform::qt {
+
+// The events that Qt's handlers collect while Qt processes its own events, and the keys
+// seen held. The backend hands the events to the program's sink only after Qt has returned,
+// so no program code ever runs inside a Qt handler.
+class EventBuffer {
+public:
+    void push(const NativeEvent& e) { m_events.push_back(e); }
+    bool empty() const { return m_events.empty(); }
+    // Delivers in arrival order; events pushed while delivering are delivered too.
+    void deliver(EventSink& sink) {
+        while (!m_events.empty()) {
+            NativeEvent e = m_events.front();
+            m_events.pop_front();
+            sink.deliver(e);
+        }
+    }
+
+    void set_key(int virtual_key, bool down) {
+        if (virtual_key > 0 && virtual_key < static_cast<int>(m_keys.size())) m_keys[virtual_key] = down;
+    }
+    bool key_down(int virtual_key) const {
+        return virtual_key > 0 && virtual_key < static_cast<int>(m_keys.size()) && m_keys[virtual_key];
+    }
+    // Keys released while the window had no focus are never seen.
+    void release_all_keys() { m_keys.fill(false); }
+
+private:
+    std::deque<NativeEvent> m_events;
+    std::array<bool, 256> m_keys{};
+};
+
+}  // namespace platform::qt

@@ -1,0 +1,31 @@
+#include "platform/surface.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace platform {
+
+Surface::Surface(int width, int height, Rgb fill)
+    : m_width(std::max(width, 0)),
+      m_height(std::max(height, 0)),
+      m_pixels(static_cast<std::size_t>(m_width) * m_height, fill) {}
+
+void Surface::resize(int width, int height, Rgb fill) {
+    width = std::max(width, 0);
+    height = std::max(height, 0);
+    if (width == m_width && height == m_height) return;
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height, fill);
+    const int keep_width = std::min(width, m_width);
+    const int keep_height = std::min(height, m_height);
+    for (int y = 0; y < keep_height; ++y) {
+        std::memcpy(pixels.data() + static_cast<std::size_t>(y) * width, row(y),
+                    static_cast<std::size_t>(keep_width) * sizeof(std::uint32_t));
+    }
+    m_pixels = std::move(pixels);
+    m_width = width;
+    m_height = height;
+    // A new size means a new picture for whoever presents it.
+    m_damage = bounds();
+}
+
+}  // namespace platform

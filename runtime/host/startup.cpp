@@ -1,0 +1,241 @@
+#include "host/startup.h"
+
+#include <array>
+#include <cfenv>
+#include <cstring>
+#include <new>
+
+#include "host/end_path.h"
+#include "host/error_raise.h"
+#include "host/main_window.h"
+#include "host/program_name.h"
+#include "host/prologue.h"
+#include "host/registers.h"
+#include "host/window_record.h"
+#include "platform/process.h"
+#include "platform/sjis.h"
+#include "screen/screen_state.h"
+#include "screen/text_grid.h"
+
+namespace rt::host {
+
+using platform::sjis::operator""_sjis;
+
+namespace {
+
+// The device table's records: a zeroed block of 272 bytes holding the device name each.
+constexpr int device_count = 15;
+using DeviceRecord = std::array<char, 272>;
+std::array<DeviceRecord*, device_count> g_devices{};
+
+void free_devices() {
+    for (auto*& d : g_devices) {
+        delete d;
+        d = nullptr;
+    }
+}
+
+bool make_devices() {
+    auto make = [](int index, const char* name) {
+        auto* d = new (std::nothrow) DeviceRecord{};
+        if (d == nullptr) return false;
+        std::strncpy(d->data(), name, d->size() - 1);
+        g_devices[static_cast<std::size_t>(index)] = d;
+        return true;
+    };
+    bool ok = make(1, "SCRN:") && make(0, "KYBD:");
+    for (int i = 0; ok && i < 5; ++i) {
+        char name[] = "COM0:";
+        name[3] = static_cast<char>('0' + i);
+        ok = make(10 + i, name);
+    }
+    for (int i = 0; ok && i < 8; ++i) {
+        char name[] = "LPT0:";
+        name[3] = static_cast<char>('0' + i);
+        ok = make(2 + i, name);
+    }
+    return ok;
+}
+
+void prepare_run_state() {
+    const platform::WindowId w = registers().main_window;
+    WindowRecord* rec = w != 0 ? window_record(w) : nullptr;
+    if (rec != nullptr && rec->screen != nullptr) {
+        const screen::ScreenState& s = *rec->screen;
+        if (setting(Setting::no_backing_bitmap) == 0 && s.map_mode == 0) {
+            rec->backing_bitmap = new (std::nothrow)
+                platform::Surface(s.surface_width(), s.surface_height(), rec->back_brush->colour);
+            if (rec->backing_bitmap == nullptr) show_startup_message(5);
+        }
+        if (s.map_mode == 0 && rec->text_grid == nullptr) {
+            rec->text_grid = new (std::nothrow) screen::TextGrid(s.columns, s.rows);
+            if (rec->text_grid == nullptr) {
+                show_startup_message(2);
+            } else {
+                rec->text_grid->clear_rows(0, s.rows, s.text_colour, s.text_function & 0xFF);
+                // The input-method library serves only the periphery; it is not loaded.
+            }
+        }
+    }
+    std::fesetenv(FE_DFL_ENV);
+}
+
+void end_sequence();
+
+}  // namespace
+
+void show_startup_message(int number) {
+    static const char* const texts[] = {
+        "",
+        "メモリが足りません",
+        "システムに異常があります",
+        "ウィンドウをオープンできません",
+        "デバイスコンテキストを作成できません",
+        "グラフィックビットマップを作成できません",
+        "リソースが見つかりません",
+        "フォームデータがありません",
+        "メタファイルが作成できません",
+    };
+    if (number < 0 || number > 8) return;
+    const std::string text = platform::sjis::from_utf8(texts[number]);
+    platform::message_box(registers().main_window, text, message_caption(), platform::BoxIcon::error,
+                          platform::BoxButtons::ok);
+}
+
+bool register_window_classes() {
+    platform::WindowClass wc;
+    wc.name = main_class_name;
+    wc.style = platform::class_style::dbl_clks;
+    wc.procedure = &main_window_procedure;
+    wc.has_icon = true;
+    wc.background = platform::rgb(0, 0, 0);
+    // The picture, timer, sound and button classes belong to services this program never uses.
+    return platform::register_class(wc);
+}
+
+bool create_main_window(platform::Show show) {
+    if (!make_devices()) {
+        show_startup_message(2);
+        free_devices();
+        return false;
+    }
+    const platform::Rect at{platform::use_default, platform::use_default, platform::use_default,
+                            platform::use_default};
+    const platform::WindowId w =
+        platform::create_window(main_class_name, registers().program_name, main_window_style, at, 0, 0);
+    if (w == 0) {
+        // Failure code 3 turns into message 1.
+        show_startup_message(1);
+        free_devices();
+        return false;
+    }
+    WindowRecord* rec = window_record(w);
+    const screen::ScreenState& s = *rec->screen;
+    platform::move_window(w, {0, 0, s.frame_rect[2], s.frame_rect[3]}, true);
+
+    platform::MenuItem copy{menu_copy, "コピー(&Y)"_sjis, false,
+                            {{menu_copy_text, "テキスト(&T)"_sjis, false, {}},
+                             {menu_copy_picture, "テキスト/グラフィック(&M)"_sjis, false, {}}}};
+    platform::set_window_menu(w, {{menu_separator, "", true, {}}, copy});
+
+    registers().main_window = w;
+    const platform::Show how = setting(Setting::start_hidden) != 0 ? platform::Show::hide : show;
+    if (how == platform::Show::maximized) {
+        platform::set_scroll_range(w, platform::ScrollBar::vertical, 0, 0, false);
+        platform::set_scroll_range(w, platform::ScrollBar::horizontal, 0, 0, false);
+    }
+    platform::show_window(w, how);
+    platform::update_window(w);
+    return true;
+}
+
+[[noreturn]] void go_to_end_path() { throw ProgramEnd{}; }
+
+int start_program(ProgramBody body, platform::Show show) {
+    // System error boxes do not exist here, so there is no error mode to set.
+    registers().program_name = program_name_from_path(platform::module_file_name());
+    load_settings();
+    trap(break_trap).flags |= trap_on;
+    registers().instance = 1;
+    if (!register_window_classes()) {
+        show_startup_message(3);
+        return 0;
+    }
+    if (!create_main_window(show)) return 0;
+    // No keyboard hook is needed: it passes every key of a window that is not a form unchanged.
+
+    try {
+        prepare_run_state();
+        body();
+    } catch (const ProgramEnd&) {
+    }
+    end_sequence();
+    free_devices();
+    return registers().exit_code;
+}
+
+namespace {
+
+// Takes and dispatches what is queued; false when the quit message came.
+bool drain_queue() {
+    platform::Message m;
+    while (platform::peek_message(m, 0, 0, platform::Peek::keep)) {
+        if (!platform::get_message(m, 0, 0)) return false;
+        platform::translate_message(m);
+        platform::dispatch_message(m);
+    }
+    return true;
+}
+
+bool is_form_window(platform::WindowId w) { return platform::class_name(w).rfind("Z1O0WC", 0) == 0; }
+
+void close_windows() {
+    const platform::WindowId main = registers().main_window;
+    platform::WindowId anchor = platform::is_window(main) ? main : 0;
+    if (anchor == 0 && platform::is_window(registers().active_window)) anchor = registers().active_window;
+    if (anchor == 0) return;
+    for (platform::WindowId w = platform::first_window(); w != 0;) {
+        const platform::WindowId next = platform::next_window(w);
+        if (platform::window_owner(w) == 0 && w != main && is_form_window(w))
+            platform::send_message(w, platform::msg::close, 1, 0);
+        w = next;
+    }
+    if (!drain_queue()) return;
+    if (platform::is_window(registers().main_window)) {
+        platform::send_message(registers().main_window, platform::msg::close, 1, 0);
+        drain_queue();
+    }
+}
+
+void end_sequence() {
+    try {
+        close_windows();
+    } catch (const ProgramEnd&) {
+        // An ending from inside the end sequence changes nothing: it goes on from here.
+    }
+    switch_raising_off();
+    // The run's resources: nothing of the periphery was opened; the string area and the arrays
+    // are released by their owners.
+}
+
+}  // namespace
+
+void reset_runtime_for_tests() {
+    registers() = {};
+    reset_run_loop();
+    reset_error_state_for_tests();
+    platform::unregister_class(main_class_name);
+    free_devices();
+}
+
+}  // namespace rt::host
+
+namespace rt {
+
+void end(std::int32_t code) {
+    host::registers().ended = true;
+    host::registers().exit_code = static_cast<std::uint16_t>(code & 0xFFFF);
+    host::go_to_end_path();
+}
+
+}  // namespace rt

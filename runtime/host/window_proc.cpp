@@ -1,0 +1,227 @@
+#include <cstring>
+
+#include "host/error_raise.h"
+#include "host/key_queue.h"
+#include "host/keyboard_input.h"
+#include "host/main_window.h"
+#include "host/prologue.h"
+#include "host/registers.h"
+#include "host/window_record.h"
+#include "screen/screen_access.h"
+#include "screen/screen_state.h"
+#include "screen/text_grid.h"
+
+// The window procedure under its exported name, for windows looked up by name.
+extern "C" std::intptr_t exported_main_window_procedure(platform::WindowId w, std::uint32_t kind,
+                                                        std::uintptr_t wparam, std::intptr_t lparam)
+    __asm__("$PbMainWndProc");
+extern "C" std::intptr_t exported_main_window_procedure(platform::WindowId w, std::uint32_t kind,
+                                                        std::uintptr_t wparam, std::intptr_t lparam) {
+    return rt::host::main_window_procedure(w, kind, wparam, lparam);
+}
+
+namespace rt::host {
+
+namespace msg = platform::msg;
+using screen::ScreenState;
+
+WindowRecord* window_record(platform::WindowId w) {
+    return reinterpret_cast<WindowRecord*>(platform::window_value(w));
+}
+
+namespace {
+
+int on_create(platform::WindowId w) {
+    auto* rec = new WindowRecord;
+    rec->clipboard_format = 1;
+    rec->mouse_cursor = standard_arrow_cursor;
+    platform::set_window_value(w, reinterpret_cast<std::intptr_t>(rec));
+
+    // The cell is what "." measures in the fixed font; the game's layout needs 8 by 18.
+    const auto font = platform::system_fixed_font();
+    rec->text_font = font.get();
+    platform::Surface probe(1, 1);
+    platform::Painter p(probe);
+    p.state().font = font;
+    const platform::Size cell = p.text_extent(".");
+    const int cx = cell.width > 0 ? cell.width : screen::cell_width_px;
+    const int cy = cell.height > 0 ? cell.height : screen::cell_height_px;
+    rec->screen = new ScreenState(screen::initial_screen_state(screen::text_columns, screen::text_rows, cx, cy));
+
+    // The outer rectangle whose client area is the whole surface, moved to the origin.
+    const platform::Rect client{0, 0, screen::text_columns * cx, screen::text_rows * cy};
+    platform::Rect frame = platform::adjust_window_rect(client, platform::window_style(w));
+    frame = frame.offset(-frame.left, -frame.top);
+    ScreenState& s = *rec->screen;
+    s.frame_rect[0] = frame.left;
+    s.frame_rect[1] = frame.top;
+    s.frame_rect[2] = frame.right;
+    s.frame_rect[3] = frame.bottom;
+    rec->back_brush = new platform::Brush{platform::BrushKind::solid, s.back_rgb, platform::Hatch::horizontal};
+
+    rec->key_queue = new KeyQueue;
+    // True-colour displays only: no logical palette is made.
+    return 0;
+}
+
+void on_destroy(platform::WindowId w) {
+    WindowRecord* rec = window_record(w);
+    if (rec == nullptr) return;
+    delete rec->screen;
+    delete rec->text_grid;
+    delete rec->backing_bitmap;
+    rec->text_font = nullptr;
+    delete rec->back_brush;
+    delete rec->key_queue;
+    const bool is_main = w == registers().main_window;
+    const int kind = rec->kind;
+    const int quit_code = rec->quit_code;
+    platform::set_window_value(w, 0);
+    delete rec;
+    if (is_main) {
+        registers().main_window = 0;
+        platform::post_quit_message(0);
+    } else if (kind == 256) {
+        platform::post_quit_message(quit_code);
+    }
+}
+
+void place_caret(const ScreenState& s) {
+    platform::set_caret_position({(s.cursor_col - s.view_col) * s.cell_width, (s.cursor_row - s.view_row) * s.cell_height});
+}
+
+void on_paint(platform::WindowId w, WindowRecord& rec) {
+    platform::begin_paint(w);
+    screen::repaint(w);
+    const ScreenState& s = *rec.screen;
+    if (s.map_mode == 0 && s.has_focus == 1 && s.cursor_on == 1) {
+        place_caret(s);
+        platform::show_caret(w);
+    }
+    platform::end_paint(w);
+    rec.scrolled_since_paint = 0;
+}
+
+// Closing is always allowed: the program has no close-query procedure.
+bool may_close() { return true; }
+
+}  // namespace
+
+std::intptr_t main_window_procedure(platform::WindowId w, std::uint32_t kind, std::uintptr_t wparam,
+                                    std::intptr_t lparam) {
+    if (kind == msg::create) return on_create(w) == 0 ? 0 : -1;
+    WindowRecord* rec = window_record(w);
+    if (rec == nullptr || rec->screen == nullptr) return platform::default_window_proc(w, kind, wparam, lparam);
+    ScreenState& s = *rec->screen;
+
+    std::intptr_t result = 0;
+    if (handle_key_message(w, kind, wparam, lparam, result)) return result;
+    if (kind == msg::sys_key_down) return platform::default_window_proc(w, kind, wparam, lparam);
+
+    switch (kind) {
+        case msg::destroy: on_destroy(w); return 0;
+        case msg::size: {
+            s.size_state = static_cast<std::int32_t>(wparam);
+            if (wparam != platform::size_type::minimized) {
+                const platform::Rect c = platform::client_rect(w);
+                s.client_rect[0] = c.left;
+                s.client_rect[1] = c.top;
+                s.client_rect[2] = c.right;
+                s.client_rect[3] = c.bottom;
+            }
+            return 0;
+        }
+        case msg::activate:
+            if ((wparam & 0xFFFF) != 0) {
+                registers().last_active_window = w;
+                registers().active_window = w;
+                platform::set_focus(w);
+            } else {
+                registers().active_window = 0;
+            }
+            return platform::default_window_proc(w, kind, wparam, lparam);
+        case msg::set_focus:
+            s.has_focus = 1;
+            platform::create_caret(w, {2, s.cell_height});
+            if (s.cursor_on == 1) {
+                place_caret(s);
+                platform::show_caret(w);
+            }
+            return 0;
+        case msg::kill_focus:
+            if (s.cursor_on == 1) platform::hide_caret(w);
+            s.has_focus = 0;
+            platform::destroy_caret();
+            return 0;
+        case msg::paint:
+            if (!platform::is_minimized(w)) on_paint(w, *rec);
+            return 0;
+        case msg::close:
+            if (wparam != 0 || may_close()) return platform::default_window_proc(w, kind, wparam, lparam);
+            return 0;
+        case msg::query_end_session: return may_close() ? 1 : 0;
+        case msg::erase_background:
+            if (rec->back_brush != nullptr) {
+                platform::Painter p = platform::window_painter(w);
+                p.fill_rect(platform::client_rect(w), *rec->back_brush);
+                return 1;
+            }
+            return platform::default_window_proc(w, kind, wparam, lparam);
+        case msg::get_min_max_info: {
+            auto* info = reinterpret_cast<platform::MinMaxInfo*>(lparam);
+            if (info != nullptr && s.map_mode == 0)
+                info->max_track = {s.frame_rect[2] - s.frame_rect[0], s.frame_rect[3] - s.frame_rect[1]};
+            return 0;
+        }
+        case msg::set_font:
+            rec->text_font = reinterpret_cast<const platform::Font*>(wparam);
+            if (lparam != 0) {
+                platform::invalidate(w, nullptr, true);
+                platform::update_window(w);
+            }
+            return 0;
+        case msg::get_font: return reinterpret_cast<std::intptr_t>(rec->text_font);
+        case msg::compacting: show_startup_message(2); return 0;
+        case msg::win_ini_change:
+        case msg::dev_mode_change:
+        case msg::command:
+        case msg::init_menu_popup:
+        case msg::mci_notify:
+        case msg::cut:
+        case msg::paste:
+        case msg::clear:
+        case msg::undo:
+        case msg::help:
+        case msg::h_scroll:
+        case msg::v_scroll:
+        case msg::mouse_move:
+        case msg::l_button_up:
+        case msg::r_button_up:
+        case msg::copy: return 0;
+        case msg::l_button_down:
+            platform::set_focus(w);
+            return 0;
+        case msg::r_button_down: return 0;
+        case msg::l_button_dblclk:
+        case msg::r_button_dblclk:
+            if (error_registers().wait_depth != 0) error_registers().waiting = false;
+            return 0;
+        case 0x0500: return rec->clipboard_format;
+        case 0x0501:
+            if (wparam == 1 || wparam == 2 || wparam == 14) {
+                rec->clipboard_format = static_cast<std::int32_t>(wparam);
+                return 1;
+            }
+            return 0;
+        case 0x0502:
+        case 0x0503: return 0;
+        case msg::sys_command:
+            if (wparam == menu_copy_text || wparam == menu_copy_picture) return 0;
+            return platform::default_window_proc(w, kind, wparam, lparam);
+        default: break;
+    }
+    if (kind >= msg::ctl_colour_first && kind <= msg::ctl_colour_last) return 0;
+    return platform::default_window_proc(w, kind, wparam, lparam);
+}
+
+}  // namespace rt::host

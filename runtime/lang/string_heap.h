@@ -1,0 +1,92 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "lang/string_descriptor.h"
+
+namespace rt::lang {
+
+// The garbage-collected area that holds the bytes of the strings made at run time. It is sized
+// in units of 65536 bytes, zero-filled, and holds blocks back to back without alignment: a
+// header {owner, frame id, length} and then the bytes. The owner is the descriptor that points
+// at the bytes (0 marks garbage); whenever blocks move, compaction or a reallocation points
+// each owner at its block again. Allocation bumps the used mark; garbage is reclaimed by one
+// sliding pass only when an allocation does not fit (or at every allocation in a build with
+// Z1O0_HEAP_STRESS).
+class StringHeap {
+public:
+    static constexpr std::size_t unit_size = 65536;
+
+    struct BlockHeader {
+        StringDescriptor* owner;
+        std::uint32_t frame_id;  // 0 at the main level
+        std::uint32_t length;
+    };
+    static constexpr std::size_t header_size = sizeof(BlockHeader);
+
+    StringHeap() = default;
+    StringHeap(const StringHeap&) = delete;
+    StringHeap& operator=(const StringHeap&) = delete;
+    ~StringHeap() { free_area(); }
+
+    // Appends a block of `length` (> 0) bytes copied from `bytes`, which may lie inside this
+    // heap, and returns its bytes; nobody owns it until set_owner. Creates the area on first
+    // use (failure: error 7), compacts and grows it when the block does not fit (failure to
+    // grow: error 82). Returns null when the raise returned.
+    char* allocate(std::uint32_t length, const char* bytes);
+
+    // Slides the live blocks down over the garbage, re-points their owners and shrinks the
+    // area when more than one unit is spare (failure: error 82). Returns the free bytes; an
+    // area that held only garbage is emptied, not shrunk, and reports 65536.
+    std::size_t compact();
+
+    // Frees the area (program end); the next allocation creates it again.
+    void free_area();
+
+    bool exists() const { return m_base != nullptr; }
+    std::uint32_t units() const { return m_units; }
+    std::size_t used() const { return m_used; }
+    std::size_t free_bytes() const { return m_units * unit_size - m_used; }
+    const char* base() const { return m_base; }
+
+    // Caps the area at `units` (0: no cap) so that tests can make creating and growing fail.
+    void set_unit_limit(std::uint32_t units) { m_unit_limit = units; }
+
+    // Calls f(header, bytes) for each block in order, garbage included.
+    template <typename F>
+    void for_each_block(F&& f) const {
+        for (std::size_t at = 0; at < m_used;) {
+            BlockHeader h = header_at(m_base + at);
+            f(h, m_base + at + header_size);
+            at += header_size + h.length;
+        }
+    }
+
+    // The block header in front of a block's bytes.
+    static BlockHeader header_of(const char* bytes) { return header_at(bytes - header_size); }
+    static void set_owner(const char* bytes, StringDescriptor* owner);
+
+    // Marks the block of a variable or temporary as garbage; other kinds own nothing.
+    static void release(const StringDescriptor& s) {
+        if (s.data != nullptr && owns_block(s.kind)) set_owner(s.data, nullptr);
+    }
+
+private:
+    static BlockHeader header_at(const char* at);
+    bool create(std::uint32_t units);
+    bool resize(std::uint32_t units);
+    void repoint_owners(std::size_t from, std::size_t to);
+    bool compact_area(std::size_t& free);
+    bool contains(const char* p) const;
+
+    char* m_base = nullptr;
+    std::uint32_t m_units = 0;
+    std::size_t m_used = 0;
+    std::uint32_t m_unit_limit = 0;
+};
+
+// The runtime's string heap.
+StringHeap& string_heap();
+
+}  // namespace rt::lang

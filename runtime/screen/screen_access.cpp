@@ -1,0 +1,174 @@
+#include "screen/screen_access.h"
+
+#include <cfenv>
+#include <cmath>
+
+#include "host/error_raise.h"
+#include "host/registers.h"
+#include "screen/text_grid.h"
+
+namespace rt::screen {
+
+using host::raise_error;
+using host::site;
+
+std::optional<Target> resolve_object(std::uint32_t designator, std::uint32_t accepted, std::uint32_t operation) {
+    if (designator != 0) {
+        raise_error(1000, site(operation, 0xF0));
+        return std::nullopt;
+    }
+    Target t;
+    t.window = host::registers().main_window;
+    t.kind = kind_main_window;
+    if ((accepted & accepts_window) == 0) {
+        raise_error(1002, site(operation, 0xF1));
+        return std::nullopt;
+    }
+    if (t.window == 0 || !platform::is_window(t.window) || (t.record = host::window_record(t.window)) == nullptr) {
+        raise_error(1000, site(operation, 0xF2));
+        return std::nullopt;
+    }
+    return t;
+}
+
+std::optional<ScreenState> load_screen_state(const Target& t, std::uint32_t operation) {
+    if (t.record == nullptr || t.record->screen == nullptr) {
+        raise_error(27, site(operation, 0xF3));
+        return std::nullopt;
+    }
+    return *t.record->screen;
+}
+
+void store_screen_state(const Target& t, const ScreenState& s) {
+    if (t.record != nullptr && t.record->screen != nullptr) *t.record->screen = s;
+}
+
+namespace {
+
+platform::Rect view_rect(const ScreenState& s) {
+    return {s.view_left, s.view_top, s.view_right + 1, s.view_bottom + 1};
+}
+
+platform::Point view_offset(const ScreenState& s) {
+    return {s.view_col * s.cell_width, s.view_row * s.cell_height};
+}
+
+}  // namespace
+
+std::optional<DrawPair> open_graphics_pair(const Target& t, const ScreenState& s) {
+    DrawPair pair;
+    const platform::Rect view = view_rect(s);
+    if (!platform::is_minimized(t.window)) {
+        platform::Painter p = platform::window_painter(t.window);
+        const platform::Point off = view_offset(s);
+        p.state().origin = {-off.x, -off.y};
+        p.state().clip = p.state().clip.intersect(view.offset(-off.x, -off.y));
+        p.state().back_mode = platform::BackMode::transparent;
+        pair.window.emplace(p);
+    }
+    if (t.record->backing_bitmap != nullptr) {
+        platform::Painter p(*t.record->backing_bitmap);
+        p.state().clip = view;
+        p.state().back_mode = platform::BackMode::transparent;
+        pair.bitmap.emplace(p);
+    }
+    return pair;
+}
+
+std::optional<platform::Painter> open_text_target(const Target& t, const ScreenState& s) {
+    if (t.record == nullptr) return std::nullopt;
+    platform::Painter p = platform::window_painter(t.window);
+    platform::DrawState& st = p.state();
+    st.font = platform::system_fixed_font();
+    const int f = s.text_function & 0xFF;
+    if (f == 1 || f == 5) {
+        st.text_colour = s.back_rgb;
+        st.back_colour = s.text_rgb;
+        st.back_mode = platform::BackMode::opaque;
+    } else {
+        st.text_colour = s.text_rgb;
+        st.back_colour = s.back_rgb;
+        st.back_mode = platform::BackMode::transparent;
+    }
+    return p;
+}
+
+void restore_cells(const Target& t, const ScreenState& s, const platform::Rect& r) {
+    if (t.record == nullptr || t.record->backing_bitmap == nullptr) return;
+    platform::Painter p = platform::window_painter(t.window);
+    const platform::Point off = view_offset(s);
+    p.copy_from(*t.record->backing_bitmap, r, {r.left + off.x, r.top + off.y});
+}
+
+namespace {
+
+// Rounds a single to the nearest 32-bit integer, ties to even; nothing when out of range.
+std::optional<std::int32_t> round_to_int32(float v) {
+    if (!std::isfinite(v)) return std::nullopt;
+    const float r = std::nearbyint(v);  // the default rounding mode is to nearest, ties to even
+    if (r < -2147483648.0f || r >= 2147483648.0f) return std::nullopt;
+    return static_cast<std::int32_t>(r);
+}
+
+}  // namespace
+
+std::optional<PixelPoint> world_to_pixel(const ScreenState& s, float x, float y) {
+    const float w1 = static_cast<float>(s.surface_width() - 1);
+    const float h1 = static_cast<float>(s.surface_height() - 1);
+    const float fx = ((x - s.world_x1) * (w1 / (s.world_x2 - s.world_x1))) *
+                     (static_cast<float>(s.view_right - s.view_left) / w1);
+    const float fy = ((y - s.world_y1) * (h1 / (s.world_y2 - s.world_y1))) *
+                     (static_cast<float>(s.view_bottom - s.view_top) / h1);
+    const auto px = round_to_int32(fx);
+    const auto py = round_to_int32(fy);
+    if (!px || !py) return std::nullopt;
+    const std::int64_t X = std::int64_t{*px} + s.view_left;
+    const std::int64_t Y = std::int64_t{*py} + s.view_top;
+    if (X < INT32_MIN || X > INT32_MAX || Y < INT32_MIN || Y > INT32_MAX) return std::nullopt;
+    return PixelPoint{static_cast<std::int32_t>(X), static_cast<std::int32_t>(Y)};
+}
+
+void repaint(platform::WindowId w) {
+    host::WindowRecord* rec = host::window_record(w);
+    if (rec == nullptr || rec->screen == nullptr) return;
+    const ScreenState& s = *rec->screen;
+    platform::Painter p = platform::window_painter(w);
+    const platform::Point off = view_offset(s);
+    const platform::Rect client = platform::client_rect(w);
+    if (rec->backing_bitmap != nullptr) p.copy_from(*rec->backing_bitmap, client, off);
+    if (rec->text_grid == nullptr) return;
+
+    const TextGrid& grid = *rec->text_grid;
+    platform::DrawState& st = p.state();
+    st.font = platform::system_fixed_font();
+    for (int row = s.view_row; row < s.rows && row < grid.rows(); ++row) {
+        const int y = (row - s.view_row) * s.cell_height;
+        if (y >= client.bottom) break;
+        int x = -off.x;
+        const std::uint8_t* bytes = grid.row(row);
+        int col = 0;
+        while (col < s.columns) {
+            const std::uint8_t colour = bytes[TextGrid::colour_plane + col];
+            const std::uint8_t function = bytes[TextGrid::function_plane + col];
+            int end = col + 1;
+            while (end < s.columns && bytes[TextGrid::colour_plane + end] == colour &&
+                   bytes[TextGrid::function_plane + end] == function)
+                ++end;
+            const TextLook look = text_look(colour & 0x0F, function);
+            if (look.reversed) {
+                st.text_colour = s.graph_palette[static_cast<std::size_t>(s.back_colour & 0x0F)];
+                st.back_colour = s.text_palette[static_cast<std::size_t>(look.index)];
+                st.back_mode = platform::BackMode::opaque;
+            } else {
+                st.text_colour = s.text_palette[static_cast<std::size_t>(look.index)];
+                st.back_mode = platform::BackMode::transparent;
+            }
+            const std::string_view run(reinterpret_cast<const char*>(bytes) + col, static_cast<std::size_t>(end - col));
+            p.draw_text({x, y}, run);
+            x += p.text_extent(run).width;
+            col = end;
+        }
+    }
+}
+
+}  // namespace rt::screen

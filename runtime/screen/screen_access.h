@@ -1,0 +1,74 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "host/window_record.h"
+#include "platform/painter.h"
+#include "platform/window_system.h"
+#include "screen/screen_state.h"
+
+namespace rt::screen {
+
+// Kinds of drawing objects; only the main window exists in this program.
+enum ObjectKind : std::uint32_t {
+    kind_main_window = 0x1000,
+    kind_picture = 0x110A,
+    kind_printer_page = 0x1300,
+    kind_image = 0x1400,
+};
+// Which kinds a statement accepts, as a bit set.
+enum AcceptedKinds : std::uint32_t {
+    accepts_window = 1,
+    accepts_picture = 2,
+    accepts_printer = 4,
+    accepts_image = 8,
+};
+
+struct Target {
+    platform::WindowId window = 0;
+    host::WindowRecord* record = nullptr;
+    std::uint32_t kind = kind_main_window;
+};
+
+// Resolves an object designator (0 is the main window). Raises 1000 when it names nothing or
+// a window that is gone and 1002 for a kind not accepted, at the statement's operation;
+// returns nothing when raising was off.
+std::optional<Target> resolve_object(std::uint32_t designator, std::uint32_t accepted, std::uint32_t operation);
+
+// A copy of the window's screen state; raises 27 when it cannot be reached.
+std::optional<ScreenState> load_screen_state(const Target& t, std::uint32_t operation);
+void store_screen_state(const Target& t, const ScreenState& s);
+
+// The window's picture and the backing bitmap, drawn alike: both clipped to the view
+// rectangle, text and hatches transparent, the window shifted by the scroll position.
+struct DrawPair {
+    std::optional<platform::Painter> window;  // absent while the window is minimised
+    std::optional<platform::Painter> bitmap;  // absent without a backing bitmap
+
+    template <typename F>
+    void each(F&& f) {
+        if (window) f(*window);
+        if (bitmap) f(*bitmap);
+    }
+};
+std::optional<DrawPair> open_graphics_pair(const Target& t, const ScreenState& s);
+
+// The window only, with the text font and the colours of the current text function.
+std::optional<platform::Painter> open_text_target(const Target& t, const ScreenState& s);
+
+// Copies the rectangle (window coordinates) back from the backing bitmap, so that the cells
+// show the graphics layer again.
+void restore_cells(const Target& t, const ScreenState& s, const platform::Rect& r);
+
+// World to pixel in single precision, rounding ties to even; nothing on overflow.
+struct PixelPoint {
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+};
+std::optional<PixelPoint> world_to_pixel(const ScreenState& s, float x, float y);
+
+// The paint of the window: the backing bitmap, then the text grid in runs over it.
+void repaint(platform::WindowId w);
+
+}  // namespace rt::screen
