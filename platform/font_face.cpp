@@ -43,7 +43,9 @@ std::shared_ptr<FontFace> FontFace::open(const std::string& path) {
     return std::shared_ptr<FontFace>(new FontFace(face));
 }
 
-FontFace::~FontFace() { FT_Done_Face(m_face); }
+FontFace::~FontFace() {
+    FT_Done_Face(m_face);
+}
 
 Glyph glyph_from_slot(FT_GlyphSlot slot, int left, int top, int advance) {
     const FT_Bitmap& bm = slot->bitmap;

@@ -29,9 +29,15 @@ Glyph turned(const Glyph& g, int quarter_turns) {
             // Pixel (px, py) of the mask, moved as its cell position turns.
             int nx = 0, ny = 0;
             switch (t) {
-                case 1: nx = py, ny = w - 1 - px; break;
-                case 2: nx = w - 1 - px, ny = h - 1 - py; break;
-                default: nx = h - 1 - py, ny = px; break;
+                case 1:
+                    nx = py, ny = w - 1 - px;
+                    break;
+                case 2:
+                    nx = w - 1 - px, ny = h - 1 - py;
+                    break;
+                default:
+                    nx = h - 1 - py, ny = px;
+                    break;
             }
             r.mask[static_cast<std::size_t>(ny) * r.width + nx] = m;
         }

@@ -22,9 +22,13 @@ namespace {
 // Cells are kept to a size whose masks stay small enough to allocate.
 constexpr int max_cell = 4096;
 
-int clamp_cell(int v) { return std::clamp(v, 1, max_cell); }
+int clamp_cell(int v) {
+    return std::clamp(v, 1, max_cell);
+}
 
-int advance_of(std::uint16_t code, int char_width) { return code < 0x100 ? char_width : 2 * char_width; }
+int advance_of(std::uint16_t code, int char_width) {
+    return code < 0x100 ? char_width : 2 * char_width;
+}
 
 // One face per file for the process; each font renders through its own size object on it.
 // Call with freetype_mutex() held.
@@ -190,8 +194,10 @@ std::shared_ptr<const Font> make_mincho_font(int char_width, int cell_height, in
             if (face) return std::make_shared<MinchoFont>(face, w, h, t);
         }
         const bool standard = paths.single_byte == FontPaths{}.single_byte &&
-                              paths.double_byte == FontPaths{}.double_byte && paths.unifont == FontPaths{}.unifont;
-        return std::make_shared<ScaledFont>(standard ? system_fixed_font() : make_system_font(paths), w, h, t);
+                              paths.double_byte == FontPaths{}.double_byte &&
+                              paths.unifont == FontPaths{}.unifont;
+        return std::make_shared<ScaledFont>(standard ? system_fixed_font() : make_system_font(paths), w, h,
+                                            t);
     });
 }
 

@@ -2,6 +2,8 @@
 // straight into the surface's rows.
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 #include "platform/painter.h"
 #include "platform/sjis.h"
@@ -9,6 +11,9 @@
 namespace platform {
 
 namespace {
+
+// Pixels keep their top byte zero.
+constexpr Rgb colour_bits = 0x00FFFFFF;
 
 // Calls `each(code)` for every character of the text; a lead byte without its trail at the
 // end is no character.
@@ -31,19 +36,56 @@ void for_each_character(std::string_view text, Each&& each) {
 // The character cell of a glyph with the pen at `pen`, turned with the font.
 Rect turned_cell(Point pen, int advance, int height, int turns) {
     switch (turns) {
-        case 1: return {pen.x, pen.y - advance, pen.x + height, pen.y};
-        case 2: return {pen.x - advance, pen.y - height, pen.x, pen.y};
-        case 3: return {pen.x - height, pen.y, pen.x, pen.y + advance};
-        default: return {pen.x, pen.y, pen.x + advance, pen.y + height};
+        case 1:
+            return {pen.x, pen.y - advance, pen.x + height, pen.y};
+        case 2:
+            return {pen.x - advance, pen.y - height, pen.x, pen.y};
+        case 3:
+            return {pen.x - height, pen.y, pen.x, pen.y + advance};
+        default:
+            return {pen.x, pen.y, pen.x + advance, pen.y + height};
     }
+}
+
+// Rows are written with bit masks, not branches, so that compilers vectorise them.
+void blend_mask_row(std::uint32_t* __restrict d, const std::uint8_t* __restrict m, int w, Rgb ink) {
+    for (int x = 0; x < w; ++x) {
+        const std::uint32_t k = 0u - static_cast<std::uint32_t>(m[x] != 0);
+        d[x] = (d[x] & ~k) | (ink & k);
+    }
+}
+
+void paint_mask_row(std::uint32_t* __restrict d, const std::uint8_t* __restrict m, int w, Rgb ink, Rgb back) {
+    for (int x = 0; x < w; ++x) {
+        const std::uint32_t k = 0u - static_cast<std::uint32_t>(m[x] != 0);
+        d[x] = (back & ~k) | (ink & k);
+    }
+}
+
+// Whether a mask row has any ink; empty rows leave the surface unread.
+bool row_has_ink(const std::uint8_t* m, int w) {
+    int x = 0;
+    for (; x + 8 <= w; x += 8) {
+        std::uint64_t chunk;
+        std::memcpy(&chunk, m + x, 8);
+        if (chunk != 0) return true;
+    }
+    for (; x < w; ++x) {
+        if (m[x] != 0) return true;
+    }
+    return false;
 }
 
 Point advanced(Point pen, int advance, int turns) {
     switch (turns) {
-        case 1: return {pen.x, pen.y - advance};
-        case 2: return {pen.x - advance, pen.y};
-        case 3: return {pen.x, pen.y + advance};
-        default: return {pen.x + advance, pen.y};
+        case 1:
+            return {pen.x, pen.y - advance};
+        case 2:
+            return {pen.x - advance, pen.y};
+        case 3:
+            return {pen.x, pen.y + advance};
+        default:
+            return {pen.x + advance, pen.y};
     }
 }
 
@@ -55,35 +97,50 @@ void Painter::draw_text(Point p, std::string_view sjis) {
     const int turns = font.quarter_turns() & 3;
     const int height = font.cell_height();
     const bool opaque = m_state.back_mode == BackMode::opaque;
-    const Rgb ink = m_state.text_colour;
-    const Rgb back = m_state.back_colour;
+    const Rgb ink = m_state.text_colour & colour_bits;
+    const Rgb back = m_state.back_colour & colour_bits;
     const Point origin = m_state.origin;
     Rect damage;
     Point pen = p;
 
     for_each_character(sjis, [&](std::uint16_t code) {
         const Glyph& g = font.glyph(code);
-        if (opaque) {
-            Rect cell = to_device_clipped(turned_cell(pen, g.advance, height, turns));
-            for (int y = cell.top; y < cell.bottom; ++y) std::fill_n(m_surface->row(y) + cell.left, cell.width(), back);
-            damage = damage.unite(cell);
-        }
-        if (g.width > 0) {
-            const Rect logical{pen.x + g.left, pen.y + g.top, pen.x + g.left + g.width, pen.y + g.top + g.height};
-            const Rect dev = to_device_clipped(logical);
-            if (!dev.empty()) {
-                // Offset of the clipped area inside the mask.
-                const int mx = dev.left - (logical.left + origin.x);
-                const int my = dev.top - (logical.top + origin.y);
-                const int w = dev.width();
-                for (int y = dev.top; y < dev.bottom; ++y) {
-                    const std::uint8_t* m = g.mask.data() + static_cast<std::size_t>(my + y - dev.top) * g.width + mx;
-                    std::uint32_t* d = m_surface->row(y) + dev.left;
-                    // A select, not a branch, so that the compiler can vectorise the row.
-                    for (int x = 0; x < w; ++x) d[x] = m[x] ? ink : d[x];
+        const Rect logical{pen.x + g.left, pen.y + g.top, pen.x + g.left + g.width, pen.y + g.top + g.height};
+        const Rect dev = g.width > 0 ? to_device_clipped(logical) : Rect{};
+        // Offset of the clipped area inside the mask.
+        const int mx = dev.left - (logical.left + origin.x);
+        const int my = dev.top - (logical.top + origin.y);
+        auto mask_row = [&](int y) {
+            return g.mask.data() + static_cast<std::size_t>(my + y - dev.top) * g.width + mx;
+        };
+        const Rect cell = opaque ? to_device_clipped(turned_cell(pen, g.advance, height, turns)) : Rect{};
+        if (opaque && cell.intersect(dev) == dev) {
+            // One pass: every pixel of the cell is written once, from the mask where it has one.
+            for (int y = cell.top; y < cell.bottom; ++y) {
+                std::uint32_t* d = m_surface->row(y);
+                if (y < dev.top || y >= dev.bottom) {
+                    std::fill(d + cell.left, d + cell.right, back);
+                    continue;
                 }
-                damage = damage.unite(dev);
+                std::fill(d + cell.left, d + dev.left, back);
+                paint_mask_row(d + dev.left, mask_row(y), dev.width(), ink, back);
+                std::fill(d + dev.right, d + cell.right, back);
             }
+            damage = damage.unite(cell);
+        } else {
+            if (opaque) {
+                for (int y = cell.top; y < cell.bottom; ++y) {
+                    std::fill_n(m_surface->row(y) + cell.left, cell.width(), back);
+                }
+                damage = damage.unite(cell);
+            }
+            for (int y = dev.top; y < dev.bottom; ++y) {
+                const std::uint8_t* m = mask_row(y);
+                if (row_has_ink(m, dev.width())) {
+                    blend_mask_row(m_surface->row(y) + dev.left, m, dev.width(), ink);
+                }
+            }
+            damage = damage.unite(dev);
         }
         pen = advanced(pen, g.advance, turns);
     });

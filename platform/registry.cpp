@@ -106,7 +106,10 @@ bool write_all(int fd, std::string_view bytes) {
 }
 
 std::string temporary_prefix(const std::string& file) {
-    return "." + name_of(file) + ".tmp";
+    std::string prefix = ".";
+    prefix += name_of(file);
+    prefix += ".tmp";
+    return prefix;
 }
 
 // Removes temporary files that a crashed writer left behind. Only called with the lock held,

@@ -8,7 +8,9 @@
 namespace platform::sjis {
 
 // A Shift-JIS lead byte: 0x81..0x9F or 0xE0..0xFC.
-constexpr bool is_lead_byte(std::uint8_t b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
+constexpr bool is_lead_byte(std::uint8_t b) {
+    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+}
 
 // The JIS X 0208 code (row + 0x20) << 8 | (cell + 0x20) of a Shift-JIS pair, computed
 // arithmetically; nothing for a pair that is not well formed.
@@ -24,6 +26,8 @@ std::string from_utf8(std::string_view utf8);
 std::optional<char32_t> to_code_point(std::uint16_t code);
 
 // A string literal written in UTF-8 in the source, as CP932 bytes.
-inline std::string operator""_sjis(const char* s, std::size_t n) { return from_utf8({s, n}); }
+inline std::string operator""_sjis(const char* s, std::size_t n) {
+    return from_utf8({s, n});
+}
 
 }  // namespace platform::sjis

@@ -38,7 +38,9 @@ std::shared_ptr<FontFace> open_unifont(const std::string& path) {
 }
 
 // The printable single bytes: ASCII and the half-width katakana of JIS X 0201.
-bool printable_single(std::uint16_t code) { return (code >= 0x21 && code <= 0x7E) || (code >= 0xA1 && code <= 0xDF); }
+bool printable_single(std::uint16_t code) {
+    return (code >= 0x21 && code <= 0x7E) || (code >= 0xA1 && code <= 0xDF);
+}
 
 class SystemFont final : public Font {
 public:
@@ -95,7 +97,8 @@ private:
         if (auto cp = sjis::to_code_point(code)) {
             if (FT_Face f = unifont()) {
                 if (load(f, FT_Get_Char_Index(f, *cp))) {
-                    int ascent = static_cast<int>(std::lround(double(f->ascender) * glyph_h / f->units_per_EM));
+                    int ascent =
+                        static_cast<int>(std::lround(double(f->ascender) * glyph_h / f->units_per_EM));
                     return from_face(f, ascent, advance);
                 }
             }
@@ -121,7 +124,9 @@ private:
 
 }  // namespace
 
-std::shared_ptr<const Font> make_system_font(const FontPaths& paths) { return std::make_shared<SystemFont>(paths); }
+std::shared_ptr<const Font> make_system_font(const FontPaths& paths) {
+    return std::make_shared<SystemFont>(paths);
+}
 
 std::shared_ptr<const Font> system_fixed_font() {
     static const std::shared_ptr<const Font> font = make_system_font(FontPaths{});

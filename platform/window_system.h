@@ -136,6 +136,8 @@ Painter window_painter(WindowId w);
 void invalidate(WindowId w, const Rect* r, bool erase);  // null: the whole client area
 void validate(WindowId w);
 bool has_update(WindowId w);
+// The bounding rectangle of the update region (client coordinates), empty when there is none.
+Rect update_rect(WindowId w);
 // Sends paint at once if the window has an update region.
 void update_window(WindowId w);
 // For the paint handler: takes the update region (sending erase_background first when it

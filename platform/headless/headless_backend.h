@@ -65,6 +65,8 @@ public:
     std::deque<BoxScript> box_answers;
     int beeps() const { return m_beeps; }
     int presents() const { return m_presents; }
+    // The damage of the last present.
+    const Rect& last_damage() const { return m_last_damage; }
     std::uint64_t now_us() const { return m_now_us; }
     void set_time_limit(std::uint64_t us) { m_options.time_limit_us = us; }
 
@@ -96,6 +98,8 @@ private:
         NativeEvent event;
     };
     void deliver_due(EventSink& sink);
+    // The time limit: on_time_limit, or a close for every window.
+    void reach_time_limit(EventSink& sink);
 
     Options m_options;
     std::uint64_t m_now_us = 0;
@@ -109,6 +113,8 @@ private:
     std::vector<ShownBox> m_boxes;
     int m_beeps = 0;
     int m_presents = 0;
+    Rect m_last_damage;
+    bool m_limit_reached = false;
 };
 
 }  // namespace platform::headless

@@ -1,5 +1,6 @@
 #include <cstring>
 
+#include "host/copy_commands.h"
 #include "host/error_raise.h"
 #include "host/key_queue.h"
 #include "host/keyboard_input.h"
@@ -7,6 +8,7 @@
 #include "host/prologue.h"
 #include "host/registers.h"
 #include "host/window_record.h"
+#include "host/window_view.h"
 #include "screen/screen_access.h"
 #include "screen/screen_state.h"
 #include "screen/text_grid.h"
@@ -122,13 +124,7 @@ std::intptr_t main_window_procedure(platform::WindowId w, std::uint32_t kind, st
         case msg::destroy: on_destroy(w); return 0;
         case msg::size: {
             s.size_state = static_cast<std::int32_t>(wparam);
-            if (wparam != platform::size_type::minimized) {
-                const platform::Rect c = platform::client_rect(w);
-                s.client_rect[0] = c.left;
-                s.client_rect[1] = c.top;
-                s.client_rect[2] = c.right;
-                s.client_rect[3] = c.bottom;
-            }
+            if (wparam != platform::size_type::minimized) update_view(w, *rec);
             return 0;
         }
         case msg::activate:
@@ -192,12 +188,10 @@ std::intptr_t main_window_procedure(platform::WindowId w, std::uint32_t kind, st
         case msg::clear:
         case msg::undo:
         case msg::help:
-        case msg::h_scroll:
-        case msg::v_scroll:
         case msg::mouse_move:
         case msg::l_button_up:
         case msg::r_button_up:
-        case msg::copy: return 0;
+
         case msg::l_button_down:
             platform::set_focus(w);
             return 0;
@@ -216,8 +210,26 @@ std::intptr_t main_window_procedure(platform::WindowId w, std::uint32_t kind, st
         case 0x0502:
         case 0x0503: return 0;
         case msg::sys_command:
-            if (wparam == menu_copy_text || wparam == menu_copy_picture) return 0;
+            if (wparam == menu_copy_text) {
+                copy_text(w, *rec);
+                return 0;
+            }
+            if (wparam == menu_copy_picture) {
+                copy_picture(w, *rec);
+                return 0;
+            }
             return platform::default_window_proc(w, kind, wparam, lparam);
+        case msg::copy:
+            if (rec->clipboard_format == 1) return copy_text(w, *rec) ? 1 : 0;
+            if (rec->clipboard_format == 2) return copy_picture(w, *rec) ? 1 : 0;
+            return 0;
+        case msg::h_scroll:
+        case msg::v_scroll:
+            // Scroll-bar controls (lparam set) belong to forms; the window's own bars move the view.
+            if (lparam == 0)
+                scroll_view(w, *rec, kind == msg::h_scroll ? platform::ScrollBar::horizontal : platform::ScrollBar::vertical,
+                            static_cast<int>(wparam & 0xFFFF), static_cast<int>((wparam >> 16) & 0xFFFF));
+            return 0;
         default: break;
     }
     if (kind >= msg::ctl_colour_first && kind <= msg::ctl_colour_last) return 0;

@@ -128,17 +128,14 @@ std::optional<PixelPoint> world_to_pixel(const ScreenState& s, float x, float y)
     return PixelPoint{static_cast<std::int32_t>(X), static_cast<std::int32_t>(Y)};
 }
 
-void repaint(platform::WindowId w) {
-    host::WindowRecord* rec = host::window_record(w);
-    if (rec == nullptr || rec->screen == nullptr) return;
-    const ScreenState& s = *rec->screen;
-    platform::Painter p = platform::window_painter(w);
+void draw_layers(platform::Painter& p, const host::WindowRecord& rec, const platform::Rect& client) {
+    if (rec.screen == nullptr) return;
+    const ScreenState& s = *rec.screen;
     const platform::Point off = view_offset(s);
-    const platform::Rect client = platform::client_rect(w);
-    if (rec->backing_bitmap != nullptr) p.copy_from(*rec->backing_bitmap, client, off);
-    if (rec->text_grid == nullptr) return;
+    if (rec.backing_bitmap != nullptr) p.copy_from(*rec.backing_bitmap, client, off);
+    if (rec.text_grid == nullptr) return;
 
-    const TextGrid& grid = *rec->text_grid;
+    const TextGrid& grid = *rec.text_grid;
     platform::DrawState& st = p.state();
     st.font = platform::system_fixed_font();
     for (int row = s.view_row; row < s.rows && row < grid.rows(); ++row) {
@@ -169,6 +166,13 @@ void repaint(platform::WindowId w) {
             col = end;
         }
     }
+}
+
+void repaint(platform::WindowId w) {
+    const host::WindowRecord* rec = host::window_record(w);
+    if (rec == nullptr) return;
+    platform::Painter p = platform::window_painter(w);
+    draw_layers(p, *rec, platform::client_rect(w));
 }
 
 }  // namespace rt::screen

@@ -32,6 +32,7 @@ TEST(ErrorRaise, RecordsTheErrorAndEndsTheProgram) {
     EXPECT_EQ(error_registers().site, 0x3901u);
     EXPECT_TRUE(error_registers().raising_off);
     EXPECT_TRUE(rt::host::registers().ended);
+    // The end path ran: the window is closed.
     EXPECT_EQ(RuntimeHarness::main_window(), 0u);
 }
 
@@ -41,11 +42,11 @@ TEST(ErrorRaise, NumberZeroIsNoError) {
     h.run([&] {
         rt::host::raise_error(0, 0x1234);
         after = true;
+        EXPECT_EQ(error_registers().number, 0);
+        EXPECT_EQ(error_registers().site, 0x1234u);
+        EXPECT_FALSE(error_registers().raising_off);
     });
     EXPECT_TRUE(after);
-    EXPECT_EQ(error_registers().number, 0);
-    EXPECT_EQ(error_registers().site, 0x1234u);
-    EXPECT_FALSE(error_registers().raising_off);
 }
 
 TEST(ErrorRaise, ASecondRaiseWhileRaisingIsOffReturnsAndChangesNothing) {

@@ -60,10 +60,10 @@ TEST(SystemFont, GlyphBoxesAndAdvances) {
     };
     // The 16-pixel bitmaps of 8x16rk and jiskan16 sit one row below the cell top.
     const Case cases[] = {
-        {'A', 0, 1, 8, 16, 8},   {'.', 0, 1, 8, 16, 8},   {0x5C, 0, 1, 8, 16, 8},  {0xB1, 0, 1, 8, 16, 8},
-        {0x819C, 0, 1, 16, 16, 16},  // ●
-        {0x82A0, 0, 1, 16, 16, 16},  // あ
-        {0x8A48, 0, 1, 16, 16, 16},  // 簡
+        {'A', 0, 1, 8, 16, 8},      {'.', 0, 1, 8, 16, 8},      {0x5C, 0, 1, 8, 16, 8},
+        {0xB1, 0, 1, 8, 16, 8},     {0x819C, 0, 1, 16, 16, 16},  // ●
+        {0x82A0, 0, 1, 16, 16, 16},                              // あ
+        {0x8A48, 0, 1, 16, 16, 16},                              // 簡
     };
     auto font = platform::system_fixed_font();
     for (const auto& c : cases) {
@@ -81,7 +81,7 @@ TEST(SystemFont, BallIsARoundDiscInTheMiddleOfItsCells) {
     const Glyph& g = platform::system_fixed_font()->glyph(0x819C);
     EXPECT_TRUE(ink_at(g, 8, 9));
     EXPECT_TRUE(ink_at(g, 1, 9));
-    EXPECT_FALSE(ink_at(g, 0, 1));   // a corner of the box stays blank
+    EXPECT_FALSE(ink_at(g, 0, 1));  // a corner of the box stays blank
     EXPECT_FALSE(ink_at(g, 15, 16));
     for (int x = 0; x < 16; ++x) {
         EXPECT_FALSE(ink_at(g, x, 0));
@@ -201,11 +201,18 @@ TEST(MinchoFont, TurnedGlyphsAreExactRotations) {
                 for (int x = -2; x < 34; ++x) {
                     int tx = 0, ty = 0;
                     switch (turns) {
-                        case 1: tx = y, ty = -x - 1; break;
-                        case 2: tx = -x - 1, ty = -y - 1; break;
-                        default: tx = -y - 1, ty = x; break;
+                        case 1:
+                            tx = y, ty = -x - 1;
+                            break;
+                        case 2:
+                            tx = -x - 1, ty = -y - 1;
+                            break;
+                        default:
+                            tx = -y - 1, ty = x;
+                            break;
                     }
-                    ASSERT_EQ(ink_at(u, x, y), ink_at(t, tx, ty)) << turns << " " << code << " " << x << "," << y;
+                    ASSERT_EQ(ink_at(u, x, y), ink_at(t, tx, ty))
+                        << turns << " " << code << " " << x << "," << y;
                     ink += ink_at(u, x, y);
                 }
             }

@@ -380,6 +380,30 @@ TEST(PainterPolylineTest, ClippingKeepsThePixelsOfTheWholeLine) {
     EXPECT_GT(line_pixels(clipped).size(), 15u);
 }
 
+// A line that starts outside the clip steps on from where it becomes visible; slopes of one
+// half and two meet a tie at every other pixel.
+TEST(PainterPolylineTest, ClippedStartsMatchTheWholeLine) {
+    const std::vector<Point> lines[] = {
+        {{0, 0}, {20, 10}}, {{20, 10}, {0, 0}}, {{2, 19}, {12, -1}}, {{19, 3}, {0, 16}}, {{1, 1}, {18, 18}},
+    };
+    for (const auto& line : lines) {
+        Surface whole(20, 20, paper);
+        painter_on(whole).draw_polyline(line);
+        for (int edge = 1; edge < 19; ++edge) {
+            const Rect clips[] = {{edge, 0, 20, 20}, {0, 0, edge, 20}, {0, edge, 20, 20}, {0, 0, 20, edge}};
+            for (const Rect& clip : clips) {
+                Surface clipped(20, 20, paper);
+                Painter p = painter_on(clipped);
+                p.state().clip = clip;
+                p.draw_polyline(line);
+                ASSERT_TRUE(test_support::pixels_follow(
+                    clipped, [&](int x, int y) { return in_rect(clip, x, y) ? whole.pixel(x, y) : paper; },
+                    "polyline_clipped_start"));
+            }
+        }
+    }
+}
+
 TEST(PainterPolylineTest, FarEndPointsAreSteppedOnlyWhereVisible) {
     Surface s(16, 16, paper);
     const Point points[] = {{-1000000000, 5}, {1000000000, 7}};

@@ -291,6 +291,14 @@ TEST_F(RegistryTest, ACrashBeforeTheRenameLeavesTheOldFile) {
     EXPECT_TRUE(temporaries_in(m_folder).empty());
 }
 
+std::string writer_value_name(int writer, int index) {
+    std::string name = "W";
+    name += std::to_string(writer);
+    name += '_';
+    name += std::to_string(index);
+    return name;
+}
+
 TEST_F(RegistryTest, ConcurrentWritersKeepEachOthersValues) {
     ASSERT_TRUE(registry().create_key("Shared"));
     constexpr int writers = 4;
@@ -303,8 +311,7 @@ TEST_F(RegistryTest, ConcurrentWritersKeepEachOthersValues) {
             Registry r = registry();
             bool ok = true;
             for (int i = 0; i < values_each; ++i) {
-                ok = r.set("Shared", "W" + std::to_string(w) + "_" + std::to_string(i), std::uint32_t(i)) &&
-                     ok;
+                ok = r.set("Shared", writer_value_name(w, i), std::uint32_t(i)) && ok;
             }
             ::_exit(ok ? 0 : 1);
         }
@@ -318,8 +325,7 @@ TEST_F(RegistryTest, ConcurrentWritersKeepEachOthersValues) {
     Registry r = registry();
     for (int w = 0; w < writers; ++w) {
         for (int i = 0; i < values_each; ++i) {
-            EXPECT_EQ(r.query("Shared", "W" + std::to_string(w) + "_" + std::to_string(i)),
-                      RegistryValue(std::uint32_t(i)));
+            EXPECT_EQ(r.query("Shared", writer_value_name(w, i)), RegistryValue(std::uint32_t(i)));
         }
     }
 }

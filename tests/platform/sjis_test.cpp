@@ -18,9 +18,9 @@ TEST(Sjis, LeadBytes) {
         int byte;
         bool lead;
     };
-    const Case cases[] = {{0x00, false}, {0x41, false}, {0x80, false}, {0x81, true},  {0x9F, true},
-                          {0xA0, false}, {0xB1, false}, {0xDF, false}, {0xE0, true},  {0xFC, true},
-                          {0xFD, false}, {0xFF, false}};
+    const Case cases[] = {{0x00, false}, {0x41, false}, {0x80, false}, {0x81, true},
+                          {0x9F, true},  {0xA0, false}, {0xB1, false}, {0xDF, false},
+                          {0xE0, true},  {0xFC, true},  {0xFD, false}, {0xFF, false}};
     for (const auto& c : cases) EXPECT_EQ(is_lead_byte(static_cast<std::uint8_t>(c.byte)), c.lead) << c.byte;
 }
 
@@ -39,14 +39,10 @@ TEST(Sjis, PairToJis) {
         {0x82, 0x9F, 0x2421},  // the first cell of the even row after it
         {0x88, 0x9F, 0x3021},  // 亜
         {0x87, 0x40, 0x2D21},  // ①, NEC row 13
-        {0x9F, 0xFC, 0x5E7E},
-        {0xE0, 0x40, 0x5F21},
-        {0xEA, 0xA4, 0x7426},  // 熙, the last of JIS X 0208
-        {0x81, 0x80, 0x2160},  // trail 0x80 follows 0x7E
-        {0x81, 0x7F, 0},       // 0x7F is never a trail
-        {0x81, 0x3F, 0},
-        {0x81, 0xFD, 0},
-        {0x41, 0x41, 0},       // not a lead byte
+        {0x9F, 0xFC, 0x5E7E}, {0xE0, 0x40, 0x5F21}, {0xEA, 0xA4, 0x7426},  // 熙, the last of JIS X 0208
+        {0x81, 0x80, 0x2160},                                              // trail 0x80 follows 0x7E
+        {0x81, 0x7F, 0},                                                   // 0x7F is never a trail
+        {0x81, 0x3F, 0},      {0x81, 0xFD, 0},      {0x41, 0x41, 0},       // not a lead byte
         {0xA0, 0x40, 0},
     };
     for (const auto& c : cases) {
@@ -88,9 +84,14 @@ TEST(Sjis, BytesThatDoNotConvertAreReplacedOneByOne) {
         std::string utf8;
     };
     const Case cases[] = {
-        {"A\x82", "A\xEF\xBF\xBD"},                 // a lead byte without its trail at the end
-        {"\x82\x20" "B", "\xEF\xBF\xBD B"},         // a lead byte before a byte that is no trail
-        {"\xFD" "C", "\xEF\xBF\xBD" "C"},
+        {"A\x82", "A\xEF\xBF\xBD"},  // a lead byte without its trail at the end
+        {"\x82\x20"
+         "B",
+         "\xEF\xBF\xBD B"},  // a lead byte before a byte that is no trail
+        {"\xFD"
+         "C",
+         "\xEF\xBF\xBD"
+         "C"},
         {"\x81\x9C\xFF\x81\x9C", "●\xEF\xBF\xBD●"},
     };
     for (const auto& c : cases) EXPECT_EQ(to_utf8(c.cp932), c.utf8);
@@ -103,22 +104,28 @@ TEST(Sjis, CharactersWithoutCp932CodeBecomeQuestionMarks) {
     };
     const Case cases[] = {
         {"a😀b", "a?b"},
-        {"\xFF" "x", "?x"},        // not UTF-8 at all
-        {"\xE3\x81", "?"},         // a sequence cut short at the end
-        {"\xE3\x81" "z", "?z"},
+        {"\xFF"
+         "x",
+         "?x"},             // not UTF-8 at all
+        {"\xE3\x81", "?"},  // a sequence cut short at the end
+        {"\xE3\x81"
+         "z",
+         "?z"},
     };
     for (const auto& c : cases) EXPECT_EQ(from_utf8(c.utf8), c.cp932);
 }
 
-TEST(Sjis, LiteralsAreCp932) { EXPECT_EQ("●"_sjis, std::string("\x81\x9C")); }
+TEST(Sjis, LiteralsAreCp932) {
+    EXPECT_EQ("●"_sjis, std::string("\x81\x9C"));
+}
 
 TEST(Sjis, CodePoints) {
     struct Case {
         std::uint16_t code;
         char32_t cp;  // 0: none
     };
-    const Case cases[] = {{0x41, U'A'},     {0xB1, U'ｱ'},    {0x819C, U'●'}, {0x82DB, U'ぽ'},
-                          {0xFA40, U'ⅰ'},   {0x82, 0},       {0x8120, 0},    {0xFD, 0}};
+    const Case cases[] = {{0x41, U'A'},   {0xB1, U'ｱ'}, {0x819C, U'●'}, {0x82DB, U'ぽ'},
+                          {0xFA40, U'ⅰ'}, {0x82, 0},    {0x8120, 0},    {0xFD, 0}};
     for (const auto& c : cases) {
         auto cp = to_code_point(c.code);
         if (c.cp == 0) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "platform/font.h"
@@ -22,7 +23,6 @@ using platform::Surface;
 
 constexpr Rgb white = 0xFFFFFF;
 constexpr Rgb black = 0x000000;
-constexpr Rgb red = 0xFF0000;
 constexpr Rgb blue = 0x0000FF;
 
 bool ink_at(const Glyph& g, int x, int y) {
@@ -32,7 +32,9 @@ bool ink_at(const Glyph& g, int x, int y) {
 }
 
 // A background that no text colour matches, so that every changed pixel shows.
-Rgb pattern(int x, int y) { return (x + y) % 2 ? 0x102030 : 0x203010; }
+Rgb pattern(int x, int y) {
+    return (x + y) % 2 ? 0x102030 : 0x203010;
+}
 
 Surface patterned(int w, int h) {
     Surface s(w, h);
@@ -50,7 +52,9 @@ Painter text_painter(Surface& s, BackMode mode) {
     return p;
 }
 
-const Glyph& system_glyph(std::uint16_t code) { return platform::system_fixed_font()->glyph(code); }
+const Glyph& system_glyph(std::uint16_t code) {
+    return platform::system_fixed_font()->glyph(code);
+}
 
 TEST(TextDraw, ExtentsAreAdvancesByCellHeight) {
     struct Case {
@@ -60,9 +64,11 @@ TEST(TextDraw, ExtentsAreAdvancesByCellHeight) {
     const Case cases[] = {
         {".", {8, 18}},
         {"A", {8, 18}},
-        {"\x81\x9C", {16, 18}},          // ●
-        {"A\x81\x9C" "B", {32, 18}},
-        {"A\x82", {8, 18}},              // a lead byte without its trail counts nothing
+        {"\x81\x9C", {16, 18}},  // ●
+        {"A\x81\x9C"
+         "B",
+         {32, 18}},
+        {"A\x82", {8, 18}},  // a lead byte without its trail counts nothing
         {"", {0, 18}},
         {"\x8A\xC8 \x92\x50", {40, 18}},  // 簡 単
     };
@@ -108,7 +114,10 @@ TEST(TextDraw, OpaqueTextFillsTheWholeCell) {
 TEST(TextDraw, PenAdvancesByEachCharactersWidth) {
     Surface together = patterned(40, 18);
     Surface apart = patterned(40, 18);
-    text_painter(together, BackMode::transparent).draw_text({0, 0}, "A\x81\x9C" "B\xB1");
+    text_painter(together, BackMode::transparent)
+        .draw_text({0, 0},
+                   "A\x81\x9C"
+                   "B\xB1");
     Painter p = text_painter(apart, BackMode::transparent);
     p.draw_text({0, 0}, "A");
     p.draw_text({8, 0}, "\x81\x9C");
@@ -162,7 +171,9 @@ TEST(TextDraw, DamageCoversTheInkOfTransparentText) {
     EXPECT_FALSE(d.empty());
     for (int y = 0; y < 40; ++y) {
         for (int x = 0; x < 40; ++x) {
-            if (s.pixel(x, y) == white) EXPECT_TRUE(d.contains({x, y})) << x << "," << y;
+            if (s.pixel(x, y) == white) {
+                EXPECT_TRUE(d.contains({x, y})) << x << "," << y;
+            }
         }
     }
     EXPECT_TRUE((Rect{5, 7, 21, 25}).intersect(d) == d);
@@ -186,7 +197,9 @@ TEST(TextDraw, MissingFontFilesDrawBoxes) {
     Surface s(24, 18, black);
     Painter p = text_painter(s, BackMode::transparent);
     p.state().font = font;
-    p.draw_text({0, 0}, "\x81\x9C" "A");
+    p.draw_text({0, 0},
+                "\x81\x9C"
+                "A");
     testing::internal::GetCapturedStderr();
     EXPECT_TRUE(test_support::pixels_follow(
         s,
@@ -206,11 +219,13 @@ TEST(TextDraw, TurnedTextRunsUpwardsFromTheStartPoint) {
     p.state().font = font;
     p.draw_text(start, "AB\x82\xDB");  // four cells of 8 along the turned baseline
     EXPECT_EQ(p.text_extent("AB\x82\xDB"), (Size{32, 18}));
-    int ink = 0;
+    int ink = 0, highest = start.y, lowest = 0;
     for (int y = 0; y < 80; ++y) {
         for (int x = 0; x < 80; ++x) {
             if (s.pixel(x, y) != white) continue;
             ++ink;
+            highest = std::min(highest, y);
+            lowest = std::max(lowest, y);
             EXPECT_LT(y, start.y) << x << "," << y;
             EXPECT_GE(y, start.y - 32) << x << "," << y;
             EXPECT_GE(x, start.x) << x << "," << y;
@@ -218,10 +233,8 @@ TEST(TextDraw, TurnedTextRunsUpwardsFromTheStartPoint) {
         }
     }
     EXPECT_GT(ink, 0);
-    // The second character's ink lies above the first's.
-    const Glyph& a = font->glyph('A');
-    const Glyph& b = font->glyph('B');
-    EXPECT_LE(b.top - 8 + b.height, a.top + a.height);
+    EXPECT_GE(lowest, start.y - 8);    // "A" in the first cell, next to the start point
+    EXPECT_LT(highest, start.y - 16);  // "ぽ" in the last two cells, furthest up
 }
 
 TEST(TextDraw, TurnedOpaqueCellsFollowTheBaseline) {
@@ -242,7 +255,10 @@ TEST(TextDraw, TurnedOpaqueCellsFollowTheBaseline) {
         p.state().text_colour = blue;  // ink and cells alike
         p.draw_text({40, 40}, "A\x82\xDB");
         EXPECT_TRUE(test_support::pixels_follow(
-            s, [&](int x, int y) { return c.cells.contains({x, y}) ? blue : black; },
+            s,
+            [&](int x, int y) {
+                return c.cells.contains({x, y}) ? blue : black;
+            },
             "turned-cells-" + std::to_string(c.turns)));
     }
 }

@@ -91,7 +91,7 @@ TEST(Repaint, MinimiseAndRestoreRebuildThePicture) {
     RuntimeHarness h;
     h.run([&] {
         platform::Painter(RuntimeHarness::bitmap()).fill_rect({10, 10, 50, 50}, {platform::BrushKind::solid, blue});
-        put_text(10, 10, "Hi", 14, 4);
+        put_text(10, 10, "Hi", 6, 4);
         platform::NativeEvent e;
         e.window = RuntimeHarness::main_window();
         e.kind = platform::NativeEvent::Kind::minimize;

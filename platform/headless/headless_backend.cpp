@@ -1,0 +1,184 @@
+#include "platform/headless/headless_backend.h"
+
+#include <algorithm>
+
+#include "platform/headless/key_names.h"
+
+namespace platform::headless {
+
+namespace {
+
+constexpr std::uint64_t us_per_day = 86'400'000'000ULL;
+
+// Days since 1970-01-01 of a civil date, and back (proleptic Gregorian calendar).
+std::int64_t days_from_civil(std::int64_t y, int m, int d) {
+    y -= m <= 2 ? 1 : 0;
+    const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
+    const std::int64_t yoe = y - era * 400;
+    const std::int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const std::int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + doe - 719468;
+}
+
+void civil_from_days(std::int64_t z, LocalTime& t) {
+    z += 719468;
+    const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+    const std::int64_t doe = z - era * 146097;
+    const std::int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const std::int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const std::int64_t mp = (5 * doy + 2) / 153;
+    t.day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
+    t.month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+    t.year = static_cast<int>(yoe + era * 400 + (t.month <= 2 ? 1 : 0));
+}
+
+NativeEvent key_event(NativeEvent::Kind kind, int virtual_key, WindowId window, bool alt) {
+    NativeEvent e;
+    e.kind = kind;
+    e.key = virtual_key;
+    e.window = window;
+    e.alt = alt;
+    return e;
+}
+
+}  // namespace
+
+HeadlessBackend::HeadlessBackend(Options options) : m_options(options) {}
+
+void HeadlessBackend::schedule(std::uint64_t at_us, NativeEvent e) {
+    const std::uint64_t at = std::max(at_us, m_now_us);
+    // After every event at the same time, so that those keep their order.
+    const auto it =
+        std::upper_bound(m_events.begin(), m_events.end(), at, [](std::uint64_t t, const Timed& x) { return t < x.at_us; });
+    m_events.insert(it, Timed{at, m_seq++, e});
+}
+
+bool HeadlessBackend::press_key(const std::string& name, std::uint64_t at_us, WindowId window) {
+    const std::optional<KeyStroke> k = parse_key_name(name, num_lock);
+    if (!k) return false;
+    using Kind = NativeEvent::Kind;
+    const bool alt = k->alt;
+    if (alt) schedule(at_us, key_event(Kind::key_down, vk::menu, window, true));
+    if (k->ctrl) schedule(at_us, key_event(Kind::key_down, vk::control, window, alt));
+    if (k->shift) schedule(at_us, key_event(Kind::key_down, vk::shift, window, alt));
+    NativeEvent down = key_event(Kind::key_down, k->virtual_key, window, alt);
+    std::copy_n(k->text, k->text_length, down.text);
+    down.text_length = k->text_length;
+    schedule(at_us, down);
+    schedule(at_us, key_event(Kind::key_up, k->virtual_key, window, alt));
+    if (k->shift) schedule(at_us, key_event(Kind::key_up, vk::shift, window, alt));
+    if (k->ctrl) schedule(at_us, key_event(Kind::key_up, vk::control, window, alt));
+    if (alt) schedule(at_us, key_event(Kind::key_up, vk::menu, window, true));
+    return true;
+}
+
+const WindowView* HeadlessBackend::view(WindowId id) const {
+    const auto it = m_views.find(id);
+    return it != m_views.end() ? &it->second : nullptr;
+}
+
+std::vector<WindowId> HeadlessBackend::windows() const {
+    std::vector<WindowId> ids;
+    for (const auto& [id, v] : m_views) ids.push_back(id);
+    return ids;
+}
+
+Rect HeadlessBackend::frame_margins(std::uint32_t) const { return {}; }
+
+void HeadlessBackend::window_created(const WindowView& view) { m_views[view.id] = view; }
+
+void HeadlessBackend::window_changed(const WindowView& view) { m_views[view.id] = view; }
+
+void HeadlessBackend::window_destroyed(WindowId id) { m_views.erase(id); }
+
+void HeadlessBackend::present(WindowId, const Surface&, const Rect& damage) {
+    ++m_presents;
+    m_last_damage = damage;
+}
+
+void HeadlessBackend::deliver_due(EventSink& sink) {
+    // Taken off the list before delivery: the sink may schedule more or poll again.
+    while (!m_events.empty() && m_events.front().at_us <= m_now_us) {
+        const NativeEvent e = m_events.front().event;
+        m_events.pop_front();
+        if (e.kind == NativeEvent::Kind::key_down) m_keys_down[e.key] = true;
+        if (e.kind == NativeEvent::Kind::key_up) m_keys_down[e.key] = false;
+        sink.deliver(e);
+    }
+}
+
+void HeadlessBackend::reach_time_limit(EventSink& sink) {
+    m_limit_reached = true;
+    if (on_time_limit) {
+        on_time_limit();
+        return;
+    }
+    for (WindowId id : windows()) {
+        NativeEvent e;
+        e.kind = NativeEvent::Kind::close;
+        e.window = id;
+        sink.deliver(e);
+    }
+}
+
+void HeadlessBackend::poll_events(EventSink& sink) {
+    deliver_due(sink);
+    if (!m_limit_reached && m_now_us >= m_options.time_limit_us) reach_time_limit(sink);
+}
+
+void HeadlessBackend::wait_events(EventSink& sink, std::uint64_t max_us) {
+    if (m_events.empty()) {
+        // Nothing will ever come: the run goes to its time limit. A program still waiting
+        // after it gets the limit again a wait later.
+        if (m_now_us < m_options.time_limit_us) {
+            m_now_us = m_options.time_limit_us;
+        } else if (m_limit_reached) {
+            m_now_us += max_us;
+        }
+        reach_time_limit(sink);
+        return;
+    }
+    const std::uint64_t next = m_events.front().at_us;
+    if (next > m_now_us) m_now_us = next - m_now_us <= max_us ? next : m_now_us + max_us;
+    poll_events(sink);
+}
+
+bool HeadlessBackend::key_down_now(int virtual_key) const {
+    const auto it = m_keys_down.find(virtual_key);
+    return it != m_keys_down.end() && it->second;
+}
+
+LocalTime HeadlessBackend::local_time() {
+    const LocalTime& s = m_options.start_time;
+    const std::uint64_t start_us =
+        ((std::uint64_t(s.hour) * 60 + std::uint64_t(s.minute)) * 60 + std::uint64_t(s.second)) * 1'000'000 +
+        std::uint64_t(s.millisecond) * 1000;
+    const std::uint64_t total = start_us + m_now_us;
+    const std::uint64_t of_day = total % us_per_day;
+    LocalTime t;
+    civil_from_days(days_from_civil(s.year, s.month, s.day) + static_cast<std::int64_t>(total / us_per_day), t);
+    t.hour = static_cast<int>(of_day / 3'600'000'000ULL);
+    t.minute = static_cast<int>(of_day / 60'000'000ULL % 60);
+    t.second = static_cast<int>(of_day / 1'000'000ULL % 60);
+    t.millisecond = static_cast<int>(of_day / 1000 % 1000);
+    return t;
+}
+
+BoxAnswer HeadlessBackend::message_box(WindowId owner, std::string_view text_utf8, std::string_view caption_utf8,
+                                       BoxIcon icon, BoxButtons buttons, EventSink& sink) {
+    m_boxes.push_back(ShownBox{owner, std::string(text_utf8), std::string(caption_utf8), icon, buttons});
+    BoxScript script;
+    if (!box_answers.empty()) {
+        script = box_answers.front();
+        box_answers.pop_front();
+    }
+    if (script.help_first) {
+        NativeEvent help;
+        help.kind = NativeEvent::Kind::help;
+        help.window = owner;
+        sink.deliver(help);
+    }
+    return script.answer;
+}
+
+}  // namespace platform::headless

@@ -1,0 +1,163 @@
+// The one message queue: posting and sending, the pump's peek and get, translation of keys
+// into characters, dispatch, and the key-state table that taking key messages keeps.
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/backend.h"
+#include "platform/window_registry.h"
+#include "platform/window_system.h"
+
+namespace platform {
+
+using detail::find;
+using detail::g_state;
+using detail::Window;
+
+namespace {
+
+constexpr std::int16_t key_down_bit = static_cast<std::int16_t>(0x8000);
+constexpr std::uint64_t wait_slice_us = 1'000'000;
+
+bool in_range(std::uint32_t kind, std::uint32_t min, std::uint32_t max) {
+    return (min == 0 && max == 0) || (kind >= min && kind <= max);
+}
+
+std::deque<Message>::iterator find_posted(std::uint32_t min, std::uint32_t max) {
+    auto& q = g_state.queue;
+    if (min == 0 && max == 0) return q.begin();
+    return std::find_if(q.begin(), q.end(), [&](const Message& m) { return in_range(m.kind, min, max); });
+}
+
+// A key message leaves the queue: the table follows it.
+void note_key(const Message& m) {
+    const bool down = m.kind == msg::key_down || m.kind == msg::sys_key_down;
+    const bool up = m.kind == msg::key_up || m.kind == msg::sys_key_up;
+    if (!down && !up) return;
+    const std::size_t key = m.wparam & 0xFF;
+    std::int16_t& state = g_state.key_states[key];
+    if (down) {
+        const bool toggles = key == vk::numlock || key == vk::capital;
+        if (toggles && (state & key_down_bit) == 0) state = static_cast<std::int16_t>(state ^ 1);
+        state = static_cast<std::int16_t>(state | key_down_bit);
+    } else {
+        state = static_cast<std::int16_t>(state & 1);
+    }
+}
+
+}  // namespace
+
+bool post_message(WindowId w, std::uint32_t kind, std::uintptr_t wparam, std::intptr_t lparam) {
+    if (w != 0 && find(w) == nullptr) return false;
+    Message m;
+    m.window = w;
+    m.kind = kind;
+    m.wparam = wparam;
+    m.lparam = lparam;
+    g_state.queue.push_back(m);
+    return true;
+}
+
+std::intptr_t send_message(WindowId id, std::uint32_t kind, std::uintptr_t wparam, std::intptr_t lparam) {
+    Window* w = find(id);
+    if (w == nullptr) return 0;
+    ++w->calls;
+    const std::intptr_t result = w->window_class->procedure(id, kind, wparam, lparam);
+    // The window object lives on while calls are in progress, even when destroyed meanwhile.
+    --w->calls;
+    detail::release_if_unused(id);
+    return result;
+}
+
+void post_quit_message(int code) {
+    g_state.quit_posted = true;
+    g_state.quit_code = code;
+}
+
+bool peek_message(Message& m, std::uint32_t min, std::uint32_t max, Peek mode) {
+    auto it = find_posted(min, max);
+    if (it == g_state.queue.end()) {
+        g_state.backend->poll_events(g_state.sink);
+        present_all();
+        it = find_posted(min, max);
+    }
+    if (it != g_state.queue.end()) {
+        m = *it;
+        if (mode == Peek::remove) {
+            g_state.queue.erase(it);
+            note_key(m);
+        }
+        return true;
+    }
+    // Quit comes whatever the range.
+    if (g_state.quit_posted) {
+        m = Message{};
+        m.kind = msg::quit;
+        m.wparam = static_cast<std::uintptr_t>(static_cast<std::intptr_t>(g_state.quit_code));
+        if (mode == Peek::remove) g_state.quit_posted = false;
+        return true;
+    }
+    // Paint stays until the window is validated; it is never removed here.
+    if (in_range(msg::paint, min, max)) {
+        for (WindowId id : g_state.z_order) {
+            const Window* w = find(id);
+            if (w != nullptr && w->visible && !w->minimized && !w->update.empty()) {
+                m = Message{};
+                m.window = id;
+                m.kind = msg::paint;
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+bool get_message(Message& m, std::uint32_t min, std::uint32_t max) {
+    for (;;) {
+        if (peek_message(m, min, max, Peek::remove)) return m.kind != msg::quit;
+        present_all();
+        g_state.backend->wait_events(g_state.sink, wait_slice_us);
+    }
+}
+
+bool translate_message(const Message& m) {
+    std::uint32_t char_kind = 0;
+    if (m.kind == msg::key_down) {
+        char_kind = msg::char_;
+    } else if (m.kind == msg::sys_key_down) {
+        char_kind = msg::sys_char;
+    } else {
+        return false;
+    }
+    const int count = std::min<int>(m.text_length, sizeof m.text);
+    if (count == 0) return false;
+    std::vector<Message> chars;
+    for (int i = 0; i < count; ++i) {
+        Message c;
+        c.window = m.window;
+        c.kind = char_kind;
+        c.wparam = m.text[i];
+        c.lparam = m.lparam;
+        chars.push_back(c);
+    }
+    g_state.queue.insert(g_state.queue.begin(), chars.begin(), chars.end());
+    return true;
+}
+
+std::intptr_t dispatch_message(const Message& m) {
+    if (m.window == 0) return 0;
+    // A paint whose window was validated since it was taken has nothing left to do.
+    if (m.kind == msg::paint && !has_update(m.window)) return 0;
+    return send_message(m.window, m.kind, m.wparam, m.lparam);
+}
+
+std::int16_t key_state(int virtual_key) {
+    if (virtual_key < 0 || virtual_key > 255) return 0;
+    return g_state.key_states[virtual_key];
+}
+
+std::int16_t async_key_state(int virtual_key) {
+    return g_state.backend->key_down_now(virtual_key) ? key_down_bit : std::int16_t{0};
+}
+
+}  // namespace platform

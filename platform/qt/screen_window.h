@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QWidget>
+
+#include <memory>
+#include <vector>
+
+#include "platform/backend.h"
+#include "platform/qt/event_buffer.h"
+
+class QMenu;
+class QScrollBar;
+
+namespace platform::qt {
+
+class Canvas;
+
+// One top-level window: the canvas that shows the window's picture at client size, and the
+// window's own scroll bars beside and below it. Its inner area is the canvas plus the bars
+// shown. Everything the user does is pushed to the event buffer as native events.
+class ScreenWindow final : public QWidget {
+public:
+    ScreenWindow(WindowId id, EventBuffer& events, const Caret& caret, int bar_size);
+    ~ScreenWindow() override;
+
+    WindowId id() const { return m_id; }
+    // Takes over title, geometry, size limit, scroll bars, menu and visibility.
+    void apply(const WindowView& view);
+    // The picture stays where it is until the next call or the window's end; only `damage`
+    // is marked for the next paint.
+    void show_picture(const Surface& picture, const Rect& damage);
+    // Repaints a client rectangle (the caret's old and new places).
+    void update_client(const Rect& r);
+    // Margins of the window manager's frame; zeros while the window has none (yet).
+    Rect frame_margins() const;
+    // The window menu at a point of the canvas.
+    void open_menu(QPoint canvas_point);
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    void changeEvent(QEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void keyReleaseEvent(QKeyEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
+    bool focusNextPrevChild(bool) override { return false; }  // Tab is a key like any other
+
+private:
+    void lay_out();
+    void apply_bar(QScrollBar* bar, const ScrollInfo& info);
+    void scroll_action(ScrollBar which, int action);
+    void scroll_released(ScrollBar which);
+    QScrollBar* bar_of(ScrollBar which) const;
+    NativeEvent event(NativeEvent::Kind kind) const;
+
+    WindowId m_id;
+    EventBuffer& m_events;
+    int m_bar_size;
+    Canvas* m_canvas;
+    QScrollBar* m_h_bar;
+    QScrollBar* m_v_bar;
+    ScrollInfo m_h_info;
+    ScrollInfo m_v_info;
+    bool m_h_shown = false;
+    bool m_v_shown = false;
+    QSize m_inner;                 // the inner size last set or reported; other sizes are the user's
+    Point m_position{INT32_MIN, INT32_MIN};
+    std::string m_title;
+    bool m_minimized = false;      // as last reported or applied
+    std::vector<MenuItem> m_menu;
+    std::unique_ptr<QMenu> m_open_menu;
+};
+
+}  // namespace platform::qt

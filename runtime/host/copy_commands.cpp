@@ -1,0 +1,62 @@
+#include "host/copy_commands.h"
+
+#include "host/registers.h"
+#include "host/window_record.h"
+#include "platform/sjis.h"
+#include "screen/screen_access.h"
+#include "screen/screen_state.h"
+#include "screen/text_grid.h"
+
+namespace rt::host {
+
+namespace {
+
+void copy_failed(const char* utf8) {
+    platform::WindowId owner = registers().last_active_window;
+    if (!platform::is_window(owner)) owner = 0;
+    platform::message_box(owner, platform::sjis::from_utf8(utf8), message_caption(), platform::BoxIcon::error,
+                          platform::BoxButtons::ok);
+}
+
+}  // namespace
+
+std::string screen_text(const WindowRecord& rec) {
+    std::string out;
+    if (rec.text_grid == nullptr || rec.screen == nullptr) return out;
+    const screen::TextGrid& grid = *rec.text_grid;
+    const int columns = rec.screen->columns;
+    out.reserve(static_cast<std::size_t>(grid.rows() * (columns + 2) + 2));
+    for (int r = 0; r < grid.rows(); ++r) {
+        const auto* row = reinterpret_cast<const char*>(grid.row(r));
+        int end = columns;
+        while (end > 0 && row[end - 1] == ' ') --end;
+        if (end == 0) continue;
+        out.append(row, static_cast<std::size_t>(end));
+        out += "\r\n";
+    }
+    return out;
+}
+
+bool copy_text(platform::WindowId, const WindowRecord& rec) {
+    if (rec.text_grid == nullptr) {
+        copy_failed("システムに異常があります");
+        return false;
+    }
+    platform::set_clipboard_text(screen_text(rec));
+    return true;
+}
+
+bool copy_picture(platform::WindowId w, const WindowRecord& rec) {
+    if (rec.backing_bitmap == nullptr) {
+        copy_failed("システムに異常があります");
+        return false;
+    }
+    const platform::Rect client = platform::client_rect(w);
+    platform::Surface image(client.width(), client.height());
+    platform::Painter p(image);
+    screen::draw_layers(p, rec, client);
+    platform::set_clipboard_image(image);
+    return true;
+}
+
+}  // namespace rt::host

@@ -1,0 +1,158 @@
+#include "lang/number_checks.h"
+
+#include <cfenv>
+#include <cmath>
+#include <cstdint>
+
+#include "host/error_raise.h"
+#include "lang.h"
+
+namespace rt::lang {
+
+namespace {
+
+constexpr std::uint32_t check_range = 1;
+constexpr std::uint32_t check_divisor = 1;
+
+template <typename Int>
+bool convert(double value, double low, double high, std::uint32_t operation, Int& out) {
+    const double r = round_half_away(value);
+    if (!(r >= low && r <= high)) {  // NaN fails too
+        host::raise_error(6, host::site(operation, check_range));
+        out = 0;
+        return false;
+    }
+    out = static_cast<Int>(r);
+    return true;
+}
+
+}  // namespace
+
+double round_half_away(double value) {
+    if (value > 0) return std::trunc(value + 0.5);
+    if (value < 0) return std::trunc(value - 0.5);
+    return value;
+}
+
+bool convert_to_int16(double value, std::int16_t& out) {
+    return convert(value, -32768.0, 32767.0, to_int16_operation, out);
+}
+
+bool convert_to_int32(double value, std::int32_t& out) {
+    return convert(value, -2147483648.0, 2147483647.0, to_int32_operation, out);
+}
+
+bool convert_to_byte(double value, std::uint8_t& out) { return convert(value, 0.0, 255.0, to_byte_operation, out); }
+
+}  // namespace rt::lang
+
+namespace rt {
+
+using namespace rt::lang;
+
+void check_float() {
+    const int raised = std::fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW);
+    // Underflow and inexact are no errors; left standing they change no later check.
+    if (raised == 0) return;
+    std::feclearexcept(FE_ALL_EXCEPT);
+    if (raised & FE_INVALID) {
+        host::raise_error(5, host::site(float_check_operation, 1));
+    } else if (raised & FE_DIVBYZERO) {
+        host::raise_error(11, host::site(float_check_operation, 2));
+    } else {
+        host::raise_error(6, host::site(float_check_operation, 3));
+    }
+}
+
+float store(double value) {
+    const float single = settle(static_cast<float>(value));
+    check_float();
+    return single;
+}
+
+std::int16_t to_int16(double value) {
+    std::int16_t out = 0;
+    convert_to_int16(value, out);
+    return out;
+}
+
+std::int32_t to_int32(double value) {
+    std::int32_t out = 0;
+    convert_to_int32(value, out);
+    return out;
+}
+
+std::uint8_t to_byte(double value) {
+    std::uint8_t out = 0;
+    convert_to_byte(value, out);
+    return out;
+}
+
+float to_single(double value) {
+    const float single = settle(static_cast<float>(value));
+    if (!std::isfinite(single)) {
+        host::raise_error(6, host::site(to_single_operation, check_range));
+        return 0;
+    }
+    return single;
+}
+
+double to_double(double value) {
+    if (!std::isfinite(value)) {
+        host::raise_error(6, host::site(to_double_operation, check_range));
+        return 0;
+    }
+    return value;
+}
+
+double int_of(double value) { return std::floor(value); }
+
+double mod(double x, double y) {
+    std::int32_t dividend = 0;
+    std::int32_t divisor = 0;
+    if (!convert_to_int32(x, dividend) || !convert_to_int32(y, divisor)) return 0;
+    if (divisor == 0) {
+        host::raise_error(11, host::site(integer_divide_operation, check_divisor));
+        return 0;
+    }
+    // Any remainder by -1 is 0; taking it apart also keeps -2147483648 MOD -1 defined.
+    if (divisor == -1) return 0;
+    return dividend % divisor;
+}
+
+double int_divide(double x, double y) {
+    std::int32_t dividend = 0;
+    std::int32_t divisor = 0;
+    if (!convert_to_int32(x, dividend) || !convert_to_int32(y, divisor)) return 0;
+    if (divisor == 0) {
+        host::raise_error(11, host::site(integer_divide_operation, check_divisor));
+        return 0;
+    }
+    // In 64 bits, so that -2147483648 \ -1 gives the number 2147483648.
+    return static_cast<double>(std::int64_t{dividend} / divisor);
+}
+
+double power(double x, double y) {
+    double result = 1;
+    if (y == 0) {
+        result = 1;
+    } else if (x == 0) {
+        result = 0;
+    } else {
+        long double magnitude;
+        const bool integer_exponent = std::trunc(y) == y;
+        if (x < 0 && !integer_exponent) {
+            // A negative base with a fractional exponent: 2^16383, which no double holds, so
+            // the check reports the overflow.
+            magnitude = std::ldexp(1.0L, 16383);
+        } else {
+            magnitude = std::exp2l(static_cast<long double>(y) * std::log2l(std::fabs(static_cast<long double>(x))));
+        }
+        if (x < 0 && integer_exponent && std::fmod(y, 2.0) != 0) magnitude = -magnitude;
+        result = settle(static_cast<double>(magnitude));
+    }
+    check_float();
+    return result;
+}
+
+}  // namespace rt

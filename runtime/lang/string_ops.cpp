@@ -1,0 +1,227 @@
+#include "lang/string_ops.h"
+
+#include <algorithm>
+#include <cstring>
+#include <iterator>
+#include <memory>
+#include <new>
+#include <vector>
+
+#include "host/error_raise.h"
+#include "lang/string_heap.h"
+#include "lang/string_stack.h"
+
+namespace rt::lang {
+
+namespace {
+
+constexpr std::uint32_t chr_operation = 0x92;
+constexpr std::uint32_t right_operation = 0x9B;
+constexpr std::uint32_t space_operation = 0x9C;
+constexpr std::uint32_t assign_operation = 0xC2;
+constexpr std::uint32_t assign_variable_operation = 0xC3;
+
+constexpr std::uint32_t check_argument = 1;
+constexpr std::uint32_t check_scratch = 2;
+
+char g_scratch[scratch_size];
+std::unique_ptr<char[]> g_large_scratch;
+
+// Makes `variable` the owner of the string in `s` (a temporary just popped, or empty).
+void adopt(StringDescriptor& variable, const StringDescriptor& s) {
+    variable = StringDescriptor{string_kind::variable, s.length, s.data};
+    if (s.data != nullptr) StringHeap::set_owner(s.data, &variable);
+}
+
+}  // namespace
+
+bool make_temporary(std::uint32_t length, const char* bytes) {
+    StringStack& stack = string_stack();
+    if (!stack.make_room()) return false;
+    if (length == 0) {
+        stack.push_value(StringDescriptor{string_kind::temporary, 0, nullptr});
+        return true;
+    }
+    char* data = string_heap().allocate(length, bytes);
+    if (data == nullptr) return false;
+    StringDescriptor* slot = stack.push_value(StringDescriptor{string_kind::temporary, length, data});
+    StringHeap::set_owner(data, slot);
+    return true;
+}
+
+bool push_string(StringDescriptor& s) {
+    StringStack& stack = string_stack();
+    if (!stack.make_room()) return false;
+    if (pushed_by_value(s.kind)) {
+        StringDescriptor* slot = stack.push_value(s);
+        if (s.kind == string_kind::temporary && s.data != nullptr) StringHeap::set_owner(s.data, slot);
+    } else {
+        stack.push_reference(&s);
+    }
+    return true;
+}
+
+StringDescriptor pop_string() { return string_stack().pop(); }
+
+StringDescriptor peek_string() { return string_stack().peek(); }
+
+void release(const StringDescriptor& s) { StringHeap::release(s); }
+
+void assign(StringDescriptor& variable) {
+    StringDescriptor s = string_stack().pop();
+    if (is_fixed_length(variable.kind)) {
+        release_if_temporary(s);
+        host::raise_error(13, host::site(assign_operation, check_argument));
+        return;
+    }
+    if (variable.kind == string_kind::variable) release(variable);
+    if (s.kind != string_kind::temporary) {
+        // A variable or a constant: its bytes are copied. The copy is taken before the heap can
+        // move, so this holds even when s is the variable just released.
+        if (!make_temporary(s.length, s.data)) return;
+        s = string_stack().pop();
+    }
+    adopt(variable, s);
+}
+
+void assign_variable(StringDescriptor& destination, const StringDescriptor& source) {
+    if (is_fixed_length(destination.kind)) {
+        host::raise_error(13, host::site(assign_variable_operation, check_argument));
+        return;
+    }
+    const std::uint32_t length = source.length;
+    const char* bytes = source.data;
+    if (destination.kind == string_kind::variable) release(destination);
+    if (!make_temporary(length, bytes)) return;
+    adopt(destination, string_stack().pop());
+}
+
+StringOrder compare() {
+    const StringDescriptor right = string_stack().pop();
+    const StringDescriptor left = string_stack().pop();
+    StringOrder order = StringOrder::equal;
+    if (left.length == 0 || right.length == 0) {
+        if (left.length != 0) order = StringOrder::left_greater;
+        if (right.length != 0) order = StringOrder::left_smaller;
+    } else {
+        const int c = std::memcmp(left.data, right.data, std::min(left.length, right.length));
+        if (c < 0) {
+            order = StringOrder::left_smaller;
+        } else if (c > 0) {
+            order = StringOrder::left_greater;
+        } else if (left.length != right.length) {
+            order = left.length < right.length ? StringOrder::left_smaller : StringOrder::left_greater;
+        }
+    }
+    release_if_temporary(left);
+    release_if_temporary(right);
+    return order;
+}
+
+char* scratch_for(std::size_t length, std::uint32_t site) {
+    g_large_scratch.reset();
+    if (length <= scratch_size) return g_scratch;
+    g_large_scratch.reset(new (std::nothrow) char[length]);
+    if (!g_large_scratch) {
+        host::raise_error(7, site);
+        return nullptr;
+    }
+    return g_large_scratch.get();
+}
+
+void scratch_done() { g_large_scratch.reset(); }
+
+void right(std::int32_t count) {
+    const StringDescriptor s = string_stack().pop();
+    if (count < 0) {
+        release_if_temporary(s);
+        host::raise_error(5, host::site(right_operation, check_argument));
+        return;
+    }
+    const std::uint32_t k = std::min(static_cast<std::uint32_t>(count), s.length);
+    char* buffer = scratch_for(k, host::site(right_operation, check_scratch));
+    if (buffer == nullptr) {
+        release_if_temporary(s);
+        return;
+    }
+    if (k != 0) std::memcpy(buffer, s.data + (s.length - k), k);
+    release_if_temporary(s);
+    make_temporary(k, buffer);
+    scratch_done();
+}
+
+void space(std::int32_t count) {
+    if (count < 0) {
+        host::raise_error(5, host::site(space_operation, check_argument));
+        return;
+    }
+    const auto n = static_cast<std::uint32_t>(count);
+    char* buffer = scratch_for(n, host::site(space_operation, check_scratch));
+    if (buffer == nullptr) return;
+    std::memset(buffer, 0x20, n);
+    make_temporary(n, buffer);
+    scratch_done();
+}
+
+void chr(const std::uint32_t* record) {
+    const std::uint32_t m = record[0] & 0xFFFF;
+    for (std::uint32_t j = 1; j <= m; ++j) {
+        if (record[j] > 255) {
+            host::raise_error(5, host::site(chr_operation, check_argument));
+            return;
+        }
+    }
+    char* buffer = scratch_for(m, host::site(chr_operation, check_scratch));
+    if (buffer == nullptr) return;
+    for (std::uint32_t i = 0; i < m; ++i) buffer[i] = static_cast<char>(record[m - i]);
+    make_temporary(m, buffer);
+    scratch_done();
+}
+
+void release_strings() {
+    string_stack().clear();
+    string_heap().free_area();
+    g_large_scratch.reset();
+}
+
+}  // namespace rt::lang
+
+namespace rt {
+
+void push_var(StringDescriptor& variable) {
+    lang::StringStack& stack = lang::string_stack();
+    if (!stack.make_room()) return;
+    stack.push_reference(&variable);
+}
+
+void push_const(const StringDescriptor& constant) { lang::make_temporary(constant.length, constant.data); }
+
+void push_empty() { lang::make_temporary(0, nullptr); }
+
+void str_assign(StringDescriptor& variable) { lang::assign(variable); }
+
+void str_assign_var(StringDescriptor& destination, const StringDescriptor& source) {
+    lang::assign_variable(destination, source);
+}
+
+StringOrder str_compare() { return lang::compare(); }
+
+void right_s(std::int32_t count) { lang::right(count); }
+
+void space_s(std::int32_t count) { lang::space(count); }
+
+void chr_s(std::int32_t code) {
+    const std::uint32_t record[2] = {1, static_cast<std::uint32_t>(code)};
+    lang::chr(record);
+}
+
+void chr_s(std::initializer_list<std::int32_t> codes) {
+    // The record keeps the codes last argument first.
+    std::vector<std::uint32_t> record;
+    record.reserve(codes.size() + 1);
+    record.push_back(static_cast<std::uint32_t>(codes.size()));
+    for (auto it = std::rbegin(codes); it != std::rend(codes); ++it) record.push_back(static_cast<std::uint32_t>(*it));
+    lang::chr(record.data());
+}
+
+}  // namespace rt

@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include "host/copy_commands.h"
+#include "host/main_window.h"
+#include "platform/window_system.h"
+#include "support/image_compare.h"
+#include "support/runtime_harness.h"
+
+namespace {
+
+using test_support::RuntimeHarness;
+
+void resize_inner(RuntimeHarness& h, int width, int height) {
+    platform::NativeEvent e;
+    e.kind = platform::NativeEvent::Kind::resize;
+    e.window = RuntimeHarness::main_window();
+    e.size = {width, height};
+    h.backend().push(e);
+    test_support::pump_once();
+}
+
+bool bar_shown(platform::ScrollBar bar) {
+    return platform::scroll_info(RuntimeHarness::main_window(), bar).visible();
+}
+
+TEST(View, NoScrollBarAtTheStartSize) {
+    RuntimeHarness h;
+    h.run([] {
+        EXPECT_FALSE(bar_shown(platform::ScrollBar::horizontal));
+        EXPECT_FALSE(bar_shown(platform::ScrollBar::vertical));
+        EXPECT_EQ(RuntimeHarness::screen().client_rect[2], 640);
+        EXPECT_EQ(RuntimeHarness::screen().client_rect[3], 432);
+    });
+}
+
+TEST(View, ShrinkingByMoreThanACellShowsAScrollBar) {
+    RuntimeHarness h;
+    h.run([&] {
+        resize_inner(h, 640, 432 - 17);
+        EXPECT_FALSE(bar_shown(platform::ScrollBar::vertical));
+        resize_inner(h, 640, 432 - 19);
+        EXPECT_TRUE(bar_shown(platform::ScrollBar::vertical));
+        EXPECT_FALSE(bar_shown(platform::ScrollBar::horizontal));
+        resize_inner(h, 640 - 9, 432);
+        EXPECT_TRUE(bar_shown(platform::ScrollBar::horizontal));
+        EXPECT_FALSE(bar_shown(platform::ScrollBar::vertical));
+        resize_inner(h, 640, 432);
+        EXPECT_FALSE(bar_shown(platform::ScrollBar::horizontal));
+    });
+}
+
+TEST(View, ScrollMessagesMoveTheViewWithinTheRange) {
+    RuntimeHarness h;
+    h.run([&] {
+        resize_inner(h, 640, 200);
+        const platform::WindowId w = RuntimeHarness::main_window();
+        const auto info = platform::scroll_info(w, platform::ScrollBar::vertical);
+        ASSERT_TRUE(info.visible());
+        platform::send_message(w, platform::msg::v_scroll, platform::scroll_code::line_down, 0);
+        EXPECT_EQ(RuntimeHarness::screen().view_row, 1);
+        platform::send_message(w, platform::msg::v_scroll, platform::scroll_code::thumb_track | (5 << 16), 0);
+        EXPECT_EQ(RuntimeHarness::screen().view_row, 1);
+        platform::send_message(w, platform::msg::v_scroll, platform::scroll_code::thumb_position | (5 << 16), 0);
+        EXPECT_EQ(RuntimeHarness::screen().view_row, 5);
+        platform::send_message(w, platform::msg::v_scroll, platform::scroll_code::page_down, 0);
+        platform::send_message(w, platform::msg::v_scroll, platform::scroll_code::page_down, 0);
+        EXPECT_EQ(RuntimeHarness::screen().view_row, info.max);
+        platform::send_message(w, platform::msg::v_scroll, platform::scroll_code::line_up, 0);
+        EXPECT_EQ(RuntimeHarness::screen().view_row, info.max - 1);
+        // Growing back to the start size hides the bar and shows the grid from the top.
+        resize_inner(h, 640, 432);
+        EXPECT_EQ(RuntimeHarness::screen().view_row, 0);
+    });
+}
+
+TEST(CopyText, CopiesRowsWithoutTrailingBlanksAndLeavesBlankRowsOut) {
+    RuntimeHarness h;
+    h.run([&] {
+        auto& g = RuntimeHarness::grid();
+        g.put(3, 5, 'A', 7, 4, rt::screen::ByteClass::single);
+        g.put(4, 5, 'B', 7, 4, rt::screen::ByteClass::single);
+        g.put(5, 5, 'C', 7, 4, rt::screen::ByteClass::single);
+        EXPECT_EQ(rt::host::screen_text(RuntimeHarness::record()), "   ABC\r\n");
+        g.put(0, 0, 'x', 7, 4, rt::screen::ByteClass::single);
+        EXPECT_EQ(rt::host::screen_text(RuntimeHarness::record()), "x\r\n   ABC\r\n");
+        platform::send_message(RuntimeHarness::main_window(), platform::msg::sys_command, rt::host::menu_copy_text, 0);
+        EXPECT_EQ(h.backend().clipboard_text(), "x\r\n   ABC\r\n");
+    });
+}
+
+TEST(CopyPicture, CopiesTheBitmapWithTheTextOverIt) {
+    RuntimeHarness h;
+    h.run([&] {
+        platform::Painter(RuntimeHarness::bitmap()).fill_rect({0, 0, 40, 40}, {platform::BrushKind::solid, 0x0000FF});
+        RuntimeHarness::grid().put(1, 1, 'Q', 7, 4, rt::screen::ByteClass::single);
+        platform::send_message(RuntimeHarness::main_window(), platform::msg::sys_command, rt::host::menu_copy_picture, 0);
+        platform::Surface want = RuntimeHarness::bitmap();
+        platform::Painter p(want);
+        p.state().text_colour = 0xFFFFFF;
+        p.state().back_mode = platform::BackMode::transparent;
+        p.draw_text({8, 18}, "Q");
+        EXPECT_TRUE(test_support::same_pixels(h.backend().clipboard_image(), want, "copy-picture"));
+    });
+}
+
+TEST(Closing, QueryEndSessionIsAllowed) {
+    RuntimeHarness h;
+    h.run([] {
+        EXPECT_EQ(platform::send_message(RuntimeHarness::main_window(), platform::msg::query_end_session, 0, 0), 1);
+    });
+}
+
+}  // namespace
