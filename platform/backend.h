@@ -102,8 +102,10 @@ public:
     // Delivers the events that are waiting, without blocking. Must be cheap when called
     // often: a backend may skip the native poll when it polled very recently.
     virtual void poll_events(EventSink& sink) = 0;
-    // Blocks until an event arrives or max_us passes, and delivers what came.
+    // Blocks until an event arrives or max_us passes (never, with wait_forever), and delivers
+    // what came.
     virtual void wait_events(EventSink& sink, std::uint64_t max_us) = 0;
+    static constexpr std::uint64_t wait_forever = ~std::uint64_t{0};
     // A key as it is now (for the key state of keys whose messages were not taken yet).
     virtual bool key_down_now(int virtual_key) const = 0;
 

@@ -1,13 +1,40 @@
 #include "platform/clock.h"
 
+#include <time.h>
+
 #include "platform/backend.h"
 #include "platform/window_system.h"
 
 namespace platform {
 
-LocalTime local_time() { return backend().local_time(); }
-std::uint64_t monotonic_us() { return backend().monotonic_us(); }
-void sleep_ms(std::uint32_t ms) { backend().sleep_ms(ms); }
-void count_statements(std::uint32_t n) { backend().count_statements(n); }
+// Before a backend exists (a tool, a unit test) the clock is the system's.
+
+LocalTime local_time() {
+    if (Backend* b = current_backend()) return b->local_time();
+    timespec t{};
+    clock_gettime(CLOCK_REALTIME, &t);
+    tm parts{};
+    localtime_r(&t.tv_sec, &parts);
+    return {parts.tm_year + 1900, parts.tm_mon + 1, parts.tm_mday, parts.tm_hour,
+            parts.tm_min,         parts.tm_sec,     static_cast<int>(t.tv_nsec / 1'000'000)};
+}
+
+std::uint64_t monotonic_us() {
+    if (Backend* b = current_backend()) return b->monotonic_us();
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<std::uint64_t>(t.tv_sec) * 1'000'000ULL + static_cast<std::uint64_t>(t.tv_nsec) / 1000;
+}
+
+void sleep_ms(std::uint32_t ms) {
+    if (Backend* b = current_backend()) return b->sleep_ms(ms);
+    timespec t{static_cast<time_t>(ms / 1000), static_cast<long>(ms % 1000) * 1'000'000L};
+    while (nanosleep(&t, &t) != 0) {
+    }
+}
+
+void count_statements(std::uint32_t n) {
+    if (Backend* b = current_backend()) b->count_statements(n);
+}
 
 }  // namespace platform

@@ -21,7 +21,7 @@ FT_Library library() {
 }
 
 void warn_missing(const std::string& path) {
-    static std::set<std::string> warned;
+    static auto& warned = *new std::set<std::string>;  // never destroyed, like the library
     if (!warned.insert(path).second) return;
     std::fprintf(stderr, "z1o0: font file %s cannot be opened; its glyphs are replaced\n", path.c_str());
 }
@@ -29,7 +29,7 @@ void warn_missing(const std::string& path) {
 }  // namespace
 
 std::mutex& freetype_mutex() {
-    static std::mutex m;
+    static auto& m = *new std::mutex;  // never destroyed: fonts in statics lock it at exit
     return m;
 }
 

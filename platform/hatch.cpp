@@ -4,8 +4,12 @@ namespace platform {
 
 namespace {
 
-constexpr std::uint8_t diagonal_down(int row) { return static_cast<std::uint8_t>(1u << row); }
-constexpr std::uint8_t diagonal_up(int row) { return static_cast<std::uint8_t>(0x80u >> row); }
+constexpr std::uint8_t diagonal_down(int row) {
+    return static_cast<std::uint8_t>(1u << row);
+}
+constexpr std::uint8_t diagonal_up(int row) {
+    return static_cast<std::uint8_t>(0x80u >> row);
+}
 
 }  // namespace
 

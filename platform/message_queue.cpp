@@ -17,7 +17,6 @@ using detail::Window;
 namespace {
 
 constexpr std::int16_t key_down_bit = static_cast<std::int16_t>(0x8000);
-constexpr std::uint64_t wait_slice_us = 1'000'000;
 
 bool in_range(std::uint32_t kind, std::uint32_t min, std::uint32_t max) {
     return (min == 0 && max == 0) || (kind >= min && kind <= max);
@@ -116,7 +115,7 @@ bool get_message(Message& m, std::uint32_t min, std::uint32_t max) {
     for (;;) {
         if (peek_message(m, min, max, Peek::remove)) return m.kind != msg::quit;
         present_all();
-        g_state.backend->wait_events(g_state.sink, wait_slice_us);
+        g_state.backend->wait_events(g_state.sink, Backend::wait_forever);
     }
 }
 

@@ -33,7 +33,7 @@ int advance_of(std::uint16_t code, int char_width) {
 // One face per file for the process; each font renders through its own size object on it.
 // Call with freetype_mutex() held.
 std::shared_ptr<FontFace> mincho_face(const std::string& path) {
-    static std::map<std::string, std::shared_ptr<FontFace>> faces;
+    static auto& faces = *new std::map<std::string, std::shared_ptr<FontFace>>;  // never destroyed
     auto it = faces.find(path);
     if (it == faces.end()) it = faces.emplace(path, FontFace::open(path)).first;
     return it->second;
@@ -165,8 +165,9 @@ using FontKey = std::tuple<int, int, int, std::string, std::string, std::string,
 // The fonts made last stay alive, so that text drawn again and again at the same size finds
 // its glyphs cached even when the caller lets its font go between drawings.
 std::shared_ptr<const Font> remembered(const FontKey& key, const auto& make) {
-    static std::mutex mutex;
-    static std::deque<std::pair<FontKey, std::shared_ptr<const Font>>> recent;
+    // Never destroyed: fonts released at exit would need FreeType after its statics are gone.
+    static auto& mutex = *new std::mutex;
+    static auto& recent = *new std::deque<std::pair<FontKey, std::shared_ptr<const Font>>>;
     constexpr std::size_t keep = 16;
     std::lock_guard lock(mutex);
     for (const auto& [k, font] : recent) {

@@ -14,10 +14,12 @@ namespace {
 constexpr std::intptr_t repeat_once = 1;
 constexpr std::intptr_t alt_bit = std::intptr_t{1} << 29;
 constexpr std::intptr_t released_bits = (std::intptr_t{1} << 30) | (std::intptr_t{1} << 31);
-constexpr int left_button = 1;   // as the mouse messages' wparam
+constexpr int left_button = 1;  // as the mouse messages' wparam
 constexpr int right_button = 2;
 
-std::intptr_t pack_point(Point p) { return static_cast<std::intptr_t>((p.x & 0xFFFF) | ((p.y & 0xFFFF) << 16)); }
+std::intptr_t pack_point(Point p) {
+    return static_cast<std::intptr_t>((p.x & 0xFFFF) | ((p.y & 0xFFFF) << 16));
+}
 
 void post_key(WindowId id, const NativeEvent& e, bool down) {
     Message m;
@@ -75,6 +77,10 @@ void NativeEventSink::deliver(const NativeEvent& e) {
     if (id == 0 && e.kind == Kind::help) id = g_state.box_owner;
     Window* w = find(id);
     if (w == nullptr) return;
+    // A disabled window takes no input.
+    const bool mouse = e.kind == Kind::mouse_move || e.kind == Kind::button_down ||
+                       e.kind == Kind::button_up || e.kind == Kind::double_click;
+    if (!w->enabled && (keyboard || mouse)) return;
 
     switch (e.kind) {
         case Kind::key_down:
@@ -119,7 +125,8 @@ void NativeEventSink::deliver(const NativeEvent& e) {
         case Kind::double_click: {
             const bool right = e.button == 1;
             m_buttons |= right ? right_button : left_button;
-            const bool dbl = e.kind == Kind::double_click && (w->window_class->style & class_style::dbl_clks) != 0;
+            const bool dbl =
+                e.kind == Kind::double_click && (w->window_class->style & class_style::dbl_clks) != 0;
             std::uint32_t kind = right ? msg::r_button_down : msg::l_button_down;
             if (dbl) kind = right ? msg::r_button_dblclk : msg::l_button_dblclk;
             post_message(id, kind, static_cast<std::uintptr_t>(m_buttons), pack_point(e.point));
@@ -128,8 +135,8 @@ void NativeEventSink::deliver(const NativeEvent& e) {
         case Kind::button_up: {
             const bool right = e.button == 1;
             m_buttons &= ~(right ? right_button : left_button);
-            post_message(id, right ? msg::r_button_up : msg::l_button_up, static_cast<std::uintptr_t>(m_buttons),
-                         pack_point(e.point));
+            post_message(id, right ? msg::r_button_up : msg::l_button_up,
+                         static_cast<std::uintptr_t>(m_buttons), pack_point(e.point));
             break;
         }
         case Kind::menu_command:
@@ -137,7 +144,8 @@ void NativeEventSink::deliver(const NativeEvent& e) {
             break;
         case Kind::scroll: {
             const std::uint32_t kind = e.bar == ScrollBar::horizontal ? msg::h_scroll : msg::v_scroll;
-            const auto wparam = static_cast<std::uintptr_t>((e.code & 0xFFFF) | ((e.position & 0xFFFF) << 16));
+            const auto wparam =
+                static_cast<std::uintptr_t>((e.code & 0xFFFF) | ((e.position & 0xFFFF) << 16));
             post_message(id, kind, wparam, 0);
             break;
         }

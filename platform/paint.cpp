@@ -12,14 +12,18 @@ using detail::Window;
 
 namespace {
 
-Rect whole_client(const Window& w) { return {0, 0, w.client.width, w.client.height}; }
+Rect whole_client(const Window& w) {
+    return {0, 0, w.client.width, w.client.height};
+}
 
 Surface& no_surface() {
     static Surface none;
     return none;
 }
 
-bool paintable(const Window& w) { return w.visible && !w.minimized; }
+bool paintable(const Window& w) {
+    return w.visible && !w.minimized;
+}
 
 }  // namespace
 
@@ -122,9 +126,13 @@ void scroll_window(WindowId id, int dx, int dy) {
 
 namespace {
 
-void caret_changed() { g_state.backend->caret_changed(g_state.caret); }
+void caret_changed() {
+    g_state.backend->caret_changed(g_state.caret);
+}
 
-bool owns_caret(WindowId id) { return g_state.caret.owner != 0 && (id == 0 || id == g_state.caret.owner); }
+bool owns_caret(WindowId id) {
+    return g_state.caret.owner != 0 && (id == 0 || id == g_state.caret.owner);
+}
 
 }  // namespace
 
@@ -165,6 +173,8 @@ bool hide_caret(WindowId id) {
     return true;
 }
 
-const Caret& caret() { return g_state.caret; }
+const Caret& caret() {
+    return g_state.caret;
+}
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "platform/hatch.h"
@@ -124,20 +125,49 @@ void step_segment(Point a, Point b, const Rect& window, Skip&& skip, Plot&& plot
     skip(d_major - 1 - last);
 }
 
+// A plain fill made of 16-byte stores, the last ones overlapping, so that short runs such as
+// the 16-pixel rows of a maze cell need no loop for their remainder.
+inline void fill_pixels(std::uint32_t* d, int count, Rgb colour) {
+    const std::uint32_t quad[4] = {colour, colour, colour, colour};
+    if (count >= 8) {
+        for (int i = 0; i + 8 < count; i += 8) {
+            std::memcpy(d + i, quad, sizeof quad);
+            std::memcpy(d + i + 4, quad, sizeof quad);
+        }
+        std::memcpy(d + count - 8, quad, sizeof quad);
+        std::memcpy(d + count - 4, quad, sizeof quad);
+    } else if (count >= 4) {
+        std::memcpy(d, quad, sizeof quad);
+        std::memcpy(d + count - 4, quad, sizeof quad);
+    } else {
+        for (int i = 0; i < count; ++i) d[i] = colour;
+    }
+}
+
 }  // namespace
 
-Rect Painter::to_device(const Rect& r) const { return r.offset(m_state.origin.x, m_state.origin.y); }
+Rect Painter::to_device(const Rect& r) const {
+    return r.offset(m_state.origin.x, m_state.origin.y);
+}
 
-Rect Painter::device_window() const { return m_state.clip.intersect(m_surface->bounds()); }
+Rect Painter::device_window() const {
+    return m_state.clip.intersect(m_surface->bounds());
+}
 
-Rect Painter::to_device_clipped(const Rect& r) const { return to_device(r).intersect(device_window()); }
+Rect Painter::to_device_clipped(const Rect& r) const {
+    return to_device(r).intersect(device_window());
+}
 
 void Painter::paint_span(int x, int y, int count, Rgb colour) {
     std::uint32_t* d = m_surface->row(y) + x;
     colour &= colour_bits;
+    // Copy is by far the most common operation: test it before the others.
+    if (m_state.rop == RasterOp::copy_pen) {
+        fill_pixels(d, count, colour);
+        return;
+    }
     switch (m_state.rop) {
         case RasterOp::copy_pen:
-            std::fill_n(d, count, colour);
             return;
         case RasterOp::mask_pen:
             for (int i = 0; i < count; ++i) d[i] &= colour;
@@ -207,8 +237,11 @@ void Painter::draw_polyline(std::span<const Point> points) {
         std::vector<std::pair<int, int>> row_extent;
         for (std::size_t s = 0; s + 1 < points.size(); ++s) {
             pixels.clear();
-            step_segment(points[s], points[s + 1], reach, [](std::int64_t) {},
-                         [&](int x, int y) { pixels.push_back({x, y}); });
+            step_segment(
+                points[s], points[s + 1], reach, [](std::int64_t) {},
+                [&](int x, int y) {
+                    pixels.push_back({x, y});
+                });
             if (pixels.empty()) continue;
             const int y_min = std::min(pixels.front().y, pixels.back().y);
             const int y_max = std::max(pixels.front().y, pixels.back().y);
@@ -218,15 +251,16 @@ void Painter::draw_polyline(std::span<const Point> points) {
                 e.first = std::min(e.first, p.x);
                 e.second = std::max(e.second, p.x);
             }
-            for (int row = y_min - lo; row <= y_max + hi; ++row) {
-                int left = 1 << 30;
-                int right = -(1 << 30);
-                for (int py = std::max(row - hi, y_min); py <= std::min(row + lo, y_max); ++py) {
-                    const auto& e = row_extent[static_cast<std::size_t>(py - y_min)];
-                    left = std::min(left, e.first);
-                    right = std::max(right, e.second);
-                }
-                if (left <= right) paint_logical_run(left - lo, row, right - left + width, pen.colour);
+            // The line is monotone, so the extents of the rows under one square are widest at
+            // the rows at its ends.
+            const int first_row = std::max(y_min - lo, window.top);
+            const int last_row = std::min(y_max + hi, window.bottom - 1);
+            for (int row = first_row; row <= last_row; ++row) {
+                const auto& top = row_extent[static_cast<std::size_t>(std::max(row - hi, y_min) - y_min)];
+                const auto& bottom = row_extent[static_cast<std::size_t>(std::min(row + lo, y_max) - y_min)];
+                const int left = std::min(top.first, bottom.first);
+                const int right = std::max(top.second, bottom.second);
+                paint_logical_run(left - lo, row, right - left + width, pen.colour);
             }
         }
         return;
@@ -267,7 +301,8 @@ void Painter::draw_polyline(std::span<const Point> points) {
         flush();
         dasher.skip(n);
     };
-    for (std::size_t s = 0; s + 1 < points.size(); ++s) step_segment(points[s], points[s + 1], window, skip, plot);
+    for (std::size_t s = 0; s + 1 < points.size(); ++s)
+        step_segment(points[s], points[s + 1], window, skip, plot);
     flush();
 }
 
@@ -280,7 +315,8 @@ void Painter::draw_rectangle(const Rect& r) {
         // Without a pen the brush alone covers one pixel less to the right and bottom.
         const Rect inside = to_device_clipped({r.left, r.top, r.right - 1, r.bottom - 1});
         if (inside.empty() || brush.kind == BrushKind::none) return;
-        for (int y = inside.top; y < inside.bottom; ++y) paint_brush_span(inside.left, y, inside.width(), brush);
+        for (int y = inside.top; y < inside.bottom; ++y)
+            paint_brush_span(inside.left, y, inside.width(), brush);
         m_surface->add_damage(inside);
         return;
     }
@@ -290,24 +326,28 @@ void Painter::draw_rectangle(const Rect& r) {
         // A styled outline is a closed polyline around the border, so its dashes run on.
         const Rect inside = to_device_clipped({r.left + 1, r.top + 1, r.right - 1, r.bottom - 1});
         if (!inside.empty() && brush.kind != BrushKind::none) {
-            for (int y = inside.top; y < inside.bottom; ++y) paint_brush_span(inside.left, y, inside.width(), brush);
+            for (int y = inside.top; y < inside.bottom; ++y)
+                paint_brush_span(inside.left, y, inside.width(), brush);
             m_surface->add_damage(inside);
         }
         const int right = r.right - 1;
         const int bottom = r.bottom - 1;
         if (r.width() > 1 && r.height() > 1) {
-            const Point loop[] = {{r.left, r.top}, {right, r.top}, {right, bottom}, {r.left, bottom}, {r.left, r.top}};
+            const Point loop[] = {
+                {r.left, r.top}, {right, r.top}, {right, bottom}, {r.left, bottom}, {r.left, r.top}};
             draw_polyline(loop);
         } else {
             // A single row or column: one segment through both ends.
             const bool tall = r.height() > 1 || r.width() == 1;
-            const Point line[] = {{r.left, r.top}, {right, bottom}, {right + (tall ? 0 : 1), bottom + (tall ? 1 : 0)}};
+            const Point line[] = {
+                {r.left, r.top}, {right, bottom}, {right + (tall ? 0 : 1), bottom + (tall ? 1 : 0)}};
             draw_polyline(line);
         }
         return;
     }
 
-    // Solid pens: a band of the pen's width centred on each border line, the brush inside it.
+    // Solid pens, and wide pens of any style: a band of the pen's width centred on each border
+    // line, the brush inside it.
     const int lo = (width - 1) / 2;
     const int hi = width - 1 - lo;
     const Rect window = to_device_clipped({r.left - lo, r.top - lo, r.right + hi, r.bottom + hi});
@@ -319,28 +359,38 @@ void Painter::draw_rectangle(const Rect& r) {
     const int bottom_band_start = d.bottom - 1 - lo;
     const int left_pen_end = d.left + hi;
     const int right_pen_start = d.right - 1 - lo;
-    const bool has_brush = brush.kind != BrushKind::none;
     // A brush of the pen's colour makes every row one run.
-    const bool whole_rows = left_pen_end + 1 >= right_pen_start ||
-                            (brush.kind == BrushKind::solid &&
-                             (brush.colour & colour_bits) == (pen.colour & colour_bits));
-    const auto pen_run = [&](int left, int right, int y) {
+    const bool whole_rows =
+        left_pen_end + 1 >= right_pen_start ||
+        (brush.kind == BrushKind::solid && (brush.colour & colour_bits) == (pen.colour & colour_bits));
+    // The runs of a row, clipped once: the whole width, and the left pen, brush and right pen.
+    struct Run {
+        int left;
+        int count;
+    };
+    const auto clipped = [&](int left, int right) {
         left = std::max(left, window.left);
         right = std::min(right, window.right - 1);
-        if (left <= right) paint_span(left, y, right - left + 1, pen.colour);
+        return Run{left, std::max(right - left + 1, 0)};
     };
+    const Run full = clipped(outer_left, outer_right);
+    const Run left_pen = clipped(outer_left, left_pen_end);
+    const Run inside =
+        brush.kind == BrushKind::none ? Run{0, 0} : clipped(left_pen_end + 1, right_pen_start - 1);
+    const Run right_pen = clipped(right_pen_start, outer_right);
+    if (whole_rows) {
+        for (int y = window.top; y < window.bottom; ++y) paint_span(full.left, y, full.count, pen.colour);
+        m_surface->add_damage(window);
+        return;
+    }
     for (int y = window.top; y < window.bottom; ++y) {
-        if (whole_rows || y <= top_band_end || y >= bottom_band_start) {
-            pen_run(outer_left, outer_right, y);
+        if (y <= top_band_end || y >= bottom_band_start) {
+            paint_span(full.left, y, full.count, pen.colour);
             continue;
         }
-        pen_run(outer_left, left_pen_end, y);
-        if (has_brush) {
-            const int left = std::max(left_pen_end + 1, window.left);
-            const int right = std::min(right_pen_start - 1, window.right - 1);
-            if (left <= right) paint_brush_span(left, y, right - left + 1, brush);
-        }
-        pen_run(right_pen_start, outer_right, y);
+        if (left_pen.count > 0) paint_span(left_pen.left, y, left_pen.count, pen.colour);
+        if (inside.count > 0) paint_brush_span(inside.left, y, inside.count, brush);
+        if (right_pen.count > 0) paint_span(right_pen.left, y, right_pen.count, pen.colour);
     }
     m_surface->add_damage(window);
 }
@@ -379,14 +429,15 @@ void Painter::copy_from(const Surface& src, const Rect& dst, Point src_origin) {
 
 void Painter::scroll(const Rect& r, int dx, int dy) {
     const Rect area = to_device_clipped(r);
-    if (area.empty()) return;
+    if (area.empty() || (dx == 0 && dy == 0)) return;
     const Rect to = area.offset(dx, dy).intersect(area);
     if (to.empty()) return;
     const Rect from = to.offset(-dx, -dy);
     const std::size_t bytes = static_cast<std::size_t>(to.width()) * sizeof(std::uint32_t);
     for (int i = 0; i < to.height(); ++i) {
         const int row = dy > 0 ? to.height() - 1 - i : i;
-        std::memmove(m_surface->row(to.top + row) + to.left, m_surface->row(from.top + row) + from.left, bytes);
+        std::memmove(m_surface->row(to.top + row) + to.left, m_surface->row(from.top + row) + from.left,
+                     bytes);
     }
     m_surface->add_damage(to);
 }

@@ -24,7 +24,14 @@ enum class PenStyle : std::uint8_t { solid, dash, dot, dash_dot, dash_dot_dot, n
 enum class BrushKind : std::uint8_t { solid, hatch, none };
 
 // The six hatch patterns, 8 by 8 pixels aligned to the surface origin.
-enum class Hatch : std::uint8_t { horizontal, vertical, forward_diagonal, backward_diagonal, cross, diagonal_cross };
+enum class Hatch : std::uint8_t {
+    horizontal,
+    vertical,
+    forward_diagonal,
+    backward_diagonal,
+    cross,
+    diagonal_cross
+};
 
 enum class BackMode : std::uint8_t { transparent, opaque };
 

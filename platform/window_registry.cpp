@@ -11,7 +11,9 @@ namespace {
 bool same_name(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
-        const auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
+        const auto lower = [](char c) {
+            return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+        };
         if (lower(a[i]) != lower(b[i])) return false;
     }
     return true;
@@ -55,7 +57,8 @@ void lay_out_client(Window& w) {
     w.v_bar_shown = (w.style & style::v_scroll) != 0 && w.v_scroll.visible();
     w.client.width = std::max(0, w.inner.width - (w.v_bar_shown ? bar : 0));
     w.client.height = std::max(0, w.inner.height - (w.h_bar_shown ? bar : 0));
-    const Rgb fill = (w.window_class != nullptr && w.window_class->background) ? *w.window_class->background : 0;
+    const Rgb fill =
+        (w.window_class != nullptr && w.window_class->background) ? *w.window_class->background : 0;
     w.picture.resize(w.client.width, w.client.height, fill);
     w.update = w.update.intersect({0, 0, w.client.width, w.client.height});
 }

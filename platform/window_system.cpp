@@ -1,6 +1,7 @@
 #include "platform/window_system.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "platform/backend.h"
 #include "platform/sjis.h"
@@ -23,7 +24,13 @@ void shutdown_window_system() {
     g_state = detail::State{};
 }
 
-Backend& backend() { return *g_state.backend; }
+Backend& backend() {
+    return *g_state.backend;
+}
+
+Backend* current_backend() {
+    return g_state.backend;
+}
 
 // --- classes ----------------------------------------------------------------------------------
 
@@ -46,8 +53,8 @@ bool unregister_class(std::string_view name) {
 
 // --- windows ----------------------------------------------------------------------------------
 
-WindowId create_window(std::string_view class_name, std::string_view title, std::uint32_t style_bits, Rect outer,
-                       WindowId owner, std::intptr_t create_param) {
+WindowId create_window(std::string_view class_name, std::string_view title, std::uint32_t style_bits,
+                       Rect outer, WindowId owner, std::intptr_t create_param) {
     const WindowClass* wc = detail::find_class(class_name);
     if (wc == nullptr || g_state.backend == nullptr) return 0;
     if (owner != 0 && find(owner) == nullptr) return 0;
@@ -107,7 +114,9 @@ bool destroy_window(WindowId id) {
     return true;
 }
 
-bool is_window(WindowId w) { return find(w) != nullptr; }
+bool is_window(WindowId w) {
+    return find(w) != nullptr;
+}
 
 std::string class_name(WindowId id) {
     const Window* w = find(id);
@@ -119,7 +128,9 @@ WindowId window_owner(WindowId id) {
     return w != nullptr ? w->owner : 0;
 }
 
-WindowId first_window() { return g_state.z_order.empty() ? 0 : g_state.z_order.front(); }
+WindowId first_window() {
+    return g_state.z_order.empty() ? 0 : g_state.z_order.front();
+}
 
 WindowId next_window(WindowId id) {
     const auto it = std::find(g_state.z_order.begin(), g_state.z_order.end(), id);
@@ -265,14 +276,20 @@ WindowId set_focus(WindowId id) {
     return previous;
 }
 
-WindowId focus_window() { return g_state.focus; }
-WindowId active_window() { return g_state.active; }
+WindowId focus_window() {
+    return g_state.focus;
+}
+WindowId active_window() {
+    return g_state.active;
+}
 
 // --- scroll bars ------------------------------------------------------------------------------
 
 namespace {
 
-ScrollInfo* bar_of(Window& w, ScrollBar bar) { return bar == ScrollBar::horizontal ? &w.h_scroll : &w.v_scroll; }
+ScrollInfo* bar_of(Window& w, ScrollBar bar) {
+    return bar == ScrollBar::horizontal ? &w.h_scroll : &w.v_scroll;
+}
 
 }  // namespace
 
@@ -330,7 +347,8 @@ constexpr int vk_f4 = vk::f1 + 3;
 
 }  // namespace
 
-std::intptr_t default_window_proc(WindowId w, std::uint32_t kind, std::uintptr_t wparam, std::intptr_t lparam) {
+std::intptr_t default_window_proc(WindowId w, std::uint32_t kind, std::uintptr_t wparam,
+                                  std::intptr_t lparam) {
     switch (kind) {
         case msg::close:
             destroy_window(w);
@@ -339,7 +357,8 @@ std::intptr_t default_window_proc(WindowId w, std::uint32_t kind, std::uintptr_t
             const Window* win = find(w);
             if (win == nullptr || !win->window_class->background) return 0;
             Painter p = window_painter(w);
-            p.fill_rect(update_rect(w), Brush{BrushKind::solid, *win->window_class->background, Hatch::horizontal});
+            p.fill_rect(update_rect(w),
+                        Brush{BrushKind::solid, *win->window_class->background, Hatch::horizontal});
             return 1;
         }
         case msg::paint:
@@ -375,22 +394,33 @@ std::intptr_t default_window_proc(WindowId w, std::uint32_t kind, std::uintptr_t
 
 // --- shell ------------------------------------------------------------------------------------
 
-void set_clipboard_text(std::string_view cp932) { g_state.backend->set_clipboard_text(sjis::to_utf8(cp932)); }
+void set_clipboard_text(std::string_view cp932) {
+    g_state.backend->set_clipboard_text(sjis::to_utf8(cp932));
+}
 
-void set_clipboard_image(const Surface& image) { g_state.backend->set_clipboard_image(image); }
+void set_clipboard_image(const Surface& image) {
+    g_state.backend->set_clipboard_image(image);
+}
 
 BoxAnswer message_box(WindowId owner, std::string_view text, std::string_view caption, BoxIcon icon,
                       BoxButtons buttons) {
+    if (g_state.backend == nullptr) {
+        // Without a display the message still reaches the user.
+        std::fprintf(stderr, "%s: %s\n", sjis::to_utf8(caption).c_str(), sjis::to_utf8(text).c_str());
+        return BoxAnswer::ok;
+    }
     // The windows show what was drawn before the box appears.
     present_all();
     const WindowId previous_owner = g_state.box_owner;
     g_state.box_owner = owner;
-    const BoxAnswer answer = g_state.backend->message_box(owner, sjis::to_utf8(text), sjis::to_utf8(caption), icon,
-                                                          buttons, g_state.sink);
+    const BoxAnswer answer = g_state.backend->message_box(owner, sjis::to_utf8(text), sjis::to_utf8(caption),
+                                                          icon, buttons, g_state.sink);
     g_state.box_owner = previous_owner;
     return answer;
 }
 
-void beep() { g_state.backend->beep(); }
+void beep() {
+    if (g_state.backend != nullptr) g_state.backend->beep();
+}
 
 }  // namespace platform

@@ -37,7 +37,7 @@ struct WindowClass {
     std::string name;
     std::uint32_t style = 0;
     WindowProc procedure = nullptr;
-    bool has_icon = false;   // the class's icon is the program's icon (else the system's)
+    bool has_icon = false;          // the class's icon is the program's icon (else the system's)
     std::optional<Rgb> background;  // erased with this colour by the default procedure
 };
 
@@ -65,14 +65,14 @@ struct ScrollInfo {
 };
 
 struct PaintInfo {
-    Rect update;      // client coordinates
+    Rect update;  // client coordinates
     bool erase = false;
 };
 
 struct Caret {
     WindowId owner = 0;
     Size size;
-    Point position;  // client coordinates
+    Point position;      // client coordinates
     int hide_count = 1;  // shown while 0
     bool visible() const { return owner != 0 && hide_count == 0; }
 };
@@ -83,6 +83,8 @@ void init_window_system(Backend& backend);
 // Destroys every window left and forgets the backend.
 void shutdown_window_system();
 Backend& backend();
+// The backend, or null before init_window_system.
+Backend* current_backend();
 
 // Classes.
 bool register_class(const WindowClass& wc);
@@ -177,13 +179,17 @@ enum class Peek : std::uint8_t { keep, remove };
 bool peek_message(Message& m, std::uint32_t min, std::uint32_t max, Peek mode);
 // Waits for a message; false when it is quit (m.wparam is the quit code).
 bool get_message(Message& m, std::uint32_t min, std::uint32_t max);
+// Waits up to max_us for a message to arrive in the queue, without taking it: returns at once
+// when one is already there. True when the queue holds a message afterwards.
+bool wait_for_message(std::uint64_t max_us);
 // Key-down with text: queues its character messages ahead of everything else.
 bool translate_message(const Message& m);
 std::intptr_t dispatch_message(const Message& m);
 // The default handling of the messages the runtime passes on: close destroys the window,
 // erase_background fills with the class background, paint validates, sys_command close
 // sends close, sys_key_down of F4 with Alt closes.
-std::intptr_t default_window_proc(WindowId w, std::uint32_t kind, std::uintptr_t wparam, std::intptr_t lparam);
+std::intptr_t default_window_proc(WindowId w, std::uint32_t kind, std::uintptr_t wparam,
+                                  std::intptr_t lparam);
 
 // Key state as of the last message taken from the queue: the high bit (0x8000) when down,
 // the low bit toggles (Num Lock and Caps Lock).

@@ -48,8 +48,8 @@ HeadlessBackend::HeadlessBackend(Options options) : m_options(options) {}
 void HeadlessBackend::schedule(std::uint64_t at_us, NativeEvent e) {
     const std::uint64_t at = std::max(at_us, m_now_us);
     // After every event at the same time, so that those keep their order.
-    const auto it =
-        std::upper_bound(m_events.begin(), m_events.end(), at, [](std::uint64_t t, const Timed& x) { return t < x.at_us; });
+    const auto it = std::upper_bound(m_events.begin(), m_events.end(), at,
+                                     [](std::uint64_t t, const Timed& x) { return t < x.at_us; });
     m_events.insert(it, Timed{at, m_seq++, e});
 }
 
@@ -83,13 +83,21 @@ std::vector<WindowId> HeadlessBackend::windows() const {
     return ids;
 }
 
-Rect HeadlessBackend::frame_margins(std::uint32_t) const { return {}; }
+Rect HeadlessBackend::frame_margins(std::uint32_t) const {
+    return {};
+}
 
-void HeadlessBackend::window_created(const WindowView& view) { m_views[view.id] = view; }
+void HeadlessBackend::window_created(const WindowView& view) {
+    m_views[view.id] = view;
+}
 
-void HeadlessBackend::window_changed(const WindowView& view) { m_views[view.id] = view; }
+void HeadlessBackend::window_changed(const WindowView& view) {
+    m_views[view.id] = view;
+}
 
-void HeadlessBackend::window_destroyed(WindowId id) { m_views.erase(id); }
+void HeadlessBackend::window_destroyed(WindowId id) {
+    m_views.erase(id);
+}
 
 void HeadlessBackend::present(WindowId, const Surface&, const Rect& damage) {
     ++m_presents;
@@ -128,13 +136,15 @@ void HeadlessBackend::poll_events(EventSink& sink) {
 
 void HeadlessBackend::wait_events(EventSink& sink, std::uint64_t max_us) {
     if (m_events.empty()) {
-        // Nothing will ever come: the run goes to its time limit. A program still waiting
-        // after it gets the limit again a wait later.
-        if (m_now_us < m_options.time_limit_us) {
-            m_now_us = m_options.time_limit_us;
-        } else if (m_limit_reached) {
+        if (max_us != wait_forever) {
+            // A bounded wait with nothing to come passes its whole length on the clock.
             m_now_us += max_us;
+            if (!m_limit_reached && m_now_us >= m_options.time_limit_us) reach_time_limit(sink);
+            return;
         }
+        // Nothing will ever come: the run goes to its time limit. A program still waiting
+        // after it gets the limit again at the next wait.
+        if (m_now_us < m_options.time_limit_us) m_now_us = m_options.time_limit_us;
         reach_time_limit(sink);
         return;
     }
@@ -156,7 +166,8 @@ LocalTime HeadlessBackend::local_time() {
     const std::uint64_t total = start_us + m_now_us;
     const std::uint64_t of_day = total % us_per_day;
     LocalTime t;
-    civil_from_days(days_from_civil(s.year, s.month, s.day) + static_cast<std::int64_t>(total / us_per_day), t);
+    civil_from_days(days_from_civil(s.year, s.month, s.day) + static_cast<std::int64_t>(total / us_per_day),
+                    t);
     t.hour = static_cast<int>(of_day / 3'600'000'000ULL);
     t.minute = static_cast<int>(of_day / 60'000'000ULL % 60);
     t.second = static_cast<int>(of_day / 1'000'000ULL % 60);
@@ -164,8 +175,9 @@ LocalTime HeadlessBackend::local_time() {
     return t;
 }
 
-BoxAnswer HeadlessBackend::message_box(WindowId owner, std::string_view text_utf8, std::string_view caption_utf8,
-                                       BoxIcon icon, BoxButtons buttons, EventSink& sink) {
+BoxAnswer HeadlessBackend::message_box(WindowId owner, std::string_view text_utf8,
+                                       std::string_view caption_utf8, BoxIcon icon, BoxButtons buttons,
+                                       EventSink& sink) {
     m_boxes.push_back(ShownBox{owner, std::string(text_utf8), std::string(caption_utf8), icon, buttons});
     BoxScript script;
     if (!box_answers.empty()) {

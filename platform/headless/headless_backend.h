@@ -13,7 +13,7 @@ namespace platform::headless {
 
 struct Options {
     LocalTime start_time{2026, 1, 1, 12, 0, 0, 0};
-    std::uint64_t quantum_us = 100;  // virtual time per statement
+    std::uint64_t quantum_us = 100;                   // virtual time per statement
     std::uint64_t time_limit_us = 86'400'000'000ULL;  // then every window gets a close
 };
 
@@ -87,8 +87,8 @@ public:
     void count_statements(std::uint32_t n) override { m_now_us += m_options.quantum_us * n; }
     void set_clipboard_text(const std::string& utf8) override { m_clipboard_text = utf8; }
     void set_clipboard_image(const Surface& image) override { m_clipboard_image = image; }
-    BoxAnswer message_box(WindowId owner, std::string_view text_utf8, std::string_view caption_utf8, BoxIcon icon,
-                          BoxButtons buttons, EventSink& sink) override;
+    BoxAnswer message_box(WindowId owner, std::string_view text_utf8, std::string_view caption_utf8,
+                          BoxIcon icon, BoxButtons buttons, EventSink& sink) override;
     void beep() override { ++m_beeps; }
 
 private:

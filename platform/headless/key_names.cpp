@@ -47,19 +47,21 @@ struct Punctuation {
 };
 
 constexpr std::array<Punctuation, 33> punctuation{{
-    {'-', 0xBD, '='}, {'^', 0xDE, '~'}, {'\\', 0xDC, '|'}, {'@', 0xC0, '`'}, {'[', 0xDB, '{'},
-    {';', 0xBB, '+'}, {':', 0xBA, '*'}, {']', 0xDD, '}'}, {',', 0xBC, '<'}, {'.', 0xBE, '>'},
-    {'/', 0xBF, '?'}, {'_', 0xE2, 0},   {'=', 0xBD, 0},   {'~', 0xDE, 0},   {'|', 0xDC, 0},
-    {'`', 0xC0, 0},   {'{', 0xDB, 0},   {'+', 0xBB, 0},   {'*', 0xBA, 0},   {'}', 0xDD, 0},
-    {'<', 0xBC, 0},   {'>', 0xBE, 0},   {'?', 0xBF, 0},   {'!', '1', 0},    {'"', '2', 0},
-    {'#', '3', 0},    {'$', '4', 0},    {'%', '5', 0},    {'&', '6', 0},    {'\'', '7', 0},
+    {'-', 0xBD, '='}, {'^', 0xDE, '~'}, {'\\', 0xDC, '|'},   {'@', 0xC0, '`'}, {'[', 0xDB, '{'},
+    {';', 0xBB, '+'}, {':', 0xBA, '*'}, {']', 0xDD, '}'},    {',', 0xBC, '<'}, {'.', 0xBE, '>'},
+    {'/', 0xBF, '?'}, {'_', 0xE2, 0},   {'=', 0xBD, 0},      {'~', 0xDE, 0},   {'|', 0xDC, 0},
+    {'`', 0xC0, 0},   {'{', 0xDB, 0},   {'+', 0xBB, 0},      {'*', 0xBA, 0},   {'}', 0xDD, 0},
+    {'<', 0xBC, 0},   {'>', 0xBE, 0},   {'?', 0xBF, 0},      {'!', '1', 0},    {'"', '2', 0},
+    {'#', '3', 0},    {'$', '4', 0},    {'%', '5', 0},       {'&', '6', 0},    {'\'', '7', 0},
     {'(', '8', 0},    {')', '9', 0},    {' ', vk::space, 0},
 }};
 
 // Shift on the digit row of the Japanese keyboard; Shift+0 types nothing.
 constexpr std::string_view shifted_digits("\0!\"#$%&'()", 10);
 
-char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char lower(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 bool equal_ignoring_case(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
@@ -71,7 +73,8 @@ bool equal_ignoring_case(std::string_view a, std::string_view b) {
 
 bool take_prefix(std::string_view& name, std::string_view prefix) {
     // A lone "+" after the prefixes is the key itself.
-    if (name.size() <= prefix.size() || !equal_ignoring_case(name.substr(0, prefix.size()), prefix)) return false;
+    if (name.size() <= prefix.size() || !equal_ignoring_case(name.substr(0, prefix.size()), prefix))
+        return false;
     name.remove_prefix(prefix.size());
     return true;
 }

@@ -62,10 +62,18 @@ void Canvas::push_mouse(NativeEvent::Kind kind, QMouseEvent* e) {
     m_events.push(n);
 }
 
-void Canvas::mousePressEvent(QMouseEvent* e) { push_mouse(NativeEvent::Kind::button_down, e); }
-void Canvas::mouseReleaseEvent(QMouseEvent* e) { push_mouse(NativeEvent::Kind::button_up, e); }
-void Canvas::mouseDoubleClickEvent(QMouseEvent* e) { push_mouse(NativeEvent::Kind::double_click, e); }
-void Canvas::mouseMoveEvent(QMouseEvent* e) { push_mouse(NativeEvent::Kind::mouse_move, e); }
+void Canvas::mousePressEvent(QMouseEvent* e) {
+    push_mouse(NativeEvent::Kind::button_down, e);
+}
+void Canvas::mouseReleaseEvent(QMouseEvent* e) {
+    push_mouse(NativeEvent::Kind::button_up, e);
+}
+void Canvas::mouseDoubleClickEvent(QMouseEvent* e) {
+    push_mouse(NativeEvent::Kind::double_click, e);
+}
+void Canvas::mouseMoveEvent(QMouseEvent* e) {
+    push_mouse(NativeEvent::Kind::mouse_move, e);
+}
 
 void Canvas::contextMenuEvent(QContextMenuEvent* e) {
     m_window.open_menu(e->pos());

@@ -13,17 +13,17 @@ namespace platform::qt {
 namespace {
 
 // Punctuation keys of the main block, by what they type unshifted (US layout).
-constexpr int oem_1 = 0xBA;       // ;
-constexpr int oem_plus = 0xBB;    // =
+constexpr int oem_1 = 0xBA;     // ;
+constexpr int oem_plus = 0xBB;  // =
 constexpr int oem_comma = 0xBC;
 constexpr int oem_minus = 0xBD;
 constexpr int oem_period = 0xBE;
-constexpr int oem_2 = 0xBF;       // /
-constexpr int oem_3 = 0xC0;       // `
-constexpr int oem_4 = 0xDB;       // [
-constexpr int oem_5 = 0xDC;       // backslash
-constexpr int oem_6 = 0xDD;       // ]
-constexpr int oem_7 = 0xDE;       // '
+constexpr int oem_2 = 0xBF;  // /
+constexpr int oem_3 = 0xC0;  // `
+constexpr int oem_4 = 0xDB;  // [
+constexpr int oem_5 = 0xDC;  // backslash
+constexpr int oem_6 = 0xDD;  // ]
+constexpr int oem_7 = 0xDE;  // '
 
 constexpr std::array<std::pair<int, int>, 40> named_keys{{
     {Qt::Key_Backspace, vk::back},  {Qt::Key_Tab, vk::tab},         {Qt::Key_Backtab, vk::tab},
@@ -57,19 +57,32 @@ constexpr std::array<std::pair<int, int>, 6> keypad_keys{{
 int key_of_scan_code(std::uint32_t code) {
     if (code >= 10 && code <= 18) return vk::digit_0 + static_cast<int>(code - 9);
     switch (code) {
-        case 19: return vk::digit_0;
-        case 20: return oem_minus;
-        case 21: return oem_plus;
-        case 34: return oem_4;
-        case 35: return oem_6;
-        case 47: return oem_1;
-        case 48: return oem_7;
-        case 49: return oem_3;
-        case 51: return oem_5;
-        case 59: return oem_comma;
-        case 60: return oem_period;
-        case 61: return oem_2;
-        default: return 0;
+        case 19:
+            return vk::digit_0;
+        case 20:
+            return oem_minus;
+        case 21:
+            return oem_plus;
+        case 34:
+            return oem_4;
+        case 35:
+            return oem_6;
+        case 47:
+            return oem_1;
+        case 48:
+            return oem_7;
+        case 49:
+            return oem_3;
+        case 51:
+            return oem_5;
+        case 59:
+            return oem_comma;
+        case 60:
+            return oem_period;
+        case 61:
+            return oem_2;
+        default:
+            return 0;
     }
 }
 

@@ -11,24 +11,30 @@ namespace {
 
 QMessageBox::Icon qt_icon(BoxIcon icon) {
     switch (icon) {
-        case BoxIcon::error: return QMessageBox::Critical;
-        case BoxIcon::exclamation: return QMessageBox::Warning;
-        case BoxIcon::information: return QMessageBox::Information;
-        case BoxIcon::none: break;
+        case BoxIcon::error:
+            return QMessageBox::Critical;
+        case BoxIcon::exclamation:
+            return QMessageBox::Warning;
+        case BoxIcon::information:
+            return QMessageBox::Information;
+        case BoxIcon::none:
+            break;
     }
     return QMessageBox::NoIcon;
 }
 
-QString qt_string(std::string_view utf8) { return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())); }
+QString qt_string(std::string_view utf8) {
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
 
 }  // namespace
 
-BoxAnswer run_message_box(QWidget* owner, std::string_view text_utf8, std::string_view caption_utf8, BoxIcon icon,
-                          BoxButtons buttons, const std::function<void()>& on_help,
+BoxAnswer run_message_box(QWidget* owner, std::string_view text_utf8, std::string_view caption_utf8,
+                          BoxIcon icon, BoxButtons buttons, const std::function<void()>& on_help,
                           const std::function<void()>& after_events) {
     // On the heap and watched: destroying the owner while the box is up takes the box along.
-    QPointer<QMessageBox> box =
-        new QMessageBox(qt_icon(icon), qt_string(caption_utf8), qt_string(text_utf8), QMessageBox::NoButton, owner);
+    QPointer<QMessageBox> box = new QMessageBox(qt_icon(icon), qt_string(caption_utf8), qt_string(text_utf8),
+                                                QMessageBox::NoButton, owner);
     box->setTextFormat(Qt::PlainText);
     box->setWindowModality(Qt::ApplicationModal);
     QPushButton* ok = box->addButton(QMessageBox::Ok);
@@ -40,6 +46,7 @@ BoxAnswer run_message_box(QWidget* owner, std::string_view text_utf8, std::strin
     BoxAnswer answer = BoxAnswer::closed;
     for (;;) {
         clicked = nullptr;
+        ok->setFocus();  // else Enter would press Help again, the button last pressed
         box->show();
         while (box && box->isVisible()) {
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);

@@ -160,13 +160,19 @@ public:
         clock_gettime(CLOCK_REALTIME, &t);
         tm parts{};
         localtime_r(&t.tv_sec, &parts);
-        return {parts.tm_year + 1900, parts.tm_mon + 1, parts.tm_mday, parts.tm_hour,
-                parts.tm_min,         parts.tm_sec,     static_cast<int>(t.tv_nsec / 1'000'000)};
+        return {parts.tm_year + 1900,
+                parts.tm_mon + 1,
+                parts.tm_mday,
+                parts.tm_hour,
+                parts.tm_min,
+                parts.tm_sec,
+                static_cast<int>(t.tv_nsec / 1'000'000)};
     }
     std::uint64_t monotonic_us() override {
         timespec t{};
         clock_gettime(CLOCK_MONOTONIC, &t);
-        return static_cast<std::uint64_t>(t.tv_sec) * 1'000'000ULL + static_cast<std::uint64_t>(t.tv_nsec) / 1000;
+        return static_cast<std::uint64_t>(t.tv_sec) * 1'000'000ULL +
+               static_cast<std::uint64_t>(t.tv_nsec) / 1000;
     }
     // Sleeps without looking at events: the window is not serviced meanwhile.
     void sleep_ms(std::uint32_t ms) override {
@@ -183,8 +189,8 @@ public:
                           image.width() * 4, QImage::Format_RGB32);
         QGuiApplication::clipboard()->setImage(view.copy());  // the clipboard outlives the surface
     }
-    BoxAnswer message_box(WindowId owner, std::string_view text_utf8, std::string_view caption_utf8, BoxIcon icon,
-                          BoxButtons buttons, EventSink& sink) override {
+    BoxAnswer message_box(WindowId owner, std::string_view text_utf8, std::string_view caption_utf8,
+                          BoxIcon icon, BoxButtons buttons, EventSink& sink) override {
         const BoxAnswer answer = run_message_box(
             find(owner), text_utf8, caption_utf8, icon, buttons,
             [this, owner] {
@@ -226,7 +232,8 @@ private:
 std::unique_ptr<Backend> make_backend(int& argc, char** argv) {
     const std::string problem = display_problem();
     if (!problem.empty()) {
-        std::fprintf(stderr, "%s: cannot open a window: %s\n", program_name(argc, argv).c_str(), problem.c_str());
+        std::fprintf(stderr, "%s: cannot open a window: %s\n", program_name(argc, argv).c_str(),
+                     problem.c_str());
         return nullptr;
     }
     return std::make_unique<QtBackend>(argc, argv);

@@ -18,7 +18,9 @@ namespace platform::qt {
 
 namespace {
 
-QString to_qstring(const std::string& cp932) { return QString::fromStdString(sjis::to_utf8(cp932)); }
+QString to_qstring(const std::string& cp932) {
+    return QString::fromStdString(sjis::to_utf8(cp932));
+}
 
 void add_items(QMenu& menu, const std::vector<MenuItem>& items, WindowId id, EventBuffer& events) {
     for (const MenuItem& item : items) {
@@ -66,7 +68,8 @@ ScreenWindow::ScreenWindow(WindowId id, EventBuffer& events, const Caret& caret,
         QScrollBar* bar = bar_of(which);
         bar->setFocusPolicy(Qt::NoFocus);
         bar->hide();
-        connect(bar, &QAbstractSlider::actionTriggered, this, [this, which](int action) { scroll_action(which, action); });
+        connect(bar, &QAbstractSlider::actionTriggered, this,
+                [this, which](int action) { scroll_action(which, action); });
         connect(bar, &QAbstractSlider::sliderReleased, this, [this, which] { scroll_released(which); });
     }
 }
@@ -185,12 +188,24 @@ void ScreenWindow::scroll_action(ScrollBar which, int action) {
     e.bar = which;
     e.position = bar->sliderPosition();
     switch (action) {
-        case QAbstractSlider::SliderSingleStepAdd: e.code = scroll_code::line_down; break;
-        case QAbstractSlider::SliderSingleStepSub: e.code = scroll_code::line_up; break;
-        case QAbstractSlider::SliderPageStepAdd: e.code = scroll_code::page_down; break;
-        case QAbstractSlider::SliderPageStepSub: e.code = scroll_code::page_up; break;
-        case QAbstractSlider::SliderToMinimum: e.code = scroll_code::top; break;
-        case QAbstractSlider::SliderToMaximum: e.code = scroll_code::bottom; break;
+        case QAbstractSlider::SliderSingleStepAdd:
+            e.code = scroll_code::line_down;
+            break;
+        case QAbstractSlider::SliderSingleStepSub:
+            e.code = scroll_code::line_up;
+            break;
+        case QAbstractSlider::SliderPageStepAdd:
+            e.code = scroll_code::page_down;
+            break;
+        case QAbstractSlider::SliderPageStepSub:
+            e.code = scroll_code::page_up;
+            break;
+        case QAbstractSlider::SliderToMinimum:
+            e.code = scroll_code::top;
+            break;
+        case QAbstractSlider::SliderToMaximum:
+            e.code = scroll_code::bottom;
+            break;
         case QAbstractSlider::SliderMove:
             if (bar->isSliderDown()) {
                 e.code = scroll_code::thumb_track;
@@ -200,7 +215,8 @@ void ScreenWindow::scroll_action(ScrollBar which, int action) {
             // The wheel: a line at a time.
             e.code = e.position > info.pos ? scroll_code::line_down : scroll_code::line_up;
             break;
-        default: return;
+        default:
+            return;
     }
     m_events.push(e);
     // The window system moves the bar when it takes the request.

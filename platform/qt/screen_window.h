@@ -64,10 +64,10 @@ private:
     ScrollInfo m_v_info;
     bool m_h_shown = false;
     bool m_v_shown = false;
-    QSize m_inner;                 // the inner size last set or reported; other sizes are the user's
+    QSize m_inner;  // the inner size last set or reported; other sizes are the user's
     Point m_position{INT32_MIN, INT32_MIN};
     std::string m_title;
-    bool m_minimized = false;      // as last reported or applied
+    bool m_minimized = false;  // as last reported or applied
     std::vector<MenuItem> m_menu;
     std::unique_ptr<QMenu> m_open_menu;
 };

@@ -1,11 +1,182 @@
 #include "host/error_report.h"
 
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "host/end_path.h"
+#include "host/error_log.h"
+#include "host/error_raise.h"
+#include "host/help.h"
+#include "host/key_queue.h"
+#include "host/message_library.h"
+#include "host/prologue.h"
+#include "host/registers.h"
+#include "host/window_record.h"
+#include "platform/clock.h"
+#include "platform/sjis.h"
+#include "platform/window_system.h"
+#include "screen/console.h"
+#include "screen/screen_state.h"
+
 namespace rt::host {
 
-// Placeholder until the error report lands: the raise and the break end the program through
-// these two without showing anything and without waiting.
-void report_error(const ModuleRecord*, std::uint16_t, std::uint16_t, std::uint32_t) {}
+namespace {
 
-void wait_for_any_key(KeyWait) {}
+// The library text is asked into a buffer of this size for the window and for the box.
+constexpr std::uint16_t window_text_buffer = 260;
+constexpr std::uint16_t box_text_buffer = 256;
+
+struct Texts {
+    std::string line_mark = platform::sjis::from_utf8("行");
+    std::string error_word = platform::sjis::from_utf8("エラー");
+    std::string prompt = platform::sjis::from_utf8("\r\n任意のキーを押してください");
+    std::string interrupted = platform::sjis::from_utf8("\r\n中断しました");
+};
+const Texts& texts() {
+    static const Texts t;
+    return t;
+}
+
+std::string_view module_name(const ModuleRecord* module) {
+    if (module == nullptr) return {};
+    return {module->name, strnlen(module->name, ModuleRecord::name_capacity)};
+}
+
+// The main window when it can take the report as text: it exists, maps pixels one to one and
+// holds no child controls.
+WindowRecord* text_window() {
+    const platform::WindowId w = registers().main_window;
+    if (w == 0 || !platform::is_window(w)) return nullptr;
+    WindowRecord* rec = window_record(w);
+    if (rec == nullptr || rec->screen == nullptr || rec->key_queue == nullptr) return nullptr;
+    if (rec->screen->map_mode != 0 || rec->child_controls != nullptr) return nullptr;
+    return rec;
+}
+
+void write_text(WindowRecord& rec, std::string_view bytes) {
+    screen::console_write({registers().main_window, &rec, screen::kind_main_window}, bytes);
+}
+
+platform::WindowId box_owner() {
+    const platform::WindowId last = registers().last_active_window;
+    return platform::is_window(last) ? last : 0;
+}
+
+void place_caret(const screen::ScreenState& s) {
+    platform::set_caret_position(
+        {(s.cursor_col - s.view_col) * s.cell_width, (s.cursor_row - s.view_row) * s.cell_height});
+}
+
+// Counts the wait in the wait depth for as long as it runs, also when it leaves for the end path.
+struct WaitDepth {
+    WaitDepth() { ++error_registers().wait_depth; }
+    ~WaitDepth() {
+        --error_registers().wait_depth;
+        error_registers().waiting = false;
+    }
+    WaitDepth(const WaitDepth&) = delete;
+    WaitDepth& operator=(const WaitDepth&) = delete;
+};
+
+// Runs the window's messages until a key reaches its key queue or a double-click clears
+// waiting. A quit message or the window's destruction leaves for the end path.
+void wait_in_window(KeyWait kind) {
+    const platform::WindowId w = registers().main_window;
+    if (!window_record(w)->key_queue->empty()) return;
+    platform::Message m;
+    for (;;) {
+        if (!error_registers().waiting) return;
+        if (!platform::get_message(m, 0, 0)) go_to_end_path();
+        if (kind != KeyWait::interrupted && (platform::key_state(platform::vk::f1) & 0x8000) != 0) {
+            open_help_at_current_error();
+        } else {
+            // Only form windows ("Z1O0WC…") have accelerator tables; this program has none.
+            platform::translate_message(m);
+            platform::dispatch_message(m);
+        }
+        if (!platform::is_window(w)) go_to_end_path();
+        const WindowRecord* rec = window_record(w);
+        if (rec == nullptr || rec->key_queue == nullptr) go_to_end_path();
+        if (!rec->key_queue->empty()) return;
+    }
+}
+
+}  // namespace
+
+void report_error(const ModuleRecord* module, std::uint16_t number, std::uint16_t line, std::uint32_t site) {
+    const Texts& t = texts();
+    const std::string_view name = module_name(module);
+    std::string first;
+    first.append("\r\n").append(name).append(" [").append(std::to_string(line)).append(t.line_mark).append("]:");
+    first.append(t.error_word).append("[").append(std::to_string(number)).append("]");
+
+    const std::string time_text = log_time_text(platform::local_time());
+    // A log that cannot be written is left out; the report goes on.
+    write_error_log(name, number, line, site, time_text);
+
+    if (WindowRecord* rec = text_window()) {
+        write_text(*rec, first);
+        char text[window_text_buffer];
+        if (error_message(number, text, sizeof text)) write_text(*rec, std::string("\r\n") + text);
+        wait_for_any_key(KeyWait::after_error);
+        return;
+    }
+
+    char text[box_text_buffer];
+    const std::string shown = error_message(number, text, sizeof text) ? first + "\n" + text : first;
+    platform::message_box(box_owner(), shown, message_caption(), platform::BoxIcon::exclamation,
+                          platform::BoxButtons::ok_help);
+}
+
+void wait_for_any_key(KeyWait kind) {
+    const WaitDepth depth;
+    const Texts& t = texts();
+    std::string text;
+    if (kind == KeyWait::interrupted) {
+        text.append(t.interrupted).append(" ").append(module_name(run_loop().current_module));
+        text.append("[").append(std::to_string(run_loop().current_line)).append(t.line_mark).append("] ");
+    }
+    text.append(t.prompt);
+
+    WindowRecord* rec = text_window();
+    if (rec == nullptr) {
+        platform::message_box(box_owner(), text, message_caption(), platform::BoxIcon::exclamation,
+                              platform::BoxButtons::ok);
+        return;
+    }
+
+    const platform::WindowId w = registers().main_window;
+    const bool was_disabled = !platform::is_enabled(w);
+    if (was_disabled) {
+        platform::enable_window(w, true);
+        platform::set_focus(w);
+    }
+    write_text(*rec, text);
+    rec->key_queue->clear();
+    platform::invalidate(w, nullptr, false);
+    platform::update_window(w);
+
+    screen::ScreenState& s = *rec->screen;
+    const std::int32_t saved_cursor_on = s.cursor_on;
+    s.cursor_on = 1;
+    if (s.has_focus == 1) {
+        place_caret(s);
+        if (saved_cursor_on != 1) platform::show_caret(w);
+    }
+    error_registers().waiting = true;
+
+    wait_in_window(kind);
+
+    // The window still exists here: its loss left for the end path.
+    rec = window_record(w);
+    if (was_disabled) platform::enable_window(w, false);
+    screen::ScreenState& after = *rec->screen;
+    after.cursor_on = saved_cursor_on;
+    if (saved_cursor_on != 1 && after.has_focus == 1) platform::hide_caret(w);
+    rec->key_queue->clear();
+    write_text(*rec, "\r\n");
+    close_help();
+}
 
 }  // namespace rt::host

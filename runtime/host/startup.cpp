@@ -5,6 +5,7 @@
 #include <cstring>
 #include <new>
 
+#include "host/crash_filter.h"
 #include "host/end_path.h"
 #include "host/error_raise.h"
 #include "host/main_window.h"
@@ -12,6 +13,8 @@
 #include "host/prologue.h"
 #include "host/registers.h"
 #include "host/window_record.h"
+#include "lang/arrays.h"
+#include "lang/string_ops.h"
 #include "platform/process.h"
 #include "platform/sjis.h"
 #include "screen/screen_state.h"
@@ -163,6 +166,7 @@ int start_program(ProgramBody body, platform::Show show) {
     }
     if (!create_main_window(show)) return 0;
     // No keyboard hook is needed: it passes every key of a window that is not a form unchanged.
+    install_crash_filter();
 
     try {
         prepare_run_state();
@@ -170,6 +174,7 @@ int start_program(ProgramBody body, platform::Show show) {
     } catch (const ProgramEnd&) {
     }
     end_sequence();
+    remove_crash_filter();
     free_devices();
     return registers().exit_code;
 }
@@ -214,8 +219,9 @@ void end_sequence() {
         // An ending from inside the end sequence changes nothing: it goes on from here.
     }
     switch_raising_off();
-    // The run's resources: nothing of the periphery was opened; the string area and the arrays
-    // are released by their owners.
+    // The run's resources: nothing of the periphery was opened.
+    lang::release_arrays();
+    lang::release_strings();
 }
 
 }  // namespace

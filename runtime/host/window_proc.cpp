@@ -2,6 +2,7 @@
 
 #include "host/copy_commands.h"
 #include "host/error_raise.h"
+#include "host/help.h"
 #include "host/key_queue.h"
 #include "host/keyboard_input.h"
 #include "host/main_window.h"
@@ -69,6 +70,7 @@ int on_create(platform::WindowId w) {
 void on_destroy(platform::WindowId w) {
     WindowRecord* rec = window_record(w);
     if (rec == nullptr) return;
+    close_help();
     delete rec->screen;
     delete rec->text_grid;
     delete rec->backing_bitmap;
@@ -178,6 +180,7 @@ std::intptr_t main_window_procedure(platform::WindowId w, std::uint32_t kind, st
             return 0;
         case msg::get_font: return reinterpret_cast<std::intptr_t>(rec->text_font);
         case msg::compacting: show_startup_message(2); return 0;
+        case msg::help: open_help_at_current_error(); return 0;
         case msg::win_ini_change:
         case msg::dev_mode_change:
         case msg::command:
@@ -187,7 +190,6 @@ std::intptr_t main_window_procedure(platform::WindowId w, std::uint32_t kind, st
         case msg::paste:
         case msg::clear:
         case msg::undo:
-        case msg::help:
         case msg::mouse_move:
         case msg::l_button_up:
         case msg::r_button_up:

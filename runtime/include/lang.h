@@ -6,7 +6,7 @@
 //     x = rt::store(x * 2.0 + y);          // the store rounds to single and checks
 //     rt::push_var(key); rt::push_const(k_six);
 //     if (rt::str_eq()) ...                // IF key$ = "6"
-//     rt::push_const(k_time); rt::right_s(2); rt::str_assign(cur_digit);
+//     rt::push_var(clock); rt::right_s(1); rt::str_assign(cur_digit);
 //
 // Strings travel on the string stack: push operations put one string on it, the consuming
 // operations (assignment, comparison, the string functions, PRINT) take theirs off it.
@@ -19,12 +19,12 @@ namespace rt {
 
 // Kinds of a string descriptor.
 namespace string_kind {
-constexpr std::uint32_t constant = 0x00;     // bytes of the program image, never freed
-constexpr std::uint32_t variable = 0x10;     // string variable or array element; owns a heap block
-constexpr std::uint32_t field = 0x11;        // fixed-length field, pushed by value
-constexpr std::uint32_t fixed = 0x12;        // fixed-length variable, bytes follow the descriptor
+constexpr std::uint32_t constant = 0x00;       // bytes of the program image, never freed
+constexpr std::uint32_t variable = 0x10;       // string variable or array element; owns a heap block
+constexpr std::uint32_t field = 0x11;          // fixed-length field, pushed by value
+constexpr std::uint32_t fixed = 0x12;          // fixed-length variable, bytes follow the descriptor
 constexpr std::uint32_t fixed_element = 0x13;  // fixed-length array element, likewise
-constexpr std::uint32_t temporary = 0x20;    // result held on the string stack; owns a heap block
+constexpr std::uint32_t temporary = 0x20;      // result held on the string stack; owns a heap block
 }  // namespace string_kind
 
 // A string: its kind in the first byte of a 32-bit word (the other three bytes 0), its length
@@ -39,7 +39,8 @@ struct StringDescriptor {
 // A program string constant over the bytes of a literal (without its terminator).
 template <std::size_t N>
 constexpr StringDescriptor string_constant(const char (&bytes)[N]) {
-    return StringDescriptor{string_kind::constant, static_cast<std::uint32_t>(N - 1), N > 1 ? bytes : nullptr};
+    return StringDescriptor{string_kind::constant, static_cast<std::uint32_t>(N - 1),
+                            N > 1 ? bytes : nullptr};
 }
 
 // --- numbers ---------------------------------------------------------------------------------
@@ -88,8 +89,12 @@ enum class StringOrder : int { left_smaller = -1, equal = 0, left_greater = 1 };
 // Pops the right and then the left operand and compares their bytes as unsigned values; on a
 // common prefix the shorter string is the smaller.
 StringOrder str_compare();
-inline bool str_eq() { return str_compare() == StringOrder::equal; }
-inline bool str_ne() { return str_compare() != StringOrder::equal; }
+inline bool str_eq() {
+    return str_compare() == StringOrder::equal;
+}
+inline bool str_ne() {
+    return str_compare() != StringOrder::equal;
+}
 
 // RIGHT$(s$, count) with s$ on the stack: the last count bytes (negative count: error 5).
 void right_s(std::int32_t count);

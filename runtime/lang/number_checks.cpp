@@ -42,7 +42,9 @@ bool convert_to_int32(double value, std::int32_t& out) {
     return convert(value, -2147483648.0, 2147483647.0, to_int32_operation, out);
 }
 
-bool convert_to_byte(double value, std::uint8_t& out) { return convert(value, 0.0, 255.0, to_byte_operation, out); }
+bool convert_to_byte(double value, std::uint8_t& out) {
+    return convert(value, 0.0, 255.0, to_byte_operation, out);
+}
 
 }  // namespace rt::lang
 
@@ -105,7 +107,9 @@ double to_double(double value) {
     return value;
 }
 
-double int_of(double value) { return std::floor(value); }
+double int_of(double value) {
+    return std::floor(value);
+}
 
 double mod(double x, double y) {
     std::int32_t dividend = 0;
@@ -146,10 +150,11 @@ double power(double x, double y) {
             // the check reports the overflow.
             magnitude = std::ldexp(1.0L, 16383);
         } else {
-            magnitude = std::exp2l(static_cast<long double>(y) * std::log2l(std::fabs(static_cast<long double>(x))));
+            magnitude =
+                std::exp2l(static_cast<long double>(y) * std::log2l(std::fabs(static_cast<long double>(x))));
         }
         if (x < 0 && integer_exponent && std::fmod(y, 2.0) != 0) magnitude = -magnitude;
-        result = settle(static_cast<double>(magnitude));
+        result = settle(static_cast<double>(settle(magnitude)));
     }
     check_float();
     return result;

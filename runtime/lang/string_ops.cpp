@@ -61,11 +61,17 @@ bool push_string(StringDescriptor& s) {
     return true;
 }
 
-StringDescriptor pop_string() { return string_stack().pop(); }
+StringDescriptor pop_string() {
+    return string_stack().pop();
+}
 
-StringDescriptor peek_string() { return string_stack().peek(); }
+StringDescriptor peek_string() {
+    return string_stack().peek();
+}
 
-void release(const StringDescriptor& s) { StringHeap::release(s); }
+void release(const StringDescriptor& s) {
+    StringHeap::release(s);
+}
 
 void assign(StringDescriptor& variable) {
     StringDescriptor s = string_stack().pop();
@@ -78,7 +84,10 @@ void assign(StringDescriptor& variable) {
     if (s.kind != string_kind::temporary) {
         // A variable or a constant: its bytes are copied. The copy is taken before the heap can
         // move, so this holds even when s is the variable just released.
-        if (!make_temporary(s.length, s.data)) return;
+        if (!make_temporary(s.length, s.data)) {
+            variable = StringDescriptor{string_kind::variable, 0, nullptr};
+            return;
+        }
         s = string_stack().pop();
     }
     adopt(variable, s);
@@ -92,7 +101,10 @@ void assign_variable(StringDescriptor& destination, const StringDescriptor& sour
     const std::uint32_t length = source.length;
     const char* bytes = source.data;
     if (destination.kind == string_kind::variable) release(destination);
-    if (!make_temporary(length, bytes)) return;
+    if (!make_temporary(length, bytes)) {
+        destination = StringDescriptor{string_kind::variable, 0, nullptr};
+        return;
+    }
     adopt(destination, string_stack().pop());
 }
 
@@ -129,7 +141,9 @@ char* scratch_for(std::size_t length, std::uint32_t site) {
     return g_large_scratch.get();
 }
 
-void scratch_done() { g_large_scratch.reset(); }
+void scratch_done() {
+    g_large_scratch.reset();
+}
 
 void right(std::int32_t count) {
     const StringDescriptor s = string_stack().pop();
@@ -194,21 +208,33 @@ void push_var(StringDescriptor& variable) {
     stack.push_reference(&variable);
 }
 
-void push_const(const StringDescriptor& constant) { lang::make_temporary(constant.length, constant.data); }
+void push_const(const StringDescriptor& constant) {
+    lang::make_temporary(constant.length, constant.data);
+}
 
-void push_empty() { lang::make_temporary(0, nullptr); }
+void push_empty() {
+    lang::make_temporary(0, nullptr);
+}
 
-void str_assign(StringDescriptor& variable) { lang::assign(variable); }
+void str_assign(StringDescriptor& variable) {
+    lang::assign(variable);
+}
 
 void str_assign_var(StringDescriptor& destination, const StringDescriptor& source) {
     lang::assign_variable(destination, source);
 }
 
-StringOrder str_compare() { return lang::compare(); }
+StringOrder str_compare() {
+    return lang::compare();
+}
 
-void right_s(std::int32_t count) { lang::right(count); }
+void right_s(std::int32_t count) {
+    lang::right(count);
+}
 
-void space_s(std::int32_t count) { lang::space(count); }
+void space_s(std::int32_t count) {
+    lang::space(count);
+}
 
 void chr_s(std::int32_t code) {
     const std::uint32_t record[2] = {1, static_cast<std::uint32_t>(code)};
@@ -220,7 +246,8 @@ void chr_s(std::initializer_list<std::int32_t> codes) {
     std::vector<std::uint32_t> record;
     record.reserve(codes.size() + 1);
     record.push_back(static_cast<std::uint32_t>(codes.size()));
-    for (auto it = std::rbegin(codes); it != std::rend(codes); ++it) record.push_back(static_cast<std::uint32_t>(*it));
+    for (auto it = std::rbegin(codes); it != std::rend(codes); ++it)
+        record.push_back(static_cast<std::uint32_t>(*it));
     lang::chr(record.data());
 }
 

@@ -18,9 +18,13 @@ StringStack& string_stack() {
     return stack;
 }
 
-void string_stack_clear() { string_stack().clear(); }
+void string_stack_clear() {
+    string_stack().clear();
+}
 
-StringStack::~StringStack() { std::free(m_entries); }
+StringStack::~StringStack() {
+    std::free(m_entries);
+}
 
 bool StringStack::make_room_slow() {
     if (m_entries == nullptr) {

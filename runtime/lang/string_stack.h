@@ -43,7 +43,9 @@ public:
     // Takes the top string off (the empty string when the stack is empty). A popped temporary
     // still names its slot as owner: adopt or release it before the next string is made.
     StringDescriptor pop() { return m_depth == 0 ? StringDescriptor{} : *m_entries[--m_depth].target; }
-    StringDescriptor peek() const { return m_depth == 0 ? StringDescriptor{} : *m_entries[m_depth - 1].target; }
+    StringDescriptor peek() const {
+        return m_depth == 0 ? StringDescriptor{} : *m_entries[m_depth - 1].target;
+    }
 
     std::uint32_t depth() const { return m_depth; }
     bool allocated() const { return m_entries != nullptr; }

@@ -21,6 +21,8 @@ TEST(ErrorRaise, RecordsTheErrorAndEndsTheProgram) {
         rt::set_current_module(&module_m);
         rt::line(120);
         rt::statement();
+        // A key ends the report's wait.
+        h.backend().press_key("x", h.backend().now_us() + 1000);
         rt::host::raise_error(5, rt::host::site(0x39, 1));
         after = true;
     });

@@ -120,6 +120,8 @@ TEST(Break, CtrlCEndsTheProgramAtThePumpThatTakesIt) {
     const int code = h.run([&] {
         rt::statement();
         h.backend().press_key("Ctrl+C");
+        // A key ends the break report's wait.
+        h.backend().press_key("x", h.backend().now_us() + 5000);
         for (;;) {
             rt::statement();
             ++after;

@@ -10,6 +10,7 @@
 #include "host/end_path.h"
 #include "host/error_raise.h"
 #include "lang.h"
+#include "support/runtime_harness.h"
 
 namespace {
 
@@ -17,6 +18,9 @@ using rt::host::site;
 
 class NumberChecks : public ::testing::Test {
 protected:
+    // A headless backend for the error report that every raise runs; no window is open.
+    test_support::RuntimeHarness m_harness;
+
     void SetUp() override {
         rt::host::reset_error_state_for_tests();
         std::feclearexcept(FE_ALL_EXCEPT);
@@ -43,10 +47,20 @@ TEST_F(NumberChecks, RoundsHalfAwayFromZero) {
         std::int32_t out;
     };
     const Case cases[] = {
-        {0.0, 0},          {0.5, 1},          {-0.5, -1},       {1.5, 2},
-        {2.5, 3},          {-2.5, -3},        {0.49999997f, 0}, {-0.49999997f, 0},
-        {1.4999999, 1},    {-1.5, -2},        {32767.4, 32767}, {-32768.4, -32768},
-        {2147483520.0f, 2147483520},          {-2147483648.0, std::int32_t{-2147483647} - 1},
+        {0.0, 0},
+        {0.5, 1},
+        {-0.5, -1},
+        {1.5, 2},
+        {2.5, 3},
+        {-2.5, -3},
+        {0.49999997f, 0},
+        {-0.49999997f, 0},
+        {1.4999999, 1},
+        {-1.5, -2},
+        {32767.4, 32767},
+        {-32768.4, -32768},
+        {2147483520.0f, 2147483520},
+        {-2147483648.0, std::int32_t{-2147483647} - 1},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(rt::to_int32(c.in), c.out) << c.in;
@@ -140,7 +154,7 @@ TEST_F(NumberChecks, ModTruncatesTowardZero) {
         {-7, 3, -1},
         {7, -3, 1},
         {-7, -3, -1},
-        {7.5, 2, 0},  // 8 MOD 2
+        {7.5, 2, 0},    // 8 MOD 2
         {7.4, 2.5, 1},  // 7 MOD 3
         {-2147483648.0, -1, 0},
         {-2147483648.0, 2147483647.0, -1},
@@ -167,7 +181,7 @@ TEST_F(NumberChecks, PowerResults) {
         double x, y, result;
     };
     const Case cases[] = {
-        {0, 0, 1}, {0, -1, 0}, {5, 0, 1}, {-2, 3, -8},     {-2, 2, 4},        {2, 10, 1024},
+        {0, 0, 1},    {0, -1, 0},   {5, 0, 1},   {-2, 3, -8},   {-2, 2, 4}, {2, 10, 1024},
         {10, 2, 100}, {2, -1, 0.5}, {4, 0.5, 2}, {-0.5, -2, 4}, {-3, 0, 1},
     };
     for (const Case& c : cases) {
@@ -177,10 +191,15 @@ TEST_F(NumberChecks, PowerResults) {
     EXPECT_EQ(rt::host::error_registers().number, 0);
 }
 
-TEST_F(NumberChecks, PowerErrors) {
-    expect_error([] { rt::power(-8, 1.0 / 3.0); }, 6, site(0xE0, 3));
-    expect_error([] { rt::power(10, 400); }, 6, site(0xE0, 3));
-    expect_error([] { rt::power(-10, 401); }, 6, site(0xE0, 3));
+TEST_F(NumberChecks, PowerOverflowsAreError6) {
+    struct Case {
+        double x, y;
+    };
+    const Case cases[] = {{-8, 1.0 / 3.0}, {-2, 0.5}, {10, 400}, {-10, 401}, {2, 1024}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x << " ^ " << c.y);
+        expect_error([&] { rt::power(c.x, c.y); }, 6, site(0xE0, 3));
+    }
 }
 
 TEST_F(NumberChecks, RaiseReturningLeavesZero) {

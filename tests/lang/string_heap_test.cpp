@@ -10,6 +10,7 @@
 
 #include "host/end_path.h"
 #include "host/error_raise.h"
+#include "support/runtime_harness.h"
 
 namespace {
 
@@ -23,6 +24,9 @@ constexpr std::size_t header = StringHeap::header_size;
 // Variables over a heap of their own, with the text each one should hold.
 class StringHeapTest : public ::testing::Test {
 protected:
+    // A headless backend for the error report that every raise runs; no window is open.
+    test_support::RuntimeHarness m_harness;
+
     void SetUp() override { rt::host::reset_error_state_for_tests(); }
     void TearDown() override { rt::host::reset_error_state_for_tests(); }
 
@@ -61,14 +65,16 @@ protected:
             EXPECT_EQ(std::string(v.data, v.length), m_texts[i]) << "variable " << i;
         }
         std::size_t end = 0;
-        m_heap.for_each_block([&](const StringHeap::BlockHeader& h, const char*) { end += header + h.length; });
+        m_heap.for_each_block(
+            [&](const StringHeap::BlockHeader& h, const char*) { end += header + h.length; });
         EXPECT_EQ(end, m_heap.used());
         EXPECT_LE(m_heap.used(), m_heap.units() * unit);
     }
 
     std::size_t live_blocks() {
         std::size_t n = 0;
-        m_heap.for_each_block([&](const StringHeap::BlockHeader& h, const char*) { n += h.owner != nullptr; });
+        m_heap.for_each_block(
+            [&](const StringHeap::BlockHeader& h, const char*) { n += h.owner != nullptr; });
         return n;
     }
 

@@ -9,6 +9,7 @@
 #include "lang.h"
 #include "lang/string_heap.h"
 #include "lang/string_ops.h"
+#include "support/runtime_harness.h"
 
 namespace {
 
@@ -19,6 +20,9 @@ using rt::lang::StringHeap;
 
 class StringStackTest : public ::testing::Test {
 protected:
+    // A headless backend for the error report that every raise runs; no window is open.
+    test_support::RuntimeHarness m_harness;
+
     void SetUp() override {
         rt::host::reset_error_state_for_tests();
         rt::lang::release_strings();
@@ -30,7 +34,8 @@ protected:
 
     static std::size_t live_blocks() {
         std::size_t n = 0;
-        string_heap().for_each_block([&](const StringHeap::BlockHeader& h, const char*) { n += h.owner != nullptr; });
+        string_heap().for_each_block(
+            [&](const StringHeap::BlockHeader& h, const char*) { n += h.owner != nullptr; });
         return n;
     }
 };

@@ -50,7 +50,9 @@ Surface picture(const std::vector<std::string>& rows) {
     return s;
 }
 
-bool in_rect(const Rect& r, int x, int y) { return r.contains({x, y}); }
+bool in_rect(const Rect& r, int x, int y) {
+    return r.contains({x, y});
+}
 
 // A painter with a one-pixel ink pen and a solid brush of `brush_colour`.
 Painter painter_on(Surface& s, Rgb brush_colour = ink) {
@@ -84,6 +86,16 @@ TEST(PainterRectangleTest, FilledBoxCoversExactlyItsPixels) {
         EXPECT_TRUE(test_support::pixels_follow(
             s, [&](int x, int y) { return in_rect(c.covered, x, y) ? ink : paper; },
             std::string("filled_box_") + c.name));
+    }
+}
+
+TEST(PainterRectangleTest, RunsOfEveryShortLengthStopAtTheirEnd) {
+    for (int width = 1; width <= 40; ++width) {
+        Surface s(48, 1, paper);
+        painter_on(s).fill_rect({1, 0, 1 + width, 1}, {BrushKind::solid, ink, Hatch::horizontal});
+        EXPECT_TRUE(test_support::pixels_follow(
+            s, [&](int x, int) { return x >= 1 && x <= width ? ink : paper; },
+            "run_" + std::to_string(width)));
     }
 }
 
@@ -139,7 +151,8 @@ TEST(PainterRectangleTest, EmptyRectanglesDrawNothing) {
     for (const Rect& r : cases) {
         Surface s(8, 8, paper);
         painter_on(s).draw_rectangle(r);
-        EXPECT_TRUE(test_support::pixels_follow(s, [](int, int) { return paper; }, "rectangle_empty"));
+        EXPECT_TRUE(test_support::pixels_follow(
+            s, [](int, int) { return paper; }, "rectangle_empty"));
         EXPECT_TRUE(s.damage().empty());
     }
 }
@@ -169,7 +182,11 @@ TEST(PainterStateTest, OriginMovesAndClipIsInDeviceCoordinates) {
     p.state().origin = {2, 3};
     p.draw_rectangle({0, 0, 2, 2});
     EXPECT_TRUE(test_support::pixels_follow(
-        s, [](int x, int y) { return in_rect({2, 3, 4, 5}, x, y) ? ink : paper; }, "origin_offset"));
+        s,
+        [](int x, int y) {
+            return in_rect({2, 3, 4, 5}, x, y) ? ink : paper;
+        },
+        "origin_offset"));
 
     Surface t(8, 8, paper);
     Painter q = painter_on(t);
@@ -177,7 +194,11 @@ TEST(PainterStateTest, OriginMovesAndClipIsInDeviceCoordinates) {
     q.state().clip = {0, 0, 4, 3};
     q.draw_rectangle({-1, -1, 6, 6});
     EXPECT_TRUE(test_support::pixels_follow(
-        t, [](int x, int y) { return in_rect({1, 1, 4, 3}, x, y) ? ink : paper; }, "origin_and_clip"));
+        t,
+        [](int x, int y) {
+            return in_rect({1, 1, 4, 3}, x, y) ? ink : paper;
+        },
+        "origin_and_clip"));
 }
 
 // Each raster operation on known destination colours.
@@ -220,8 +241,8 @@ TEST(PainterRasterOpTest, FillRectAlwaysCopies) {
     Painter p(s);
     p.state().rop = RasterOp::xor_pen;
     p.fill_rect({0, 0, 4, 2}, {BrushKind::solid, 0x00FF00, Hatch::horizontal});
-    EXPECT_TRUE(
-        test_support::pixels_follow(s, [](int, int y) { return y < 2 ? 0x00FF00 : 0x123456; }, "fill_rect_copy"));
+    EXPECT_TRUE(test_support::pixels_follow(
+        s, [](int, int y) { return y < 2 ? 0x00FF00 : 0x123456; }, "fill_rect_copy"));
 }
 
 TEST(PainterRasterOpTest, BrushInsideFollowsTheOperation) {
@@ -241,13 +262,16 @@ TEST(PainterHatchTest, PatternsOfTheSixHatches) {
         std::vector<std::string> rows;
     };
     const Case cases[] = {
-        {Hatch::horizontal, {"########", "bbbbbbbb", "bbbbbbbb", "bbbbbbbb", "bbbbbbbb", "bbbbbbbb", "bbbbbbbb", "bbbbbbbb"}},
-        {Hatch::vertical, {"#bbbbbbb", "#bbbbbbb", "#bbbbbbb", "#bbbbbbb", "#bbbbbbb", "#bbbbbbb", "#bbbbbbb", "#bbbbbbb"}},
+        {Hatch::horizontal,
+         {"########", "bbbbbbbb", "bbbbbbbb", "bbbbbbbb", "bbbbbbbb", "bbbbbbbb", "bbbbbbbb", "bbbbbbbb"}},
+        {Hatch::vertical,
+         {"#bbbbbbb", "#bbbbbbb", "#bbbbbbb", "#bbbbbbb", "#bbbbbbb", "#bbbbbbb", "#bbbbbbb", "#bbbbbbb"}},
         {Hatch::forward_diagonal,
          {"#bbbbbbb", "b#bbbbbb", "bb#bbbbb", "bbb#bbbb", "bbbb#bbb", "bbbbb#bb", "bbbbbb#b", "bbbbbbb#"}},
         {Hatch::backward_diagonal,
          {"bbbbbbb#", "bbbbbb#b", "bbbbb#bb", "bbbb#bbb", "bbb#bbbb", "bb#bbbbb", "b#bbbbbb", "#bbbbbbb"}},
-        {Hatch::cross, {"########", "#bbbbbbb", "#bbbbbbb", "#bbbbbbb", "#bbbbbbb", "#bbbbbbb", "#bbbbbbb", "#bbbbbbb"}},
+        {Hatch::cross,
+         {"########", "#bbbbbbb", "#bbbbbbb", "#bbbbbbb", "#bbbbbbb", "#bbbbbbb", "#bbbbbbb", "#bbbbbbb"}},
         {Hatch::diagonal_cross,
          {"#bbbbbb#", "b#bbbb#b", "bb#bb#bb", "bbb##bbb", "bbb##bbb", "bb#bb#bb", "b#bbbb#b", "#bbbbbb#"}},
     };
@@ -257,7 +281,8 @@ TEST(PainterHatchTest, PatternsOfTheSixHatches) {
         p.state().back_colour = back;
         p.state().back_mode = BackMode::opaque;
         p.fill_rect({0, 0, 8, 8}, {BrushKind::hatch, ink, c.hatch});
-        EXPECT_TRUE(test_support::same_pixels(s, picture(c.rows), "hatch_" + std::to_string(static_cast<int>(c.hatch))));
+        EXPECT_TRUE(test_support::same_pixels(s, picture(c.rows),
+                                              "hatch_" + std::to_string(static_cast<int>(c.hatch))));
     }
 }
 
@@ -305,7 +330,8 @@ TEST(PainterPolylineTest, LineWithExtensionIncludesBothEnds) {
         const Point points[] = {{198, 414}, {198, 431}, {198, 432}};
         painter_on(s).draw_polyline(points);
         EXPECT_TRUE(test_support::pixels_follow(
-            s, [](int x, int y) { return x == 198 && y >= 414 && y <= 431 ? ink : paper; }, "polyline_column"));
+            s, [](int x, int y) { return x == 198 && y >= 414 && y <= 431 ? ink : paper; },
+            "polyline_column"));
     }
     {
         Surface s(16, 24, paper);
@@ -375,7 +401,10 @@ TEST(PainterPolylineTest, ClippingKeepsThePixelsOfTheWholeLine) {
     p.state().clip = {10, 3, 25, 9};
     p.draw_polyline(points);
     EXPECT_TRUE(test_support::pixels_follow(
-        clipped, [&](int x, int y) { return in_rect({10, 3, 25, 9}, x, y) ? whole.pixel(x, y) : paper; },
+        clipped,
+        [&](int x, int y) {
+            return in_rect({10, 3, 25, 9}, x, y) ? whole.pixel(x, y) : paper;
+        },
         "polyline_clipped"));
     EXPECT_GT(line_pixels(clipped).size(), 15u);
 }
@@ -408,7 +437,8 @@ TEST(PainterPolylineTest, FarEndPointsAreSteppedOnlyWhereVisible) {
     Surface s(16, 16, paper);
     const Point points[] = {{-1000000000, 5}, {1000000000, 7}};
     painter_on(s).draw_polyline(points);
-    EXPECT_TRUE(test_support::pixels_follow(s, [](int, int y) { return y == 6 ? ink : paper; }, "polyline_far"));
+    EXPECT_TRUE(test_support::pixels_follow(
+        s, [](int, int y) { return y == 6 ? ink : paper; }, "polyline_far"));
 }
 
 TEST(PainterPolylineTest, OriginMovesTheLine) {
@@ -455,7 +485,8 @@ TEST(PainterPolylineTest, DashesRunOnAcrossVertices) {
     p.state().back_mode = BackMode::transparent;
     const Point points[] = {{0, 0}, {4, 0}, {4, 2}, {0, 2}};
     p.draw_polyline(points);
-    EXPECT_TRUE(test_support::same_pixels(s, picture({"###.....", "........", "..###..."}), "pen_dots_corner"));
+    EXPECT_TRUE(
+        test_support::same_pixels(s, picture({"###.....", "........", "..###..."}), "pen_dots_corner"));
 }
 
 TEST(PainterPolylineTest, WidePenIsASquareOnEveryPixel) {
@@ -475,6 +506,24 @@ TEST(PainterPolylineTest, WidePenIsASquareOnEveryPixel) {
                                               "........",
                                           }),
                                           "polyline_wide"));
+}
+
+TEST(PainterPolylineTest, WideDiagonalPaintsEachPixelOnce) {
+    const std::vector<std::string> rows = {
+        "##....", "###...", ".###..", "..###.", "...##.", "......",
+    };
+    Surface s(6, 6, 0);
+    Painter p = painter_on(s);
+    p.state().pen.width = 2;
+    p.state().rop = RasterOp::xor_pen;
+    const Point points[] = {{0, 0}, {4, 4}};
+    p.draw_polyline(points);
+    EXPECT_TRUE(test_support::pixels_follow(
+        s,
+        [&](int x, int y) {
+            return rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] == '#' ? ink : 0;
+        },
+        "polyline_wide_diagonal"));
 }
 
 // A source whose every pixel names its position, to see which one landed where.
@@ -512,7 +561,8 @@ TEST(PainterCopyTest, CopyIsClippedOnSourceAndDestination) {
         p.copy_from(source, c.dst, c.src_origin);
         const auto expected = [&](int x, int y) {
             const Point from{c.src_origin.x + x - c.dst.left, c.src_origin.y + y - c.dst.top};
-            const bool copied = in_rect(c.dst, x, y) && in_rect(c.clip, x, y) && source.bounds().contains(from);
+            const bool copied =
+                in_rect(c.dst, x, y) && in_rect(c.clip, x, y) && source.bounds().contains(from);
             return copied ? source.pixel(from.x, from.y) : paper;
         };
         EXPECT_TRUE(test_support::pixels_follow(s, expected, std::string("copy_") + c.name));
@@ -556,7 +606,8 @@ TEST(PainterScrollTest, MovesPixelsInsideTheRectangleOnly) {
         const Rect area = c.area.intersect(c.clip);
         const auto expected = [&](int x, int y) {
             const Point from{x - c.dx, y - c.dy};
-            return in_rect(area, x, y) && area.contains(from) ? before.pixel(from.x, from.y) : before.pixel(x, y);
+            return in_rect(area, x, y) && area.contains(from) ? before.pixel(from.x, from.y)
+                                                              : before.pixel(x, y);
         };
         EXPECT_TRUE(test_support::pixels_follow(s, expected, std::string("scroll_") + c.name));
     }
@@ -570,22 +621,38 @@ TEST(PainterDamageTest, EachPrimitiveDamagesTheDevicePixelsItTouched) {
         Rect damage;
     };
     const Case cases[] = {
-        {"rectangle", [](Painter& p, const Surface&) { p.draw_rectangle({-2, 3, 4, 20}); }, {0, 3, 4, 16}},
+        {"rectangle",
+         [](Painter& p, const Surface&) {
+             p.draw_rectangle({-2, 3, 4, 20});
+         },
+         {0, 3, 4, 16}},
         {"rectangle_origin",
          [](Painter& p, const Surface&) {
              p.state().origin = {5, 5};
              p.draw_rectangle({0, 0, 2, 3});
          },
          {5, 5, 7, 8}},
-        {"fill", [](Painter& p, const Surface&) { p.fill_rect({14, 1, 20, 2}, p.state().brush); }, {14, 1, 16, 2}},
+        {"fill",
+         [](Painter& p, const Surface&) {
+             p.fill_rect({14, 1, 20, 2}, p.state().brush);
+         },
+         {14, 1, 16, 2}},
         {"polyline",
          [](Painter& p, const Surface&) {
              const Point points[] = {{3, 2}, {9, 2}, {9, 6}};
              p.draw_polyline(points);
          },
          {3, 2, 10, 6}},
-        {"copy", [](Painter& p, const Surface& src) { p.copy_from(src, {4, 4, 20, 20}, {0, 0}); }, {4, 4, 12, 12}},
-        {"scroll", [](Painter& p, const Surface&) { p.scroll({0, 0, 16, 8}, 0, -2); }, {0, 0, 16, 6}},
+        {"copy",
+         [](Painter& p, const Surface& src) {
+             p.copy_from(src, {4, 4, 20, 20}, {0, 0});
+         },
+         {4, 4, 12, 12}},
+        {"scroll",
+         [](Painter& p, const Surface&) {
+             p.scroll({0, 0, 16, 8}, 0, -2);
+         },
+         {0, 0, 16, 6}},
         {"clipped_away",
          [](Painter& p, const Surface&) {
              p.state().clip = {0, 0, 2, 2};

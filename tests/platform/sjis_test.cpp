@@ -11,7 +11,7 @@ using platform::sjis::is_lead_byte;
 using platform::sjis::to_code_point;
 using platform::sjis::to_jis;
 using platform::sjis::to_utf8;
-using namespace platform::sjis;
+using platform::sjis::operator""_sjis;
 
 TEST(Sjis, LeadBytes) {
     struct Case {

@@ -26,7 +26,8 @@ TEST(SurfaceTest, StartsFilledWithOneColour) {
     EXPECT_EQ(s.width(), 3);
     EXPECT_EQ(s.height(), 2);
     EXPECT_EQ(s.bounds(), (Rect{0, 0, 3, 2}));
-    EXPECT_TRUE(test_support::pixels_follow(s, [](int, int) { return old_fill; }, "surface_fill"));
+    EXPECT_TRUE(test_support::pixels_follow(
+        s, [](int, int) { return old_fill; }, "surface_fill"));
     EXPECT_TRUE(s.damage().empty());
 }
 

@@ -1,7 +1,8 @@
 // Opens one window on the real display through the platform layer, the way the runtime opens
 // its main window: a 640 by 432 client area whose outer top-left corner is the screen's, then
-// a message loop until the window is closed. Prints the client size once shown, and each key
-// and character message it gets, so that a test driving it from outside can check them.
+// a message loop until the window is closed. Prints the client size once shown, and each key,
+// character, menu command and help message it gets, so that a test driving it from outside can
+// check them. The key B shows a message box with OK and Help and prints its answer.
 // Exit status 0 when the close ended the loop, 1 without a display.
 
 #include <cstdio>
@@ -30,6 +31,23 @@ std::intptr_t probe_procedure(WindowId w, std::uint32_t kind, std::uintptr_t wpa
         case msg::sys_char:
             std::printf("char %u\n", static_cast<unsigned>(wparam & 0xFF));
             std::fflush(stdout);
+            if (kind == msg::char_ && (wparam & 0xFF) == 'b') {
+                const BoxAnswer a =
+                    message_box(w, "probe", "probe box", BoxIcon::information, BoxButtons::ok_help);
+                std::printf("box %s\n", a == BoxAnswer::ok ? "ok" : "closed");
+                std::fflush(stdout);
+            }
+            return 0;
+        case msg::sys_command:
+            if (wparam == 103) {
+                std::printf("command %u\n", static_cast<unsigned>(wparam));
+                std::fflush(stdout);
+                return 0;
+            }
+            break;
+        case msg::help:
+            std::printf("help\n");
+            std::fflush(stdout);
             return 0;
         case msg::close:
             destroy_window(w);
@@ -37,7 +55,8 @@ std::intptr_t probe_procedure(WindowId w, std::uint32_t kind, std::uintptr_t wpa
         case msg::destroy:
             post_quit_message(0);
             return 0;
-        default: break;
+        default:
+            break;
     }
     return default_window_proc(w, kind, wparam, lparam);
 }
@@ -59,6 +78,7 @@ int main(int argc, char** argv) {
     const WindowId w = create_window(wc.name, "qt_window_probe", window_style,
                                      {use_default, use_default, use_default, use_default}, 0, 0);
     if (w == 0) return 2;
+    set_window_menu(w, {MenuItem{100, "", true, {}}, MenuItem{103, "text", false, {}}});
     Rect outer = adjust_window_rect({0, 0, 640, 432}, window_style);
     outer = outer.offset(-outer.left, -outer.top);
     move_window(w, outer, true);

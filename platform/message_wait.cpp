@@ -1,0 +1,17 @@
+// Waiting for input without taking it: for a program that polls and has nothing to do.
+
+#include "platform/backend.h"
+#include "platform/window_registry.h"
+#include "platform/window_system.h"
+
+namespace platform {
+
+bool wait_for_message(std::uint64_t max_us) {
+    auto& state = detail::g_state;
+    if (!state.queue.empty() || state.quit_posted) return true;
+    present_all();
+    state.backend->wait_events(state.sink, max_us);
+    return !state.queue.empty() || state.quit_posted;
+}
+
+}  // namespace platform

@@ -1,0 +1,189 @@
+#include "host/crash_filter.h"
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "host/prologue.h"
+#include "host/registers.h"
+#include "platform/sjis.h"
+#include "platform/window_system.h"
+
+extern char** environ;
+
+namespace rt::host {
+
+namespace {
+
+constexpr std::array<int, 5> fatal_signals = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+
+// Everything the handler needs is prepared here, before any crash.
+constexpr std::size_t path_capacity = 4096;
+constexpr std::size_t caption_capacity = 257;  // a title of up to 256 bytes and its NUL
+constexpr std::size_t piece_capacity = 128;
+char g_helper[path_capacity];
+char g_caption[caption_capacity];
+char g_prefix[piece_capacity];      // "続行不可能なエラーが発生しました " in CP932
+char g_line_mark[piece_capacity];   // "行" in CP932
+std::size_t g_prefix_length = 0;
+std::size_t g_line_mark_length = 0;
+
+// The text the handler formats: prefix, a module name of at most its record's capacity, the
+// line, and the line feed for standard error.
+char g_text[piece_capacity * 2 + ModuleRecord::name_capacity + 16];
+
+struct sigaction g_previous[fatal_signals.size()];
+bool g_installed = false;
+// Alternate stack, so that a stack overflow still runs the handler.
+constexpr std::size_t alt_stack_size = 64 * 1024;
+alignas(16) char g_alt_stack[alt_stack_size];
+stack_t g_previous_alt_stack;
+volatile sig_atomic_t g_crashed = 0;
+
+void copy_piece(char* to, std::size_t capacity, std::size_t& length, const std::string& from) {
+    length = std::min(from.size(), capacity - 1);
+    std::memcpy(to, from.data(), length);
+    to[length] = '\0';
+}
+
+// Async-signal-safe from here on.
+
+std::size_t append(char* to, std::size_t at, std::size_t capacity, const char* from, std::size_t n) {
+    for (std::size_t i = 0; i < n && at + 1 < capacity; ++i) to[at++] = from[i];
+    return at;
+}
+
+std::size_t append_unsigned(char* to, std::size_t at, std::size_t capacity, unsigned value) {
+    char digits[12];
+    std::size_t n = 0;
+    do {
+        digits[n++] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value != 0);
+    while (n > 0 && at + 1 < capacity) to[at++] = digits[--n];
+    return at;
+}
+
+void write_all(int fd, const char* bytes, std::size_t n) {
+    while (n > 0) {
+        const ssize_t written = ::write(fd, bytes, n);
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return;
+        }
+        bytes += written;
+        n -= static_cast<std::size_t>(written);
+    }
+}
+
+// Runs the helper with the caption and the text and waits until its box is closed.
+void show_box(std::size_t text_length) {
+    if (g_helper[0] == '\0') return;
+    g_text[text_length] = '\0';
+    char* argv[] = {g_helper, g_caption, g_text, nullptr};
+    const pid_t pid = ::_Fork();
+    if (pid < 0) return;
+    if (pid == 0) {
+        ::execve(g_helper, argv, environ);
+        ::_exit(127);
+    }
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+}
+
+void die_of(int signal_number) {
+    struct sigaction fallback {};
+    fallback.sa_handler = SIG_DFL;
+    sigemptyset(&fallback.sa_mask);
+    ::sigaction(signal_number, &fallback, nullptr);
+    sigset_t unblock;
+    sigemptyset(&unblock);
+    sigaddset(&unblock, signal_number);
+    ::sigprocmask(SIG_UNBLOCK, &unblock, nullptr);
+    ::raise(signal_number);
+    // A fault that was not raised comes back when the instruction runs again, now fatal.
+}
+
+void on_fatal_signal(int signal_number) {
+    if (g_crashed != 0) {
+        die_of(signal_number);
+        return;
+    }
+    g_crashed = 1;
+    const int saved_errno = errno;
+
+    const ModuleRecord* module = run_loop().current_module;
+    const unsigned line = run_loop().current_line;
+    std::size_t n = 0;
+    n = append(g_text, n, sizeof g_text, g_prefix, g_prefix_length);
+    if (module != nullptr) {
+        std::size_t name_length = 0;
+        while (name_length < ModuleRecord::name_capacity && module->name[name_length] != '\0') ++name_length;
+        n = append(g_text, n, sizeof g_text, module->name, name_length);
+    }
+    n = append(g_text, n, sizeof g_text, " [", 2);
+    n = append_unsigned(g_text, n, sizeof g_text, line);
+    n = append(g_text, n, sizeof g_text, g_line_mark, g_line_mark_length);
+    n = append(g_text, n, sizeof g_text, "]", 1);
+
+    g_text[n] = '\n';
+    write_all(STDERR_FILENO, g_text, n + 1);
+    show_box(n);
+
+    errno = saved_errno;
+    die_of(signal_number);
+}
+
+std::string helper_beside_executable() {
+    char path[path_capacity];
+    const ssize_t n = ::readlink("/proc/self/exe", path, sizeof path - 1);
+    if (n <= 0) return {};
+    std::string exe(path, static_cast<std::size_t>(n));
+    const std::size_t slash = exe.rfind('/');
+    if (slash == std::string::npos) return {};
+    return exe.substr(0, slash + 1) + crash_box_program;
+}
+
+}  // namespace
+
+void install_crash_filter(const std::string& helper) {
+    if (g_installed) remove_crash_filter();
+    const std::string path = helper.empty() ? helper_beside_executable() : helper;
+    std::size_t ignored = 0;
+    copy_piece(g_helper, sizeof g_helper, ignored, path.size() < sizeof g_helper ? path : std::string());
+    const platform::WindowId main = registers().main_window;
+    copy_piece(g_caption, sizeof g_caption, ignored, main != 0 ? platform::window_title(main) : std::string());
+    copy_piece(g_prefix, sizeof g_prefix, g_prefix_length, platform::sjis::from_utf8("続行不可能なエラーが発生しました "));
+    copy_piece(g_line_mark, sizeof g_line_mark, g_line_mark_length, platform::sjis::from_utf8("行"));
+    g_crashed = 0;
+
+    stack_t alt{};
+    alt.ss_sp = g_alt_stack;
+    alt.ss_size = sizeof g_alt_stack;
+    ::sigaltstack(&alt, &g_previous_alt_stack);
+
+    struct sigaction action {};
+    action.sa_handler = &on_fatal_signal;
+    sigemptyset(&action.sa_mask);
+    for (const int s : fatal_signals) sigaddset(&action.sa_mask, s);
+    action.sa_flags = SA_ONSTACK;
+    for (std::size_t i = 0; i < fatal_signals.size(); ++i) ::sigaction(fatal_signals[i], &action, &g_previous[i]);
+    g_installed = true;
+}
+
+void remove_crash_filter() {
+    if (!g_installed) return;
+    for (std::size_t i = 0; i < fatal_signals.size(); ++i) ::sigaction(fatal_signals[i], &g_previous[i], nullptr);
+    ::sigaltstack(&g_previous_alt_stack, nullptr);
+    g_installed = false;
+}
+
+}  // namespace rt::host

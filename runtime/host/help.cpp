@@ -1,0 +1,94 @@
+#include "host/help.h"
+
+#include <fstream>
+#include <iterator>
+
+#include "host/error_raise.h"
+#include "host/message_library.h"
+#include "host/registers.h"
+#include "platform/sjis.h"
+#include "platform/window_system.h"
+
+namespace rt::host {
+
+namespace {
+
+// A topic line: "#" and one or more decimal digits, nothing else (a CR before the line feed
+// is allowed).
+std::optional<std::uint32_t> topic_number(std::string_view line) {
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (line.size() < 2 || line.size() > 11 || line[0] != '#') return std::nullopt;
+    std::uint64_t n = 0;
+    for (const char c : line.substr(1)) {
+        if (c < '0' || c > '9') return std::nullopt;
+        n = n * 10 + static_cast<std::uint64_t>(c - '0');
+    }
+    if (n > UINT32_MAX) return std::nullopt;
+    return static_cast<std::uint32_t>(n);
+}
+
+std::optional<std::string> read_file(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Set while the help box is up, so that a request from inside it opens nothing more.
+bool g_showing = false;
+
+}  // namespace
+
+std::optional<std::uint32_t> help_context(std::uint16_t number) {
+    if (number == 0) return std::nullopt;
+    if (number >= 1000 && number <= 1019) return std::uint32_t{number} + 99000;
+    return number;
+}
+
+std::optional<std::string> find_help_topic(std::string_view text, std::uint32_t context) {
+    bool inside = false;
+    std::string topic;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        std::size_t end = text.find('\n', pos);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view line = text.substr(pos, end - pos);
+        pos = end + 1;
+        if (const std::optional<std::uint32_t> n = topic_number(line)) {
+            if (inside) break;
+            inside = *n == context;
+            continue;
+        }
+        if (!inside) continue;
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        topic.append(line);
+        topic.push_back('\n');
+    }
+    if (!inside) return std::nullopt;
+    while (!topic.empty() && topic.back() == '\n') topic.pop_back();
+    return topic;
+}
+
+void open_help_at_current_error() {
+    if (g_showing) return;
+    const std::optional<std::string> directory = outside_components_directory();
+    if (!directory) return;
+    const std::optional<std::uint32_t> context = help_context(error_registers().number);
+    if (!context) return;
+    const std::optional<std::string> file = read_file(*directory + help_file_name);
+    if (!file) return;
+    const std::optional<std::string> topic = find_help_topic(*file, *context);
+    if (!topic) return;
+
+    const platform::WindowId last = registers().last_active_window;
+    const platform::WindowId owner = platform::is_window(last) ? last : 0;
+    g_showing = true;
+    platform::message_box(owner, platform::sjis::from_utf8(*topic), message_caption(), platform::BoxIcon::information,
+                          platform::BoxButtons::ok);
+    g_showing = false;
+}
+
+void close_help() {
+    // The modal box of open_help_at_current_error closes itself; there is no viewer to quit.
+}
+
+}  // namespace rt::host

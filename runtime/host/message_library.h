@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace rt::host {
+
+// Where the outside components live: the registry value "Zorix" of this key, a directory
+// that the file names are appended to directly (so it ends with "/").
+inline constexpr const char* environment_key = "Software\\KELDAMO\\ZORIX97\\ENV";
+inline constexpr const char* directory_value = "Zorix";
+// The value is read into a buffer of this size, its NUL included; a longer value is refused.
+inline constexpr std::size_t directory_buffer_size = 260;
+
+inline constexpr const char* message_library_name = "Z1O0ER50.DLL";
+inline constexpr const char* message_export_name = "$PbGetErrMsg";
+
+// The export of the message library: fills `buffer` (of `size` bytes) with the NUL-terminated
+// text of error `number` and answers not 0, or answers 0 when it has no text.
+using GetErrorMessage = int (*)(void* library, std::uint32_t number, char* buffer, std::uint32_t size);
+
+// The directory of the outside components; nothing when the key or the value is missing, the
+// value is not a string, or it does not fit its buffer.
+std::optional<std::string> outside_components_directory();
+
+// Asks the message library for the text of error `number`. True when `buffer` holds it; the
+// text is cut at the buffer whatever the library did (buffer[size - 1] is always NUL). The
+// library is loaded and freed for each query; every failure answers false and says nothing.
+bool error_message(std::uint16_t number, char* buffer, std::uint16_t size);
+
+}  // namespace rt::host

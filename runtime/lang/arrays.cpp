@@ -1,0 +1,155 @@
+#include "lang/arrays.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "host/error_raise.h"
+#include "host/prologue.h"
+#include "lang/string_descriptor.h"
+#include "lang/string_ops.h"
+
+namespace rt::lang {
+
+namespace {
+
+using host::raise_error;
+using host::site;
+
+constexpr std::uint32_t op_dim = 0x10;
+constexpr std::uint32_t op_element = 0xBB;
+constexpr std::uint32_t op_storage = 0xC7;
+constexpr std::uint32_t op_list = 0xC8;
+constexpr std::uint8_t type_string = 16;
+constexpr std::uint32_t frame_id = 0;  // the program has no procedures: one activation
+
+struct ListEntry {
+    std::uint32_t frame;
+    ArrayDescriptor* descriptor;
+};
+std::vector<ListEntry> g_arrays;
+
+bool in_handler() { return host::run_loop().trap_handler_depth != 0; }
+
+void remove_entry(ArrayDescriptor* d) {
+    for (auto it = g_arrays.begin(); it != g_arrays.end(); ++it) {
+        if (it->descriptor == d) {
+            g_arrays.erase(it);
+            return;
+        }
+    }
+}
+
+// Steps 3, 5, 6 and 7 of DIM, with the counts already in the bounds record.
+bool allocate(const DimBlock& b, std::uint32_t operation) {
+    ArrayDescriptor& d = *b.descriptor;
+    d.kind = 0;
+    d.type = b.type;
+    d.bounds = b.bounds;
+    d.bounds->dimensions = b.dimensions;
+    if ((g_arrays.size() + 1) * sizeof(ListEntry) > 2147483647u) {
+        raise_error(89, site(op_list, 1));
+        return false;
+    }
+    g_arrays.push_back({frame_id, &d});
+
+    std::uint64_t total = 1;
+    for (int k = 0; k < b.dimensions; ++k) {
+        total *= d.bounds->counts[k];
+        if (total > 0xFFFFFFFFu) break;
+    }
+    total *= b.element_size;
+    if (total > 2147483647u) {
+        remove_entry(&d);
+        raise_error(9, site(operation, 2));
+        return false;
+    }
+    void* storage = std::calloc(total == 0 ? 1 : static_cast<std::size_t>(total), 1);
+    if (storage == nullptr) {
+        remove_entry(&d);
+        raise_error(7, site(op_storage, 1));
+        return false;
+    }
+    // String elements start as empty variables.
+    if (b.type == type_string) {
+        auto* s = static_cast<StringDescriptor*>(storage);
+        for (std::uint64_t i = 0; i < total / sizeof(StringDescriptor); ++i) s[i].kind = string_kind::variable;
+    }
+    d.data = storage;
+    return true;
+}
+
+}  // namespace
+
+void dim(const DimBlock& b) {
+    if (in_handler()) {
+        raise_error(76, site(op_dim, 1));
+        return;
+    }
+    if (b.descriptor->data != nullptr) {
+        raise_error(10, site(op_dim, 2));
+        return;
+    }
+    if (b.dimensions > max_array_dimensions) {
+        raise_error(9, site(op_dim, 3));
+        return;
+    }
+    for (int k = 0; k < b.dimensions; ++k) {
+        const auto bound = static_cast<std::uint32_t>(b.values[k]);
+        if (bound > 2147483646u) {
+            raise_error(5, site(op_dim, 4));
+            return;
+        }
+        b.bounds->counts[k] = bound + 1;
+    }
+    allocate(b, op_dim);
+}
+
+void* element_address(const DimBlock& b) {
+    ArrayDescriptor& d = *b.descriptor;
+    if (d.data == nullptr) {
+        if (in_handler()) {
+            raise_error(76, site(op_element, 1));
+            return nullptr;
+        }
+        DimBlock implicit = b;
+        if (implicit.dimensions > max_array_dimensions) {
+            raise_error(9, site(op_element, 2));
+            return nullptr;
+        }
+        for (int k = 0; k < b.dimensions; ++k) b.bounds->counts[k] = 11;
+        if (!allocate(implicit, op_element)) return nullptr;
+    }
+    const ArrayBounds& bounds = *d.bounds;
+    const int n = bounds.dimensions;
+    // The last subscript is checked first, then the others from the second-to-last down.
+    for (int k = n - 1; k >= 0; --k) {
+        if (static_cast<std::uint32_t>(b.values[k]) >= bounds.counts[k]) {
+            raise_error(9, site(0xBC, 1));
+            return nullptr;
+        }
+    }
+    std::uint64_t offset = 0;
+    for (int k = n - 1; k >= 0; --k) offset = offset * bounds.counts[k] + static_cast<std::uint32_t>(b.values[k]);
+    return static_cast<char*>(d.data) + offset * b.element_size;
+}
+
+void release_arrays() {
+    for (const ListEntry& e : g_arrays) {
+        ArrayDescriptor& d = *e.descriptor;
+        if (d.data == nullptr) continue;
+        if (d.type == type_string && d.bounds != nullptr) {
+            std::uint64_t total = 1;
+            for (int k = 0; k < d.bounds->dimensions; ++k) total *= d.bounds->counts[k];
+            auto* s = static_cast<StringDescriptor*>(d.data);
+            for (std::uint64_t i = 0; i < total; ++i) release(s[i]);
+        }
+        std::free(d.data);
+        d.data = nullptr;
+    }
+    g_arrays.clear();
+}
+
+std::size_t array_count() { return g_arrays.size(); }
+
+}  // namespace rt::lang

@@ -1,0 +1,59 @@
+#include "lang/keyboard_timing.h"
+
+#include <cstdio>
+
+#include "host/error_raise.h"
+#include "host/keyboard_input.h"
+#include "lang/string_ops.h"
+#include "platform/clock.h"
+#include "platform/window_system.h"
+#include "screen/screen_access.h"
+
+namespace rt::lang {
+
+namespace {
+constexpr std::uint32_t op_inkey = 0x4B;
+constexpr std::uint32_t op_wait = 0x8E;
+IdleState g_idle;
+}  // namespace
+
+IdleState& idle_state() { return g_idle; }
+
+void inkey(std::uint32_t window) {
+    const auto target = screen::resolve_object(window, screen::accepts_window, op_inkey);
+    if (!target) return;
+    std::uint16_t code = host::take_code(target->window);
+    if (code == 0) {
+        // A program polling an empty queue should not burn a whole core: past a run of empty
+        // reads, wait briefly for input, ending at once when any message arrives.
+        if (g_idle.empty_reads >= idle_reads_before_wait) {
+            platform::wait_for_message(idle_wait_us);
+        } else {
+            ++g_idle.empty_reads;
+        }
+        make_temporary(0, nullptr);
+        return;
+    }
+    g_idle.empty_reads = 0;
+    if (code == 4) code = 127;
+    const char byte = static_cast<char>(code);
+    make_temporary(1, &byte);
+}
+
+void wait(std::int32_t n) {
+    if (n < 0 || n > 65535) {
+        host::raise_error(5, host::site(op_wait, 1));
+        return;
+    }
+    platform::sleep_ms(static_cast<std::uint32_t>(n) * 10u);
+}
+
+void time_s() {
+    const platform::LocalTime t = platform::local_time();
+    char text[16];
+    std::snprintf(text, sizeof text, "%02u:%02u:%02u", static_cast<unsigned>(t.hour) % 100u,
+                  static_cast<unsigned>(t.minute) % 100u, static_cast<unsigned>(t.second) % 100u);
+    make_temporary(8, text);
+}
+
+}  // namespace rt::lang

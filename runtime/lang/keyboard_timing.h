@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdint>
+
+namespace rt::lang {
+
+// INKEY$(window): pushes a temporary of the next key code (4 becomes 127), or the empty
+// string when no key waits. Polling an empty queue gives up the processor: after 1,000
+// consecutive empty reads each one first waits up to 1 ms for input.
+void inkey(std::uint32_t window);
+// WAIT n: sleeps n × 10 ms in one sleep, without pumping messages (n outside 0..65535: error 5).
+void wait(std::int32_t n);
+// TIME$: pushes the local time of day as "HH:MM:SS".
+void time_s();
+
+// Consecutive empty INKEY$ reads after which each empty read waits for input.
+constexpr std::uint32_t idle_reads_before_wait = 1000;
+constexpr std::uint64_t idle_wait_us = 1000;
+struct IdleState {
+    std::uint32_t empty_reads = 0;
+};
+IdleState& idle_state();
+
+}  // namespace rt::lang

@@ -1,0 +1,40 @@
+#include "lang/random.h"
+
+#include <bit>
+
+namespace rt::lang {
+
+namespace {
+
+RandomState g_random;
+
+constexpr std::uint32_t multiplier = 2058568021u;
+constexpr std::uint32_t increment = 1276750819u;
+
+inline void advance(std::uint32_t& seed) { seed = seed * multiplier + increment; }
+
+// The top 23 bits of the seed as a binary fraction; exact in a single.
+inline float fraction(std::uint32_t seed) { return static_cast<float>(seed >> 9) * (1.0f / 8388608.0f); }
+
+}  // namespace
+
+RandomState& random_state() { return g_random; }
+
+float rnd(float x) {
+    std::uint32_t& seed = g_random.seed;
+    const auto pattern = std::bit_cast<std::uint32_t>(x);
+    if (pattern != 0) {
+        if ((pattern & 0x80000000u) != 0) seed = (pattern << 16) | (pattern >> 16);
+        advance(seed);
+    }
+    float r = fraction(seed);
+    while (r == 0.0f) {
+        advance(seed);
+        r = fraction(seed);
+    }
+    return r;
+}
+
+void randomize(std::int32_t n) { g_random.seed ^= static_cast<std::uint32_t>(n); }
+
+}  // namespace rt::lang

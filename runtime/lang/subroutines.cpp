@@ -1,0 +1,54 @@
+#include "lang/subroutines.h"
+
+#include "host.h"
+#include "host/error_raise.h"
+#include "host/prologue.h"
+#include "lang.h"
+
+namespace rt::lang {
+
+namespace {
+constexpr std::uint32_t op_gosub = 0xB1;
+constexpr std::uint32_t op_return = 0xB2;
+constexpr std::uint32_t op_on_goto = 0xEA;
+constexpr std::uint32_t frame_id = 0;  // the program has no procedures: one activation
+}  // namespace
+
+void gosub(void (*subroutine)()) {
+    host::ReturnStack& rs = host::return_stack();
+    if (rs.count >= host::return_stack_size) {
+        host::raise_error(32, host::site(op_gosub, 1));
+        return;
+    }
+    host::push_return({-1, frame_id}, host::site(op_gosub, 1));
+    const std::uint16_t saved_line = rt::current_line();
+    subroutine();
+    rt::line(saved_line);
+}
+
+void return_from_subroutine() {
+    host::ReturnStack& rs = host::return_stack();
+    if (rs.count == 0 || rs.entries[rs.count - 1].frame != frame_id) {
+        host::raise_error(3, host::site(op_return, 1));
+        return;
+    }
+    const host::ReturnEntry e = rs.entries[--rs.count];
+    if (e.trap != -1) {
+        host::Trap& t = host::trap(e.trap);
+        t.flags &= static_cast<std::uint16_t>(~host::trap_held);
+        if (host::run_loop().trap_handler_depth > 0) --host::run_loop().trap_handler_depth;
+        host::run_loop().trap_just_dispatched = false;
+    }
+}
+
+int on_goto(double n, int m) {
+    const std::int16_t index = rt::to_int16(n);
+    if (index < 0) {
+        host::raise_error(5, host::site(op_on_goto, 1));
+        return 0;
+    }
+    if (index == 0 || index > m) return 0;
+    return index;
+}
+
+}  // namespace rt::lang

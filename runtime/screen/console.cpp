@@ -1,0 +1,267 @@
+// The text console of the main window: bytes written at the cursor into the text grid and
+// the window, with line wrap, scrolling, Shift-JIS pairs and the caret.
+
+#include "screen/console.h"
+
+#include <cstring>
+#include <string_view>
+
+#include "platform/sjis.h"
+#include "screen/text_grid.h"
+#include "screen/text_output.h"
+
+namespace rt::screen {
+
+using platform::sjis::is_lead_byte;
+
+void take_caret_away(const Target& t, const ScreenState& s) {
+    if (s.has_focus == 1) platform::hide_caret(t.window);
+}
+
+void put_caret_back(const Target& t, const ScreenState& s) {
+    if (s.has_focus != 1) return;
+    platform::set_caret_position(
+        {(s.cursor_col - s.view_col) * s.cell_width, (s.cursor_row - s.view_row) * s.cell_height});
+    platform::show_caret(t.window);
+}
+
+namespace {
+
+enum class Region { above, inside, below };
+
+Region region_of(const ScreenState& s, int row) {
+    if (row < s.scroll_top) return Region::above;
+    if (s.scroll_lines > 0 && row < s.scroll_top + s.scroll_lines) return Region::inside;
+    return Region::below;
+}
+
+// The scrolling region moves up one row on the window and in the grid; its last row is
+// cleared. The graphics layer stays where it is.
+void scroll_region_up(const Target& t, ScreenState& s) {
+    const int top = s.scroll_top;
+    const int lines = s.scroll_lines;
+    const int last = top + lines - 1;
+    TextGrid* grid = t.record->text_grid;
+    if (lines > 1) {
+        if (!platform::is_minimized(t.window)) {
+            const platform::Rect region{0, top * s.cell_height, s.client_rect[2], (top + lines) * s.cell_height};
+            platform::window_painter(t.window).scroll(region, 0, -s.cell_height);
+        }
+        if (grid != nullptr && top >= 0 && last < grid->rows())
+            std::memmove(grid->row(top), grid->row(top + 1), static_cast<std::size_t>(lines - 1) * TextGrid::row_size);
+    }
+    clear_text_rows(t, s, last, 1);
+    platform::update_window(t.window);
+    s.cursor_row = last;
+    t.record->scrolled_since_paint = 1;
+}
+
+}  // namespace
+
+void advance_cursor(const Target& t, ScreenState& s, int n) {
+    take_caret_away(t, s);
+    const Region before = region_of(s, s.cursor_row);
+    s.cursor_col += n;
+    if (s.cursor_col >= s.columns) {
+        s.cursor_col = 0;
+        s.cursor_row += 1;
+        if (s.cursor_row >= s.rows || region_of(s, s.cursor_row) != before) {
+            const int below = s.scroll_top + s.scroll_lines;
+            switch (before) {
+                case Region::inside: scroll_region_up(t, s); break;
+                case Region::above:
+                    clear_text_rows(t, s, 0, s.scroll_top);
+                    s.cursor_row = 0;
+                    break;
+                case Region::below:
+                    clear_text_rows(t, s, below, s.rows - below);
+                    s.cursor_row = below;
+                    break;
+            }
+        }
+    }
+    put_caret_back(t, s);
+}
+
+namespace {
+
+// One console output in pixel mode: the state copy it works on, the grid, and the window's
+// text target (absent while the window is minimised).
+class ConsoleOutput {
+public:
+    ConsoleOutput(const Target& t, ScreenState& s, platform::Painter* text)
+        : m_target(t), m_state(s), m_grid(t.record->text_grid), m_text(text) {}
+
+    void write_segment(const std::uint8_t* bytes, std::size_t n);
+
+private:
+    bool complete_held_lead(std::uint8_t next);
+    // Stores k bytes at the cursor; returns whether the last one is a lead byte without its
+    // trail (stored as a blank).
+    bool grid_write(const std::uint8_t* bytes, std::size_t k);
+    void grid_put(int col, std::uint8_t ch, int function, ByteClass cls);
+    // Restores `cells` cells at the cursor from the graphics layer and draws the bytes there.
+    void draw(const std::uint8_t* bytes, std::size_t count, int cells);
+
+    const Target& m_target;
+    ScreenState& m_state;
+    TextGrid* m_grid;
+    platform::Painter* m_text;
+};
+
+// Whether the byte at `at` begins a double-byte character, classing from the start.
+bool lead_at(const std::uint8_t* bytes, std::size_t n, std::size_t at) {
+    std::size_t i = 0;
+    while (i < at) i += (is_lead_byte(bytes[i]) && i + 1 < n) ? 2 : 1;
+    return i == at && is_lead_byte(bytes[at]);
+}
+
+void ConsoleOutput::grid_put(int col, std::uint8_t ch, int function, ByteClass cls) {
+    const int row = m_state.cursor_row;
+    if (m_grid == nullptr || row < 0 || row >= m_grid->rows() || col < 0 || col >= TextGrid::plane_size) return;
+    m_grid->put(col, row, ch, m_state.text_colour, function & 0xFF, cls);
+}
+
+bool ConsoleOutput::grid_write(const std::uint8_t* bytes, std::size_t k) {
+    const int col = m_state.cursor_col;
+    const int function = m_state.text_function;
+    std::size_t i = 0;
+    while (i + 1 < k) {
+        if (is_lead_byte(bytes[i])) {
+            grid_put(col + static_cast<int>(i), bytes[i], function, ByteClass::lead);
+            grid_put(col + static_cast<int>(i) + 1, bytes[i + 1], function, ByteClass::trail);
+            i += 2;
+        } else {
+            grid_put(col + static_cast<int>(i), bytes[i], function, ByteClass::single);
+            i += 1;
+        }
+    }
+    if (i + 1 != k) return false;  // the last byte was a trail
+    if (is_lead_byte(bytes[i])) {
+        grid_put(col + static_cast<int>(i), ' ', function, ByteClass::single);
+        return true;
+    }
+    grid_put(col + static_cast<int>(i), bytes[i], function, ByteClass::single);
+    return false;
+}
+
+void ConsoleOutput::draw(const std::uint8_t* bytes, std::size_t count, int cells) {
+    if (m_text == nullptr) return;
+    const ScreenState& s = m_state;
+    const int x = (s.cursor_col - s.view_col) * s.cell_width;
+    const int y = (s.cursor_row - s.view_row) * s.cell_height;
+    restore_cells(m_target, s, {x, y, x + cells * s.cell_width, y + s.cell_height});
+    if (count > 0) m_text->draw_text({x, y}, {reinterpret_cast<const char*>(bytes), count});
+}
+
+bool ConsoleOutput::complete_held_lead(std::uint8_t next) {
+    ScreenState& s = m_state;
+    bool consumed = false;
+    if (s.pending_lead != 0 && s.cursor_col == s.pending_col && s.cursor_row == s.pending_row) {
+        if (s.cursor_col > 0) s.cursor_col -= 1;
+        const std::uint8_t pair[2] = {s.pending_lead, next};
+        grid_put(s.cursor_col, pair[0], s.text_function, ByteClass::lead);
+        grid_put(s.cursor_col + 1, pair[1], s.text_function, ByteClass::trail);
+        draw(pair, 2, 2);
+        advance_cursor(m_target, s, 2);
+        consumed = true;
+    }
+    s.pending_lead = 0;
+    s.pending_col = 0;
+    s.pending_row = 0;
+    return consumed;
+}
+
+void ConsoleOutput::write_segment(const std::uint8_t* bytes, std::size_t n) {
+    if (n == 0) return;
+    ScreenState& s = m_state;
+    if (complete_held_lead(bytes[0])) {
+        ++bytes;
+        --n;
+    }
+    while (n > 0) {
+        const int room = s.columns - s.cursor_col;
+        if (room <= 0) {
+            advance_cursor(m_target, s, s.columns);
+            continue;
+        }
+        if (n > static_cast<std::size_t>(room)) {
+            // A row's worth; a double-byte character that would start in the last column goes
+            // to the next row and leaves a blank that shows the graphics layer.
+            std::size_t taken = static_cast<std::size_t>(room);
+            const bool blank_last = lead_at(bytes, n, taken - 1);
+            if (blank_last) {
+                taken -= 1;
+                grid_put(s.columns - 1, ' ', 4, ByteClass::single);
+            }
+            grid_write(bytes, taken);
+            draw(bytes, taken, room);
+            advance_cursor(m_target, s, s.columns);
+            bytes += taken;
+            n -= taken;
+            continue;
+        }
+        // The rest fits the row. A lead byte at its end waits for its trail in the next output.
+        const bool hold = grid_write(bytes, n);
+        const std::size_t drawn = hold ? n - 1 : n;
+        if (hold) s.pending_lead = bytes[n - 1];
+        draw(bytes, drawn, static_cast<int>(n));
+        if (drawn > 0) advance_cursor(m_target, s, static_cast<int>(drawn));
+        if (hold) {
+            advance_cursor(m_target, s, 1);
+            s.pending_col = s.cursor_col;
+            s.pending_row = s.cursor_row;
+        }
+        n = 0;
+    }
+}
+
+// Outside pixel mode the text goes to the last graphics point, which moves past it.
+int write_at_last_point(const Target& t, ScreenState& s, const std::uint8_t* bytes, std::size_t length) {
+    const auto at = world_to_pixel(s, s.last_x, s.last_y);
+    if (!at) return 6;
+    auto text = open_text_target(t, s);
+    if (!text) return 27;
+    const std::string_view view(reinterpret_cast<const char*>(bytes), length);
+    if (!platform::is_minimized(t.window)) text->draw_text({at->x, at->y}, view);
+    s.last_x += static_cast<float>(text->text_extent(view).width);
+    store_screen_state(t, s);
+    return 0;
+}
+
+}  // namespace
+
+int console_write(const Target& t, const std::uint8_t* bytes, std::size_t length) {
+    if (t.record == nullptr || t.record->screen == nullptr) return 27;
+    ScreenState s = *t.record->screen;
+    if (s.map_mode != 0) return write_at_last_point(t, s, bytes, length);
+
+    std::optional<platform::Painter> text;
+    if (!platform::is_minimized(t.window)) {
+        text = open_text_target(t, s);
+        if (!text) return 27;
+    }
+    take_caret_away(t, s);
+    ConsoleOutput out(t, s, text ? &*text : nullptr);
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < length; ++i) {
+        const std::uint8_t b = bytes[i];
+        if (b != '\n' && b != '\r') continue;
+        out.write_segment(bytes + start, i - start);
+        if (b == '\n') {
+            // Down one line in the same column.
+            const int column = s.cursor_col;
+            advance_cursor(t, s, s.columns);
+            s.cursor_col = column;
+        } else {
+            s.cursor_col = 0;
+        }
+        start = i + 1;
+    }
+    out.write_segment(bytes + start, length - start);
+    store_screen_state(t, s);
+    put_caret_back(t, s);
+    return 0;
+}
+
+}  // namespace rt::screen

@@ -1,0 +1,191 @@
+// LINE: lines, boxes and filled boxes on the window and the backing bitmap at once.
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+
+#include "host/error_raise.h"
+#include "screen.h"
+#include "screen/graphic_statements.h"
+
+namespace rt::screen {
+
+namespace {
+
+constexpr std::uint32_t op_line = 0x39;
+constexpr std::uint16_t default_value = 65535;
+
+// The state's raster operation, a Windows binary raster operation number (13 copies the pen).
+platform::RasterOp state_raster_op(int number) {
+    switch (number) {
+        case 6: return platform::RasterOp::invert;
+        case 7: return platform::RasterOp::xor_pen;
+        case 9: return platform::RasterOp::mask_pen;
+        case 15: return platform::RasterOp::merge_pen;
+        default: return platform::RasterOp::copy_pen;
+    }
+}
+
+platform::RasterOp raster_op_of(std::uint16_t op, int state_op) {
+    switch (op) {
+        case default_value: return state_raster_op(state_op);
+        case 2: return platform::RasterOp::mask_pen;
+        case 3: return platform::RasterOp::merge_pen;
+        case 4: return platform::RasterOp::xor_pen;
+        case 5: return platform::RasterOp::invert;
+        default: return platform::RasterOp::copy_pen;  // 0, 1 and any other
+    }
+}
+
+// One past a pixel coordinate, kept inside the integer range.
+int past(int v) { return v == INT32_MAX ? v : v + 1; }
+int step_towards(int from, int to) { return to == INT32_MAX || to == INT32_MIN ? 0 : (to > from) - (to < from); }
+
+}  // namespace
+
+platform::PenStyle pen_style_of(int style) {
+    switch (style) {
+        case 1: return platform::PenStyle::dash;
+        case 2: return platform::PenStyle::dot;
+        case 3: return platform::PenStyle::dash_dot;
+        case 4: return platform::PenStyle::dash_dot_dot;
+        case 5: return platform::PenStyle::none;
+        default: return platform::PenStyle::solid;
+    }
+}
+
+platform::Brush fill_brush_of(int fill_style, platform::Rgb colour) {
+    using platform::BrushKind;
+    using platform::Hatch;
+    switch (fill_style) {
+        case 1: return {BrushKind::none, colour, Hatch::horizontal};
+        case 2: return {BrushKind::hatch, colour, Hatch::horizontal};
+        case 3: return {BrushKind::hatch, colour, Hatch::vertical};
+        case 4: return {BrushKind::hatch, colour, Hatch::forward_diagonal};
+        case 5: return {BrushKind::hatch, colour, Hatch::backward_diagonal};
+        case 6: return {BrushKind::hatch, colour, Hatch::cross};
+        case 7: return {BrushKind::hatch, colour, Hatch::diagonal_cross};
+        default: return {BrushKind::solid, colour, Hatch::horizontal};
+    }
+}
+
+}  // namespace rt::screen
+
+namespace rt {
+
+using host::raise_error;
+using host::site;
+using screen::default_value;
+using screen::op_line;
+
+void line_draw(std::uint32_t object, std::uint16_t step1, float x1, float y1, std::uint16_t step2, float x2,
+               float y2, std::uint16_t op, std::uint16_t colour, std::uint16_t shape, std::uint16_t fill_colour,
+               std::uint16_t style, std::uint16_t mask) {
+    const auto t = screen::resolve_object(
+        object, screen::accepts_window | screen::accepts_picture | screen::accepts_printer | screen::accepts_image,
+        op_line);
+    if (!t) return;
+    auto s = screen::load_screen_state(*t, op_line);
+    if (!s) return;
+
+    const bool has_colour = (mask & line_colour) != 0;
+    if (has_colour && colour > 15) {
+        raise_error(5, site(op_line, 1));
+        return;
+    }
+    platform::Rgb pen_rgb = has_colour ? s->graph_palette[colour] : s->graph_rgb;
+
+    platform::Rgb brush_rgb = s->map_mode == 0 ? s->graph_rgb : s->fill_rgb;
+    if (shape == shape_filled_box) {
+        if ((mask & line_fill_colour) != 0) {
+            if (fill_colour > 15) {
+                raise_error(5, site(op_line, 2));
+                return;
+            }
+            brush_rgb = s->graph_palette[fill_colour];
+        } else if (has_colour) {
+            brush_rgb = s->graph_palette[colour];
+        }
+    }
+
+    float ax = x1;
+    float ay = y1;
+    if ((mask & line_first) == 0) {
+        ax = s->last_x;
+        ay = s->last_y;
+    }
+    if (step1 != 0) {
+        ax += s->last_x;
+        ay += s->last_y;
+    }
+    float bx = x2;
+    float by = y2;
+    if (step2 != 0) {
+        bx += ax;
+        by += ay;
+    }
+    if (!std::isfinite(ax) || !std::isfinite(ay) || !std::isfinite(bx) || !std::isfinite(by)) {
+        raise_error(6, site(op_line, 3));
+        return;
+    }
+    const auto p1 = screen::world_to_pixel(*s, ax, ay);
+    const auto p2 = screen::world_to_pixel(*s, bx, by);
+    if (!p1 || !p2) {
+        raise_error(6, site(op_line, 4));
+        return;
+    }
+
+    auto pair = screen::open_graphics_pair(*t, *s);
+    if (!pair) {
+        raise_error(7, site(op_line, 5));
+        return;
+    }
+    if (op != default_value && op == 1) pen_rgb = s->back_rgb;
+    platform::Pen pen;
+    pen.colour = pen_rgb;
+    pen.style = screen::pen_style_of(style == default_value ? s->pen_style : style);
+    pen.width = s->pen_width;
+    const platform::RasterOp rop = screen::raster_op_of(op, s->raster_op);
+
+    const int X1 = p1->x;
+    const int Y1 = p1->y;
+    const int X2 = p2->x;
+    const int Y2 = p2->y;
+    const platform::Rect box{std::min(X1, X2), std::min(Y1, Y2), screen::past(std::max(X1, X2)),
+                             screen::past(std::max(Y1, Y2))};
+    pair->each([&](platform::Painter& p) {
+        platform::DrawState& st = p.state();
+        st.pen = pen;
+        st.rop = rop;
+        switch (shape) {
+            case shape_line: {
+                // One more point past the end, so that the end pixel is drawn too.
+                int ex = screen::step_towards(X1, X2);
+                int ey = screen::step_towards(Y1, Y2);
+                const long long adx = std::llabs(static_cast<long long>(X2) - X1);
+                const long long ady = std::llabs(static_cast<long long>(Y2) - Y1);
+                if (2 * ady < adx) ey = 0;
+                if (2 * adx < ady) ex = 0;
+                const platform::Point points[] = {{X1, Y1}, {X2, Y2}, {X2 + ex, Y2 + ey}};
+                p.draw_polyline(points);
+                break;
+            }
+            case shape_box:
+                st.brush = {platform::BrushKind::none, 0, platform::Hatch::horizontal};
+                p.draw_rectangle(box);
+                break;
+            case shape_filled_box:
+                st.brush = screen::fill_brush_of(s->fill_style, brush_rgb);
+                p.draw_rectangle(box);
+                break;
+            default: break;
+        }
+    });
+
+    s->last_x = bx;
+    s->last_y = by;
+    screen::store_screen_state(*t, *s);
+}
+
+}  // namespace rt

@@ -1,0 +1,228 @@
+// LOCATE and PRINT: the cursor, the caret, and the placing of printed items.
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <string>
+
+#include "host/error_raise.h"
+#include "lang/string_ops.h"
+#include "lang/string_stack.h"
+#include "screen.h"
+#include "screen/console.h"
+#include "screen/print_position.h"
+#include "screen/text_output.h"
+
+namespace rt::screen {
+
+namespace {
+
+constexpr std::uint32_t op_print_start = 0x52;
+constexpr std::uint32_t op_print_string = 0x57;
+constexpr std::uint32_t op_locate = 0xB7;
+
+constexpr std::uint8_t tab = 9;
+constexpr int tab_stop = 8;
+constexpr int zone_width = 14;
+// A TAB is not expanded when it would make the item longer than both of these.
+constexpr std::size_t tab_limit = 512;
+// The work buffer of an item holds this much more than the item's string.
+constexpr std::size_t item_room = 4096;
+
+Target g_print_target;
+
+// The item with its TABs turned into blanks up to the next multiple of 8, counted from
+// `column`; cut before a TAB that would make it too long.
+std::string expand_tabs(const std::uint8_t* bytes, std::size_t length, int column) {
+    std::string out;
+    out.reserve(length + tab_stop);
+    for (std::size_t i = 0; i < length; ++i) {
+        if (bytes[i] != tab) {
+            out.push_back(static_cast<char>(bytes[i]));
+            continue;
+        }
+        const int at = column + static_cast<int>(out.size());
+        const std::size_t pad = static_cast<std::size_t>(tab_stop - at % tab_stop);
+        const std::size_t would_be = out.size() + pad + (length - i - 1);
+        if (would_be > tab_limit && would_be > 2 * length) break;
+        out.append(pad, ' ');
+    }
+    return out;
+}
+
+}  // namespace
+
+const Target& print_target() { return g_print_target; }
+
+int print_position_get(const Target& t, PrintPosition& p) {
+    if (t.record == nullptr || t.record->screen == nullptr) return 27;
+    if (t.kind != kind_main_window) return 1002;
+    const ScreenState& s = *t.record->screen;
+    if (s.map_mode == 0) {
+        p.column = static_cast<std::uint16_t>(s.cursor_col);
+        p.width = static_cast<std::uint16_t>(s.print_width);
+    } else {
+        // The text goes to the last graphics point: no columns to count.
+        p.column = 0;
+        p.width = 0;
+    }
+    return 0;
+}
+
+void print_position_put(const Target&, const PrintPosition&) {}
+
+int place_item(const Target& t, std::uint8_t* buffer, std::size_t capacity, PrintPosition& p,
+               std::uint16_t separator) {
+    const std::int32_t length = p.length;
+    if (const int error = print_position_get(t, p); error != 0) return error;
+    p.length = length;
+    const bool pixel_window = t.kind == kind_main_window && t.record->screen->map_mode == 0;
+    const auto n = static_cast<std::size_t>(p.length);
+
+    if (pixel_window && std::memchr(buffer, tab, n) != nullptr) {
+        std::string expanded = expand_tabs(buffer, n, p.column);
+        // An item that will start a new line counts its columns from 0.
+        if (p.width != 0 && p.column + expanded.size() >= p.width) expanded = expand_tabs(buffer, n, 0);
+        const std::size_t kept = std::min(expanded.size(), capacity - 3);
+        std::memcpy(buffer, expanded.data(), kept);
+        p.length = static_cast<std::int32_t>(kept);
+    }
+
+    if (p.width == 0 || p.column + p.length <= p.width) {
+        p.column = static_cast<std::uint16_t>(p.column + p.length);
+    } else if (p.column != 0) {
+        if (const int error = console_write(t, "\r\n"); error != 0) return error;
+        p.column = 0;
+    }
+
+    std::size_t end = static_cast<std::size_t>(p.length);
+    const auto append_new_line = [&] {
+        buffer[end++] = '\r';
+        buffer[end++] = '\n';
+        p.column = 0;
+    };
+    switch (separator) {
+        case separator_none: append_new_line(); break;
+        case separator_comma: {
+            const int pad = zone_width - p.column % zone_width;
+            const int after = p.column + pad;
+            if (p.width != 0 && (after > p.width || p.width - after < zone_width)) {
+                append_new_line();
+            } else {
+                const std::size_t blanks = std::min(static_cast<std::size_t>(pad), capacity - 1 - end);
+                std::memset(buffer + end, ' ', blanks);
+                end += blanks;
+                p.column = static_cast<std::uint16_t>(after);
+            }
+            break;
+        }
+        default: break;
+    }
+    p.length = static_cast<std::int32_t>(end);
+    buffer[end] = 0;
+    print_position_put(t, p);
+    return 0;
+}
+
+}  // namespace rt::screen
+
+namespace rt {
+
+using host::raise_error;
+using host::site;
+using screen::op_locate;
+using screen::op_print_start;
+using screen::op_print_string;
+
+void locate(std::uint32_t object, std::int32_t column, std::int32_t row, std::uint16_t cursor, std::uint16_t mask) {
+    const auto t = screen::resolve_object(
+        object, screen::accepts_window | screen::accepts_picture | screen::accepts_printer, op_locate);
+    if (!t) return;
+    auto s = screen::load_screen_state(*t, op_locate);
+    if (!s) return;
+    const bool has_column = (mask & locate_column) != 0;
+    const bool has_row = (mask & locate_row) != 0;
+    const bool has_cursor = (mask & locate_cursor) != 0;
+
+    if (s->map_mode != 0) {
+        if (has_cursor && cursor != 0) {
+            raise_error(5, site(op_locate, 3));
+            return;
+        }
+        s->cursor_on = 0;
+        if (has_column) s->last_x = static_cast<float>(column) * static_cast<float>(s->cell_width);
+        if (has_row) s->last_y = static_cast<float>(row) * static_cast<float>(s->cell_height);
+        screen::store_screen_state(*t, *s);
+        return;
+    }
+
+    if (has_column && (column < 0 || column >= s->columns)) {
+        raise_error(5, site(op_locate, 1));
+        return;
+    }
+    if (has_row && (row < 0 || row >= s->rows)) {
+        raise_error(5, site(op_locate, 2));
+        return;
+    }
+    if (has_cursor && cursor != 0 && cursor != 1) {
+        raise_error(5, site(op_locate, 3));
+        return;
+    }
+    if (has_cursor && cursor != s->cursor_on) {
+        s->cursor_on = cursor == 1 ? 1 : 0;
+        if (s->has_focus == 1) {
+            if (s->cursor_on == 1) {
+                screen::put_caret_back(*t, *s);
+            } else {
+                platform::hide_caret(t->window);
+            }
+        }
+        screen::store_screen_state(*t, *s);
+    }
+    screen::take_caret_away(*t, *s);
+    if (has_column) s->cursor_col = column;
+    if (has_row) s->cursor_row = row;
+    screen::store_screen_state(*t, *s);
+    screen::put_caret_back(*t, *s);
+}
+
+void print_start(std::uint32_t object) {
+    const auto t = screen::resolve_object(object, screen::accepts_window | screen::accepts_picture | screen::accepts_printer,
+                                          op_print_start);
+    if (!t) return;
+    screen::g_print_target = *t;
+}
+
+void print_end() {}
+
+void print_item(std::uint16_t separator) {
+    const StringDescriptor item = lang::pop_string();
+    const std::size_t length = item.length;
+    const std::size_t capacity = length + screen::item_room;
+    std::unique_ptr<std::uint8_t[]> buffer(new (std::nothrow) std::uint8_t[capacity + 1]);
+    if (!buffer) {
+        lang::release_if_temporary(item);
+        raise_error(89, site(op_print_string, 1));
+        return;
+    }
+    if (length > 0) std::memcpy(buffer.get(), item.data, length);
+    buffer[length] = 0;
+    lang::release_if_temporary(item);
+
+    // The window may have gone since the PRINT start.
+    screen::Target t = screen::g_print_target;
+    t.record = platform::is_window(t.window) ? host::window_record(t.window) : nullptr;
+    screen::PrintPosition position;
+    position.length = static_cast<std::int32_t>(length);
+    if (const int error = screen::place_item(t, buffer.get(), capacity, position, separator); error != 0) {
+        raise_error(static_cast<std::uint16_t>(error), site(op_print_string, 2));
+        return;
+    }
+    if (const int error = screen::console_write(t, buffer.get(), static_cast<std::size_t>(position.length));
+        error != 0) {
+        raise_error(static_cast<std::uint16_t>(error), site(op_print_string, 3));
+    }
+}
+
+}  // namespace rt

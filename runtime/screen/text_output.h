@@ -1,0 +1,24 @@
+#pragma once
+
+#include "screen/screen_access.h"
+#include "screen/screen_state.h"
+
+namespace rt::screen {
+
+// The caret is a 2-pixel bar at the cursor while the window has the focus. Cursor moves and
+// text output take it away for their duration and put it back at the new cursor; whether it
+// shows does not change.
+void take_caret_away(const Target& t, const ScreenState& s);
+void put_caret_back(const Target& t, const ScreenState& s);
+
+// Clears `count` text rows from `first`: on the window (unless minimised) the cells show the
+// graphics layer again, or bars of the text colour under a reversed function; in the grid
+// blanks in the current colour and function.
+void clear_text_rows(const Target& t, const ScreenState& s, int first, int count);
+
+// Moves the cursor `n` columns on; past the last column it goes to column 0 of the next row,
+// and leaving the row's region (above, inside or below the scrolling region) scrolls the
+// region up one row or clears the rows outside it.
+void advance_cursor(const Target& t, ScreenState& s, int n);
+
+}  // namespace rt::screen

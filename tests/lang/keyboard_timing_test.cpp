@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "host/error_raise.h"
+#include "host/key_queue.h"
+#include "lang/keyboard_timing.h"
+#include "lang/string_ops.h"
+#include "support/runtime_harness.h"
+
+namespace {
+
+using test_support::RuntimeHarness;
+
+std::string pop_text() {
+    const rt::StringDescriptor s = rt::lang::pop_string();
+    std::string text(s.data == nullptr ? "" : std::string(s.data, s.length));
+    rt::lang::release_if_temporary(s);
+    return text;
+}
+
+TEST(Inkey, ReturnsTheEmptyStringAtOnceWhenNoKeyWaits) {
+    RuntimeHarness h;
+    h.run([&] {
+        const std::uint64_t before = h.backend().now_us();
+        rt::lang::inkey(0);
+        EXPECT_EQ(pop_text(), "");
+        EXPECT_EQ(h.backend().now_us(), before);
+    });
+}
+
+TEST(Inkey, ReturnsOneCodePerCallAndDeleteAs127) {
+    RuntimeHarness h;
+    h.run([] {
+        auto& q = *RuntimeHarness::record().key_queue;
+        for (std::uint8_t c : {'6', '\x82', '\xA0', '\x04', '\x1C'}) rt::host::put_code(q, c);
+        const char* expected[] = {"6", "\x82", "\xA0", "\x7F", "\x1C", ""};
+        for (const char* e : expected) {
+            rt::lang::inkey(0);
+            EXPECT_EQ(pop_text(), e);
+        }
+    });
+}
+
+TEST(Inkey, AnotherWindowNumberIsError1000) {
+    RuntimeHarness h;
+    h.run([] { rt::lang::inkey(3); });
+    EXPECT_EQ(rt::host::error_registers().number, 1000);
+}
+
+// Past a run of empty reads, each empty read waits up to a millisecond of the clock for input.
+TEST(Inkey, PollingAnEmptyQueueWaitsAfterAThousandEmptyReads) {
+    RuntimeHarness h;
+    h.run([&] {
+        rt::lang::idle_state() = {};
+        const std::uint64_t start = h.backend().now_us();
+        for (std::uint32_t i = 0; i < rt::lang::idle_reads_before_wait; ++i) {
+            rt::lang::inkey(0);
+            pop_text();
+        }
+        EXPECT_EQ(h.backend().now_us(), start);
+        rt::lang::inkey(0);
+        pop_text();
+        EXPECT_EQ(h.backend().now_us(), start + rt::lang::idle_wait_us);
+        // A key that arrives during the wait ends it at once.
+        h.backend().press_key("x", h.backend().now_us() + 300);
+        rt::lang::inkey(0);
+        pop_text();
+        EXPECT_EQ(h.backend().now_us(), start + rt::lang::idle_wait_us + 300);
+        // A key read resets the count.
+        rt::host::put_code(*RuntimeHarness::record().key_queue, 'k');
+        rt::lang::inkey(0);
+        EXPECT_EQ(pop_text(), "k");
+        EXPECT_EQ(rt::lang::idle_state().empty_reads, 0u);
+    });
+}
+
+TEST(Wait, SleepsTenMillisecondsPerCountOnTheClock) {
+    const struct {
+        std::int32_t n;
+        std::uint64_t us;
+    } cases[] = {{0, 0}, {1, 10'000}, {30, 300'000}, {100, 1'000'000}, {65535, 655'350'000}};
+    for (const auto& c : cases) {
+        RuntimeHarness h;
+        h.run([&] {
+            const std::uint64_t before = h.backend().now_us();
+            rt::lang::wait(c.n);
+            EXPECT_EQ(h.backend().now_us() - before, c.us) << c.n;
+        });
+    }
+}
+
+TEST(Wait, OutsideItsRangeIsError5) {
+    for (std::int32_t n : {-1, 65536}) {
+        RuntimeHarness h;
+        h.run([&] { rt::lang::wait(n); });
+        EXPECT_EQ(rt::host::error_registers().number, 5) << n;
+        EXPECT_EQ(rt::host::error_registers().site >> 8, 0x8Eu);
+    }
+}
+
+TEST(TimeString, FormatsTheLocalTimeOfDay) {
+    platform::headless::Options options;
+    options.start_time = {2026, 12, 20, 13, 7, 9, 0};
+    RuntimeHarness h(options);
+    h.run([] {
+        rt::lang::time_s();
+        EXPECT_EQ(pop_text(), "13:07:09");
+    });
+}
+
+}  // namespace

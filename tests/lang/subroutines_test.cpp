@@ -1,0 +1,75 @@
+#include <gtest/gtest.h>
+
+#include "host.h"
+#include "host/error_raise.h"
+#include "host/prologue.h"
+#include "lang/subroutines.h"
+#include "support/runtime_harness.h"
+
+namespace {
+
+using test_support::RuntimeHarness;
+
+int g_depth = 0;
+int g_deepest = 0;
+int g_limit = 0;
+
+void nested() {
+    ++g_depth;
+    g_deepest = std::max(g_deepest, g_depth);
+    if (g_depth < g_limit) rt::lang::gosub(&nested);
+    --g_depth;
+    rt::lang::return_from_subroutine();
+}
+
+TEST(Gosub, NestsOneHundredTwentyEightDeepAndRefusesTheNext) {
+    for (const int limit : {128, 129}) {
+        RuntimeHarness h;
+        g_depth = g_deepest = 0;
+        g_limit = limit;
+        h.run([] { rt::lang::gosub(&nested); });
+        EXPECT_EQ(g_deepest, 128);
+        EXPECT_EQ(rt::host::error_registers().number, limit == 128 ? 0 : 32) << limit;
+    }
+}
+
+void sets_line_and_returns() {
+    rt::line(500);
+    rt::lang::return_from_subroutine();
+}
+
+TEST(Gosub, PutsTheCallersLineBackAfterTheReturn) {
+    RuntimeHarness h;
+    h.run([] {
+        rt::line(40);
+        rt::lang::gosub(&sets_line_and_returns);
+        EXPECT_EQ(rt::current_line(), 40);
+        EXPECT_EQ(rt::host::return_stack().count, 0);
+    });
+}
+
+TEST(Return, WithoutAGosubIsError3) {
+    RuntimeHarness h;
+    h.run([] { rt::lang::return_from_subroutine(); });
+    EXPECT_EQ(rt::host::error_registers().number, 3);
+}
+
+TEST(OnGoto, ChoosesATargetOrFallsThrough) {
+    const struct {
+        double n;
+        int target;
+    } cases[] = {{0, 0}, {0.4, 0}, {0.5, 1}, {1, 1}, {8, 8}, {8.4, 8}, {9, 0}, {255, 0}, {-0.4, 0}};
+    RuntimeHarness h;
+    h.run([&] {
+        for (const auto& c : cases) EXPECT_EQ(rt::lang::on_goto(c.n, 8), c.target) << c.n;
+    });
+    EXPECT_EQ(rt::host::error_registers().number, 0);
+}
+
+TEST(OnGoto, ANegativeIndexIsError5) {
+    RuntimeHarness h;
+    h.run([] { rt::lang::on_goto(-1, 8); });
+    EXPECT_EQ(rt::host::error_registers().number, 5);
+}
+
+}  // namespace

@@ -1,0 +1,95 @@
+# Shared by the real-window tests: a private X server without a screen, and the ways to drive
+# a program's window on it. Source it from bash. There is no window manager on that server, so
+# windows get no frame and nothing closes them but the client message that a manager sends.
+
+# Starts Xvfb on a free display number; sets DISPLAY and XVFB_PID. Returns 1 (with XVFB_ERROR)
+# when no server can be started. Numbers start at a random point, so that tests running side by
+# side (and servers still shutting down) do not meet on the same number.
+start_xvfb() {
+    XVFB_ERROR=""
+    if ! command -v Xvfb >/dev/null 2>&1; then
+        XVFB_ERROR="Xvfb is not installed"
+        return 1
+    fi
+    local number_file number attempt i
+    number_file=$(mktemp)
+    number=$((100 + RANDOM % 800))
+    for ((attempt = 0; attempt < 20; attempt++, number++)); do
+        [[ -e /tmp/.X${number}-lock || -e /tmp/.X11-unix/X${number} ]] && continue
+        : >"$number_file"
+        # -displayfd writes the display number once the server accepts connections.
+        Xvfb ":$number" -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$number_file" >/dev/null 2>&1 &
+        XVFB_PID=$!
+        for ((i = 0; i < 200; i++)); do
+            [[ -s $number_file ]] && break
+            kill -0 "$XVFB_PID" 2>/dev/null || break
+            sleep 0.05
+        done
+        if [[ -s $number_file ]] && kill -0 "$XVFB_PID" 2>/dev/null; then
+            rm -f "$number_file"
+            export DISPLAY=":$number"
+            # Qt takes the X server given here, nothing else.
+            unset WAYLAND_DISPLAY QT_QPA_PLATFORM
+            return 0
+        fi
+        stop_xvfb  # lost the number to another server; try the next
+    done
+    rm -f "$number_file"
+    XVFB_ERROR="Xvfb did not start"
+    return 1
+}
+
+stop_xvfb() {
+    if [[ -n ${XVFB_PID:-} ]]; then
+        kill "$XVFB_PID" 2>/dev/null || true
+        wait "$XVFB_PID" 2>/dev/null || true
+        XVFB_PID=""
+    fi
+}
+
+# wait_for_window TITLE SECONDS: prints the id of the visible window with exactly that title.
+wait_for_window() {
+    local title=$1 seconds=$2 id i
+    for ((i = 0; i < seconds * 10; i++)); do
+        id=$(xdotool search --onlyvisible --name "^${title}\$" 2>/dev/null | head -n 1)
+        if [[ -n $id ]]; then
+            echo "$id"
+            return 0
+        fi
+        sleep 0.1
+    done
+    return 1
+}
+
+# wait_for_line FILE LINE SECONDS: waits until FILE holds LINE as a whole line.
+wait_for_line() {
+    local file=$1 line=$2 seconds=$3 i
+    for ((i = 0; i < seconds * 10; i++)); do
+        grep -Fxq -- "$line" "$file" 2>/dev/null && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+# wait_for_exit PID SECONDS: sets EXIT_CODE to the process's status; returns 1 (and kills the
+# process) when it is still running after SECONDS.
+wait_for_exit() {
+    local pid=$1 seconds=$2 i
+    for ((i = 0; i < seconds * 10; i++)); do
+        if ! kill -0 "$pid" 2>/dev/null; then
+            EXIT_CODE=0
+            wait "$pid" || EXIT_CODE=$?
+            return 0
+        fi
+        sleep 0.1
+    done
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+    return 1
+}
+
+# send_close WINDOW: the window manager's close request (WM_DELETE_WINDOW), sent by the helper
+# program that SEND_DELETE_WINDOW names.
+send_close() {
+    "$SEND_DELETE_WINDOW" "$1"
+}
