@@ -16,17 +16,17 @@ namespace platform {
 // What happened at the display, as the backend reports it to the window system.
 struct NativeEvent {
     enum class Kind : std::uint8_t {
-        key_down,      // key, text (CP932 bytes the key types), alt
-        key_up,        // key, alt
-        close,         // the close box, Alt+F4 or the window manager's close
-        resize,        // size: the new inner size (outer minus frame), scroll bars included
+        key_down,  // key, text (CP932 bytes the key types), alt
+        key_up,    // key, alt
+        close,     // the close box, Alt+F4 or the window manager's close
+        resize,    // size: the new inner size (outer minus frame), scroll bars included
         minimize,
         restore,
-        expose,        // the whole client area lost its picture
+        expose,  // the whole client area lost its picture
         focus_in,
         focus_out,
-        mouse_move,    // point in client coordinates, buttons
-        button_down,   // point, button (0 left, 1 right)
+        mouse_move,   // point in client coordinates, buttons
+        button_down,  // point, button (0 left, 1 right)
         button_up,
         double_click,
         menu_command,  // command: an entry of the window menu was chosen
@@ -60,9 +60,9 @@ struct WindowView {
     WindowId id = 0;
     std::string title;  // CP932
     std::uint32_t style = 0;
-    Point position;     // outer top-left on the screen
-    Size client;        // client size; scroll bars lie outside it
-    Size max_inner;     // largest inner size (client plus showing scroll bars)
+    Point position;  // outer top-left on the screen
+    Size client;     // client size; scroll bars lie outside it
+    Size max_inner;  // largest inner size (client plus showing scroll bars)
     bool visible = false;
     bool minimized = false;
     bool has_icon = false;

@@ -15,8 +15,13 @@ LocalTime local_time() {
     clock_gettime(CLOCK_REALTIME, &t);
     tm parts{};
     localtime_r(&t.tv_sec, &parts);
-    return {parts.tm_year + 1900, parts.tm_mon + 1, parts.tm_mday, parts.tm_hour,
-            parts.tm_min,         parts.tm_sec,     static_cast<int>(t.tv_nsec / 1'000'000)};
+    return {parts.tm_year + 1900,
+            parts.tm_mon + 1,
+            parts.tm_mday,
+            parts.tm_hour,
+            parts.tm_min,
+            parts.tm_sec,
+            static_cast<int>(t.tv_nsec / 1'000'000)};
 }
 
 std::uint64_t monotonic_us() {

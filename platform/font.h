@@ -11,9 +11,9 @@ namespace platform {
 // One rendered character: a monochrome mask placed relative to the top-left corner of its
 // character cell (the text position), and the advance along the baseline.
 struct Glyph {
-    int left = 0;     // offset of the mask from the cell's left edge
-    int top = 0;      // offset of the mask from the cell's top edge
-    int width = 0;    // mask size in pixels
+    int left = 0;   // offset of the mask from the cell's left edge
+    int top = 0;    // offset of the mask from the cell's top edge
+    int width = 0;  // mask size in pixels
     int height = 0;
     int advance = 0;  // pen advance in pixels (cell width, or twice it for double-byte characters)
     std::vector<std::uint8_t> mask;  // width * height bytes, 1 = ink

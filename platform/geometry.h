@@ -30,14 +30,16 @@ struct Rect {
     bool contains(Point p) const { return p.x >= left && p.x < right && p.y >= top && p.y < bottom; }
     Rect offset(int dx, int dy) const { return {left + dx, top + dy, right + dx, bottom + dy}; }
     Rect intersect(const Rect& o) const {
-        Rect r{std::max(left, o.left), std::max(top, o.top), std::min(right, o.right), std::min(bottom, o.bottom)};
+        Rect r{std::max(left, o.left), std::max(top, o.top), std::min(right, o.right),
+               std::min(bottom, o.bottom)};
         return r.empty() ? Rect{} : r;
     }
     // Union of two rectangles; an empty one adds nothing.
     Rect unite(const Rect& o) const {
         if (empty()) return o;
         if (o.empty()) return *this;
-        return {std::min(left, o.left), std::min(top, o.top), std::max(right, o.right), std::max(bottom, o.bottom)};
+        return {std::min(left, o.left), std::min(top, o.top), std::max(right, o.right),
+                std::max(bottom, o.bottom)};
     }
     friend bool operator==(const Rect&, const Rect&) = default;
 };
@@ -46,10 +48,17 @@ struct Rect {
 using Rgb = std::uint32_t;
 
 constexpr Rgb rgb(int r, int g, int b) {
-    return (static_cast<Rgb>(r & 0xFF) << 16) | (static_cast<Rgb>(g & 0xFF) << 8) | static_cast<Rgb>(b & 0xFF);
+    return (static_cast<Rgb>(r & 0xFF) << 16) | (static_cast<Rgb>(g & 0xFF) << 8) |
+           static_cast<Rgb>(b & 0xFF);
 }
-constexpr int red_of(Rgb c) { return static_cast<int>((c >> 16) & 0xFF); }
-constexpr int green_of(Rgb c) { return static_cast<int>((c >> 8) & 0xFF); }
-constexpr int blue_of(Rgb c) { return static_cast<int>(c & 0xFF); }
+constexpr int red_of(Rgb c) {
+    return static_cast<int>((c >> 16) & 0xFF);
+}
+constexpr int green_of(Rgb c) {
+    return static_cast<int>((c >> 8) & 0xFF);
+}
+constexpr int blue_of(Rgb c) {
+    return static_cast<int>(c & 0xFF);
+}
 
 }  // namespace platform

@@ -5,9 +5,8 @@
 #include <cstdint>
 #include <cstring>
 
-extern "C" __attribute__((visibility("default"))) int get_error_message(void* library, std::uint32_t number,
-                                                                        char* buffer, std::uint32_t size)
-    __asm__("$PbGetErrMsg");
+extern "C" __attribute__((visibility("default"))) int get_error_message(
+    void* library, std::uint32_t number, char* buffer, std::uint32_t size) __asm__("$PbGetErrMsg");
 
 extern "C" int get_error_message(void*, std::uint32_t number, char* buffer, std::uint32_t size) {
     if (buffer == nullptr || size == 0) return 0;

@@ -30,8 +30,8 @@ constexpr std::size_t caption_capacity = 257;  // a title of up to 256 bytes and
 constexpr std::size_t piece_capacity = 128;
 char g_helper[path_capacity];
 char g_caption[caption_capacity];
-char g_prefix[piece_capacity];      // "続行不可能なエラーが発生しました " in CP932
-char g_line_mark[piece_capacity];   // "行" in CP932
+char g_prefix[piece_capacity];     // "続行不可能なエラーが発生しました " in CP932
+char g_line_mark[piece_capacity];  // "行" in CP932
 std::size_t g_prefix_length = 0;
 std::size_t g_line_mark_length = 0;
 
@@ -160,8 +160,10 @@ void install_crash_filter(const std::string& helper) {
     std::size_t ignored = 0;
     copy_piece(g_helper, sizeof g_helper, ignored, path.size() < sizeof g_helper ? path : std::string());
     const platform::WindowId main = registers().main_window;
-    copy_piece(g_caption, sizeof g_caption, ignored, main != 0 ? platform::window_title(main) : std::string());
-    copy_piece(g_prefix, sizeof g_prefix, g_prefix_length, platform::sjis::from_utf8("続行不可能なエラーが発生しました "));
+    copy_piece(g_caption, sizeof g_caption, ignored,
+               main != 0 ? platform::window_title(main) : std::string());
+    copy_piece(g_prefix, sizeof g_prefix, g_prefix_length,
+               platform::sjis::from_utf8("続行不可能なエラーが発生しました "));
     copy_piece(g_line_mark, sizeof g_line_mark, g_line_mark_length, platform::sjis::from_utf8("行"));
     g_crashed = 0;
 
@@ -175,13 +177,15 @@ void install_crash_filter(const std::string& helper) {
     sigemptyset(&action.sa_mask);
     for (const int s : fatal_signals) sigaddset(&action.sa_mask, s);
     action.sa_flags = SA_ONSTACK;
-    for (std::size_t i = 0; i < fatal_signals.size(); ++i) ::sigaction(fatal_signals[i], &action, &g_previous[i]);
+    for (std::size_t i = 0; i < fatal_signals.size(); ++i)
+        ::sigaction(fatal_signals[i], &action, &g_previous[i]);
     g_installed = true;
 }
 
 void remove_crash_filter() {
     if (!g_installed) return;
-    for (std::size_t i = 0; i < fatal_signals.size(); ++i) ::sigaction(fatal_signals[i], &g_previous[i], nullptr);
+    for (std::size_t i = 0; i < fatal_signals.size(); ++i)
+        ::sigaction(fatal_signals[i], &g_previous[i], nullptr);
     ::sigaltstack(&g_previous_alt_stack, nullptr);
     g_installed = false;
 }

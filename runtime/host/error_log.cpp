@@ -13,8 +13,8 @@ std::string log_time_text(const platform::LocalTime& t) {
     return text;
 }
 
-bool write_error_log(std::string_view module_name, std::uint16_t number, std::uint16_t line, std::uint32_t site,
-                     std::string_view time_text) {
+bool write_error_log(std::string_view module_name, std::uint16_t number, std::uint16_t line,
+                     std::uint32_t site, std::string_view time_text) {
     platform::Registry registry;
     if (!registry.create_key(error_log_key)) return false;
     return registry.set_values(error_log_key, {

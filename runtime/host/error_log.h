@@ -17,7 +17,7 @@ std::string log_time_text(const platform::LocalTime& t);
 
 // Writes MODL, LINE, CODE, FUNC (site >> 8), INFO (site & 0xFF) and TIME, creating the key
 // when it is missing. False, with nothing more done, when the registry cannot be written.
-bool write_error_log(std::string_view module_name, std::uint16_t number, std::uint16_t line, std::uint32_t site,
-                     std::string_view time_text);
+bool write_error_log(std::string_view module_name, std::uint16_t number, std::uint16_t line,
+                     std::uint32_t site, std::string_view time_text);
 
 }  // namespace rt::host

@@ -14,11 +14,17 @@ namespace {
 ErrorRegisters g_errors;
 }
 
-ErrorRegisters& error_registers() { return g_errors; }
+ErrorRegisters& error_registers() {
+    return g_errors;
+}
 
-void switch_raising_off() { g_errors.raising_off = true; }
+void switch_raising_off() {
+    g_errors.raising_off = true;
+}
 
-void reset_error_state_for_tests() { g_errors = {}; }
+void reset_error_state_for_tests() {
+    g_errors = {};
+}
 
 void raise_error(std::uint16_t number, std::uint32_t at) {
     g_errors.site = at;

@@ -10,8 +10,8 @@ namespace rt::host {
 
 // The error registers, process-wide; they keep the last error for the rest of the run.
 struct ErrorRegisters {
-    std::uint16_t number = 0;   // ERR
-    std::uint16_t line = 0;     // ERL
+    std::uint16_t number = 0;  // ERR
+    std::uint16_t line = 0;    // ERL
     const ModuleRecord* module = nullptr;
     std::uint32_t site = 0;
     bool raising_off = false;
@@ -22,7 +22,9 @@ struct ErrorRegisters {
 ErrorRegisters& error_registers();
 
 // Site code of a check: operation number * 256 + check number.
-constexpr std::uint32_t site(std::uint32_t operation, std::uint32_t check) { return operation * 256 + check; }
+constexpr std::uint32_t site(std::uint32_t operation, std::uint32_t check) {
+    return operation * 256 + check;
+}
 
 // Raises runtime error `number` at `site`. With no handler installed (always so here) the
 // error is reported and the program ends: the call does not return. It returns only when

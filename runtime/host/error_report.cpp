@@ -108,7 +108,12 @@ void report_error(const ModuleRecord* module, std::uint16_t number, std::uint16_
     const Texts& t = texts();
     const std::string_view name = module_name(module);
     std::string first;
-    first.append("\r\n").append(name).append(" [").append(std::to_string(line)).append(t.line_mark).append("]:");
+    first.append("\r\n")
+        .append(name)
+        .append(" [")
+        .append(std::to_string(line))
+        .append(t.line_mark)
+        .append("]:");
     first.append(t.error_word).append("[").append(std::to_string(number)).append("]");
 
     const std::string time_text = log_time_text(platform::local_time());

@@ -82,8 +82,8 @@ void open_help_at_current_error() {
     const platform::WindowId last = registers().last_active_window;
     const platform::WindowId owner = platform::is_window(last) ? last : 0;
     g_showing = true;
-    platform::message_box(owner, platform::sjis::from_utf8(*topic), message_caption(), platform::BoxIcon::information,
-                          platform::BoxButtons::ok);
+    platform::message_box(owner, platform::sjis::from_utf8(*topic), message_caption(),
+                          platform::BoxIcon::information, platform::BoxButtons::ok);
     g_showing = false;
 }
 

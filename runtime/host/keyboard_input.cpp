@@ -15,19 +15,32 @@ namespace {
 // Codes of the keys that type no character.
 int special_key_code(int key, std::uint16_t shift_state) {
     switch (key) {
-        case vk::clear: return 12;
-        case vk::prior: return 19;
-        case vk::next: return 20;
-        case vk::end: return 21;
-        case vk::home: return (shift_state & shift_held) != 0 ? 12 : 11;
-        case vk::left: return 29;
-        case vk::up: return 30;
-        case vk::right: return 28;
-        case vk::down: return 31;
-        case vk::execute: return 13;
-        case vk::insert: return 18;
-        case vk::delete_: return 4;
-        default: return -1;
+        case vk::clear:
+            return 12;
+        case vk::prior:
+            return 19;
+        case vk::next:
+            return 20;
+        case vk::end:
+            return 21;
+        case vk::home:
+            return (shift_state & shift_held) != 0 ? 12 : 11;
+        case vk::left:
+            return 29;
+        case vk::up:
+            return 30;
+        case vk::right:
+            return 28;
+        case vk::down:
+            return 31;
+        case vk::execute:
+            return 13;
+        case vk::insert:
+            return 18;
+        case vk::delete_:
+            return 4;
+        default:
+            return -1;
     }
 }
 
@@ -62,7 +75,9 @@ bool handle_key_message(platform::WindowId w, std::uint32_t kind, std::uintptr_t
     KeyQueue& q = *rec->key_queue;
     const int key = static_cast<int>(wparam);
     switch (kind) {
-        case msg::key_down: key_down(q, key); break;
+        case msg::key_down:
+            key_down(q, key);
+            break;
         case msg::sys_key_down:
             // F10 would open the window menu; here it is a function key like the others.
             if (key != vk::f1 + 9) return false;

@@ -30,11 +30,21 @@ void check_events() {
 }
 }  // namespace host_detail
 
-void line(std::uint16_t number) { host::run_loop().current_line = number; }
-std::uint16_t current_line() { return host::run_loop().current_line; }
-void set_current_module(const ModuleRecord* module) { host::run_loop().current_module = module; }
-void set_main_module(const ModuleRecord* module) { host::run_loop().main_module = module; }
-const ModuleRecord* current_module() { return host::run_loop().current_module; }
+void line(std::uint16_t number) {
+    host::run_loop().current_line = number;
+}
+std::uint16_t current_line() {
+    return host::run_loop().current_line;
+}
+void set_current_module(const ModuleRecord* module) {
+    host::run_loop().current_module = module;
+}
+void set_main_module(const ModuleRecord* module) {
+    host::run_loop().main_module = module;
+}
+const ModuleRecord* current_module() {
+    return host::run_loop().current_module;
+}
 
 }  // namespace rt
 
@@ -57,10 +67,18 @@ void refresh_events_waiting() {
 
 }  // namespace
 
-RunLoopRegisters& run_loop() { return g_run_loop; }
-Trap& trap(int number) { return g_traps[number]; }
-ReturnStack& return_stack() { return g_return_stack; }
-int pending_trap_count() { return g_pending_count; }
+RunLoopRegisters& run_loop() {
+    return g_run_loop;
+}
+Trap& trap(int number) {
+    return g_traps[number];
+}
+ReturnStack& return_stack() {
+    return g_return_stack;
+}
+int pending_trap_count() {
+    return g_pending_count;
+}
 
 void reset_run_loop() {
     g_run_loop = {};
@@ -87,7 +105,8 @@ void set_trap_pending(int number) {
 
 int pump_messages() {
     RunLoopRegisters& r = g_run_loop;
-    platform::count_statements(static_cast<std::uint32_t>(host_detail::statement_count - r.statements_at_last_pump));
+    platform::count_statements(
+        static_cast<std::uint32_t>(host_detail::statement_count - r.statements_at_last_pump));
     r.statements_at_last_pump = host_detail::statement_count;
 
     std::uint32_t min = 0;
@@ -114,7 +133,8 @@ TrapHandler check_events() {
     Trap& brk = g_traps[break_trap];
     if ((brk.flags & trap_on) != 0 && (brk.flags & trap_pending) != 0) {
         brk.flags &= static_cast<std::uint16_t>(~trap_pending);
-        for (int i = 0; i < g_pending_count; ++i) g_traps[g_pending[i]].flags &= static_cast<std::uint16_t>(~trap_pending);
+        for (int i = 0; i < g_pending_count; ++i)
+            g_traps[g_pending[i]].flags &= static_cast<std::uint16_t>(~trap_pending);
         g_pending_count = 0;
         refresh_events_waiting();
         accept_break();

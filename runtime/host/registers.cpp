@@ -15,12 +15,20 @@ std::array<std::uint16_t, 4> g_options = built_in_settings;
 
 }  // namespace
 
-RuntimeRegisters& registers() { return g_registers; }
+RuntimeRegisters& registers() {
+    return g_registers;
+}
 
-void load_settings() { g_options = built_in_settings; }
+void load_settings() {
+    g_options = built_in_settings;
+}
 
-std::uint16_t setting(Setting s) { return g_options[static_cast<std::size_t>(s)]; }
+std::uint16_t setting(Setting s) {
+    return g_options[static_cast<std::size_t>(s)];
+}
 
-std::string message_caption() { return g_registers.program_name + ".EXE"; }
+std::string message_caption() {
+    return g_registers.program_name + ".EXE";
+}
 
 }  // namespace rt::host

@@ -13,7 +13,7 @@
 #include "host/prologue.h"
 #include "host/registers.h"
 #include "host/window_record.h"
-#include "lang/arrays.h"
+#include "lang/array_storage.h"
 #include "lang/string_ops.h"
 #include "platform/process.h"
 #include "platform/sjis.h"
@@ -136,7 +136,9 @@ bool create_main_window(platform::Show show) {
     const screen::ScreenState& s = *rec->screen;
     platform::move_window(w, {0, 0, s.frame_rect[2], s.frame_rect[3]}, true);
 
-    platform::MenuItem copy{menu_copy, "コピー(&Y)"_sjis, false,
+    platform::MenuItem copy{menu_copy,
+                            "コピー(&Y)"_sjis,
+                            false,
                             {{menu_copy_text, "テキスト(&T)"_sjis, false, {}},
                              {menu_copy_picture, "テキスト/グラフィック(&M)"_sjis, false, {}}}};
     platform::set_window_menu(w, {{menu_separator, "", true, {}}, copy});
@@ -152,7 +154,9 @@ bool create_main_window(platform::Show show) {
     return true;
 }
 
-[[noreturn]] void go_to_end_path() { throw ProgramEnd{}; }
+[[noreturn]] void go_to_end_path() {
+    throw ProgramEnd{};
+}
 
 int start_program(ProgramBody body, platform::Show show) {
     // System error boxes do not exist here, so there is no error mode to set.
@@ -192,7 +196,9 @@ bool drain_queue() {
     return true;
 }
 
-bool is_form_window(platform::WindowId w) { return platform::class_name(w).rfind("Z1O0WC", 0) == 0; }
+bool is_form_window(platform::WindowId w) {
+    return platform::class_name(w).rfind("Z1O0WC", 0) == 0;
+}
 
 void close_windows() {
     const platform::WindowId main = registers().main_window;

@@ -16,8 +16,8 @@
 
 // The window procedure under its exported name, for windows looked up by name.
 extern "C" std::intptr_t exported_main_window_procedure(platform::WindowId w, std::uint32_t kind,
-                                                        std::uintptr_t wparam, std::intptr_t lparam)
-    __asm__("$PbMainWndProc");
+                                                        std::uintptr_t wparam,
+                                                        std::intptr_t lparam) __asm__("$PbMainWndProc");
 extern "C" std::intptr_t exported_main_window_procedure(platform::WindowId w, std::uint32_t kind,
                                                         std::uintptr_t wparam, std::intptr_t lparam) {
     return rt::host::main_window_procedure(w, kind, wparam, lparam);
@@ -49,7 +49,8 @@ int on_create(platform::WindowId w) {
     const platform::Size cell = p.text_extent(".");
     const int cx = cell.width > 0 ? cell.width : screen::cell_width_px;
     const int cy = cell.height > 0 ? cell.height : screen::cell_height_px;
-    rec->screen = new ScreenState(screen::initial_screen_state(screen::text_columns, screen::text_rows, cx, cy));
+    rec->screen =
+        new ScreenState(screen::initial_screen_state(screen::text_columns, screen::text_rows, cx, cy));
 
     // The outer rectangle whose client area is the whole surface, moved to the origin.
     const platform::Rect client{0, 0, screen::text_columns * cx, screen::text_rows * cy};
@@ -60,7 +61,8 @@ int on_create(platform::WindowId w) {
     s.frame_rect[1] = frame.top;
     s.frame_rect[2] = frame.right;
     s.frame_rect[3] = frame.bottom;
-    rec->back_brush = new platform::Brush{platform::BrushKind::solid, s.back_rgb, platform::Hatch::horizontal};
+    rec->back_brush =
+        new platform::Brush{platform::BrushKind::solid, s.back_rgb, platform::Hatch::horizontal};
 
     rec->key_queue = new KeyQueue;
     // True-colour displays only: no logical palette is made.
@@ -91,7 +93,8 @@ void on_destroy(platform::WindowId w) {
 }
 
 void place_caret(const ScreenState& s) {
-    platform::set_caret_position({(s.cursor_col - s.view_col) * s.cell_width, (s.cursor_row - s.view_row) * s.cell_height});
+    platform::set_caret_position(
+        {(s.cursor_col - s.view_col) * s.cell_width, (s.cursor_row - s.view_row) * s.cell_height});
 }
 
 void on_paint(platform::WindowId w, WindowRecord& rec) {
@@ -107,7 +110,9 @@ void on_paint(platform::WindowId w, WindowRecord& rec) {
 }
 
 // Closing is always allowed: the program has no close-query procedure.
-bool may_close() { return true; }
+bool may_close() {
+    return true;
+}
 
 }  // namespace
 
@@ -115,7 +120,8 @@ std::intptr_t main_window_procedure(platform::WindowId w, std::uint32_t kind, st
                                     std::intptr_t lparam) {
     if (kind == msg::create) return on_create(w) == 0 ? 0 : -1;
     WindowRecord* rec = window_record(w);
-    if (rec == nullptr || rec->screen == nullptr) return platform::default_window_proc(w, kind, wparam, lparam);
+    if (rec == nullptr || rec->screen == nullptr)
+        return platform::default_window_proc(w, kind, wparam, lparam);
     ScreenState& s = *rec->screen;
 
     std::intptr_t result = 0;
@@ -123,7 +129,9 @@ std::intptr_t main_window_procedure(platform::WindowId w, std::uint32_t kind, st
     if (kind == msg::sys_key_down) return platform::default_window_proc(w, kind, wparam, lparam);
 
     switch (kind) {
-        case msg::destroy: on_destroy(w); return 0;
+        case msg::destroy:
+            on_destroy(w);
+            return 0;
         case msg::size: {
             s.size_state = static_cast<std::int32_t>(wparam);
             if (wparam != platform::size_type::minimized) update_view(w, *rec);
@@ -157,7 +165,8 @@ std::intptr_t main_window_procedure(platform::WindowId w, std::uint32_t kind, st
         case msg::close:
             if (wparam != 0 || may_close()) return platform::default_window_proc(w, kind, wparam, lparam);
             return 0;
-        case msg::query_end_session: return may_close() ? 1 : 0;
+        case msg::query_end_session:
+            return may_close() ? 1 : 0;
         case msg::erase_background:
             if (rec->back_brush != nullptr) {
                 platform::Painter p = platform::window_painter(w);
@@ -178,9 +187,14 @@ std::intptr_t main_window_procedure(platform::WindowId w, std::uint32_t kind, st
                 platform::update_window(w);
             }
             return 0;
-        case msg::get_font: return reinterpret_cast<std::intptr_t>(rec->text_font);
-        case msg::compacting: show_startup_message(2); return 0;
-        case msg::help: open_help_at_current_error(); return 0;
+        case msg::get_font:
+            return reinterpret_cast<std::intptr_t>(rec->text_font);
+        case msg::compacting:
+            show_startup_message(2);
+            return 0;
+        case msg::help:
+            open_help_at_current_error();
+            return 0;
         case msg::win_ini_change:
         case msg::dev_mode_change:
         case msg::command:
@@ -197,12 +211,14 @@ std::intptr_t main_window_procedure(platform::WindowId w, std::uint32_t kind, st
         case msg::l_button_down:
             platform::set_focus(w);
             return 0;
-        case msg::r_button_down: return 0;
+        case msg::r_button_down:
+            return 0;
         case msg::l_button_dblclk:
         case msg::r_button_dblclk:
             if (error_registers().wait_depth != 0) error_registers().waiting = false;
             return 0;
-        case 0x0500: return rec->clipboard_format;
+        case 0x0500:
+            return rec->clipboard_format;
         case 0x0501:
             if (wparam == 1 || wparam == 2 || wparam == 14) {
                 rec->clipboard_format = static_cast<std::int32_t>(wparam);
@@ -210,7 +226,8 @@ std::intptr_t main_window_procedure(platform::WindowId w, std::uint32_t kind, st
             }
             return 0;
         case 0x0502:
-        case 0x0503: return 0;
+        case 0x0503:
+            return 0;
         case msg::sys_command:
             if (wparam == menu_copy_text) {
                 copy_text(w, *rec);
@@ -229,10 +246,13 @@ std::intptr_t main_window_procedure(platform::WindowId w, std::uint32_t kind, st
         case msg::v_scroll:
             // Scroll-bar controls (lparam set) belong to forms; the window's own bars move the view.
             if (lparam == 0)
-                scroll_view(w, *rec, kind == msg::h_scroll ? platform::ScrollBar::horizontal : platform::ScrollBar::vertical,
-                            static_cast<int>(wparam & 0xFFFF), static_cast<int>((wparam >> 16) & 0xFFFF));
+                scroll_view(
+                    w, *rec,
+                    kind == msg::h_scroll ? platform::ScrollBar::horizontal : platform::ScrollBar::vertical,
+                    static_cast<int>(wparam & 0xFFFF), static_cast<int>((wparam >> 16) & 0xFFFF));
             return 0;
-        default: break;
+        default:
+            break;
     }
     if (kind >= msg::ctl_colour_first && kind <= msg::ctl_colour_last) return 0;
     return platform::default_window_proc(w, kind, wparam, lparam);

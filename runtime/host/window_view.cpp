@@ -13,11 +13,11 @@ namespace {
 struct Axis {
     platform::ScrollBar bar;
     std::uint32_t style_bit;
-    int full;       // outer size at the start
-    int outer;      // outer size now
-    int client;     // client size now
+    int full;    // outer size at the start
+    int outer;   // outer size now
+    int client;  // client size now
     int cell;
-    int cells;      // cells in the grid
+    int cells;  // cells in the grid
     std::int32_t* view;
 };
 
@@ -34,10 +34,10 @@ void update_view(platform::WindowId w, WindowRecord& rec) {
     const platform::Rect outer = platform::window_rect(w);
     const std::uint32_t style = platform::window_style(w);
     Axis axes[] = {
-        {platform::ScrollBar::horizontal, platform::style::h_scroll, s.frame_rect[2] - s.frame_rect[0], outer.width(),
-         0, s.cell_width, s.columns, &s.view_col},
-        {platform::ScrollBar::vertical, platform::style::v_scroll, s.frame_rect[3] - s.frame_rect[1], outer.height(),
-         0, s.cell_height, s.rows, &s.view_row},
+        {platform::ScrollBar::horizontal, platform::style::h_scroll, s.frame_rect[2] - s.frame_rect[0],
+         outer.width(), 0, s.cell_width, s.columns, &s.view_col},
+        {platform::ScrollBar::vertical, platform::style::v_scroll, s.frame_rect[3] - s.frame_rect[1],
+         outer.height(), 0, s.cell_height, s.rows, &s.view_row},
     };
     // Showing a bar takes room from the client area, so the ranges are set from the client
     // size left once both bars are decided.
@@ -71,14 +71,29 @@ void scroll_view(platform::WindowId w, WindowRecord& rec, platform::ScrollBar ba
     std::int32_t& view = horizontal ? s.view_col : s.view_row;
     int target = view;
     switch (code) {
-        case platform::scroll_code::line_up: target = view - 1; break;
-        case platform::scroll_code::line_down: target = view + 1; break;
-        case platform::scroll_code::page_up: target = view - page; break;
-        case platform::scroll_code::page_down: target = view + page; break;
-        case platform::scroll_code::thumb_position: target = position; break;
-        case platform::scroll_code::top: target = info.min; break;
-        case platform::scroll_code::bottom: target = info.max; break;
-        default: return;  // dragging the thumb itself does nothing
+        case platform::scroll_code::line_up:
+            target = view - 1;
+            break;
+        case platform::scroll_code::line_down:
+            target = view + 1;
+            break;
+        case platform::scroll_code::page_up:
+            target = view - page;
+            break;
+        case platform::scroll_code::page_down:
+            target = view + page;
+            break;
+        case platform::scroll_code::thumb_position:
+            target = position;
+            break;
+        case platform::scroll_code::top:
+            target = info.min;
+            break;
+        case platform::scroll_code::bottom:
+            target = info.max;
+            break;
+        default:
+            return;  // dragging the thumb itself does nothing
     }
     target = std::clamp(target, info.min, info.max);
     if (target == view) return;

@@ -73,6 +73,8 @@ const ModuleRecord* current_module();
 [[noreturn]] void end(std::int32_t code);
 
 // Statements run so far.
-inline std::uint64_t statements_run() { return host_detail::statement_count; }
+inline std::uint64_t statements_run() {
+    return host_detail::statement_count;
+}
 
 }  // namespace rt

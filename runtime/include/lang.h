@@ -105,3 +105,20 @@ void chr_s(std::int32_t code);
 void chr_s(std::initializer_list<std::int32_t> codes);
 
 }  // namespace rt
+
+// --- keyboard, timing and random numbers ----------------------------------------------------
+
+namespace rt {
+
+// INKEY$(window): pushes the next key as a one-byte string, or the empty string.
+void inkey_s(std::uint32_t window);
+// WAIT n: pauses n × 10 ms without serving the window (n outside 0..65535: error 5).
+void wait(double n);
+// TIME$: pushes the time of day as "HH:MM:SS".
+void time_s();
+// RND(x), a number between 0 and 1 (0 repeats the last one, a negative x restarts).
+float rnd(double x);
+// RANDOMIZE n.
+void randomize(double n);
+
+}  // namespace rt

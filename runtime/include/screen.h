@@ -59,3 +59,12 @@ void print_item(std::uint16_t separator);
 void print_end();
 
 }  // namespace rt
+
+namespace rt {
+
+// SYMBOL (object, STEP, x, y, width factor, height factor, colour, direction, op, mask), with
+// the string on top of the string stack: enlarged text drawn as graphics. Mask 1: colour given.
+void symbol(std::uint32_t object, std::uint16_t step, float x, float y, std::int32_t width_factor,
+            std::int32_t height_factor, std::uint16_t colour, float direction, std::uint16_t op, std::uint16_t mask);
+
+}  // namespace rt

@@ -1,5 +1,7 @@
 #include "lang/keyboard_timing.h"
 
+#include "lang.h"
+
 #include <cstdio>
 
 #include "host/error_raise.h"
@@ -17,7 +19,9 @@ constexpr std::uint32_t op_wait = 0x8E;
 IdleState g_idle;
 }  // namespace
 
-IdleState& idle_state() { return g_idle; }
+IdleState& idle_state() {
+    return g_idle;
+}
 
 void inkey(std::uint32_t window) {
     const auto target = screen::resolve_object(window, screen::accepts_window, op_inkey);
@@ -57,3 +61,17 @@ void time_s() {
 }
 
 }  // namespace rt::lang
+
+namespace rt {
+
+void inkey_s(std::uint32_t window) {
+    lang::inkey(window);
+}
+void wait(double n) {
+    lang::wait(rt::to_int32(n));
+}
+void time_s() {
+    lang::time_s();
+}
+
+}  // namespace rt

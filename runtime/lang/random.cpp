@@ -2,6 +2,8 @@
 
 #include <bit>
 
+#include "lang.h"
+
 namespace rt::lang {
 
 namespace {
@@ -11,14 +13,20 @@ RandomState g_random;
 constexpr std::uint32_t multiplier = 2058568021u;
 constexpr std::uint32_t increment = 1276750819u;
 
-inline void advance(std::uint32_t& seed) { seed = seed * multiplier + increment; }
+inline void advance(std::uint32_t& seed) {
+    seed = seed * multiplier + increment;
+}
 
 // The top 23 bits of the seed as a binary fraction; exact in a single.
-inline float fraction(std::uint32_t seed) { return static_cast<float>(seed >> 9) * (1.0f / 8388608.0f); }
+inline float fraction(std::uint32_t seed) {
+    return static_cast<float>(seed >> 9) * (1.0f / 8388608.0f);
+}
 
 }  // namespace
 
-RandomState& random_state() { return g_random; }
+RandomState& random_state() {
+    return g_random;
+}
 
 float rnd(float x) {
     std::uint32_t& seed = g_random.seed;
@@ -35,6 +43,19 @@ float rnd(float x) {
     return r;
 }
 
-void randomize(std::int32_t n) { g_random.seed ^= static_cast<std::uint32_t>(n); }
+void randomize(std::int32_t n) {
+    g_random.seed ^= static_cast<std::uint32_t>(n);
+}
 
 }  // namespace rt::lang
+
+namespace rt {
+
+float rnd(double x) {
+    return lang::rnd(rt::to_single(x));
+}
+void randomize(double n) {
+    lang::randomize(rt::to_int32(n));
+}
+
+}  // namespace rt

@@ -12,7 +12,8 @@ namespace rt::screen {
 using host::raise_error;
 using host::site;
 
-std::optional<Target> resolve_object(std::uint32_t designator, std::uint32_t accepted, std::uint32_t operation) {
+std::optional<Target> resolve_object(std::uint32_t designator, std::uint32_t accepted,
+                                     std::uint32_t operation) {
     if (designator != 0) {
         raise_error(1000, site(operation, 0xF0));
         return std::nullopt;
@@ -24,7 +25,8 @@ std::optional<Target> resolve_object(std::uint32_t designator, std::uint32_t acc
         raise_error(1002, site(operation, 0xF1));
         return std::nullopt;
     }
-    if (t.window == 0 || !platform::is_window(t.window) || (t.record = host::window_record(t.window)) == nullptr) {
+    if (t.window == 0 || !platform::is_window(t.window) ||
+        (t.record = host::window_record(t.window)) == nullptr) {
         raise_error(1000, site(operation, 0xF2));
         return std::nullopt;
     }
@@ -160,7 +162,8 @@ void draw_layers(platform::Painter& p, const host::WindowRecord& rec, const plat
                 st.text_colour = s.text_palette[static_cast<std::size_t>(look.index)];
                 st.back_mode = platform::BackMode::transparent;
             }
-            const std::string_view run(reinterpret_cast<const char*>(bytes) + col, static_cast<std::size_t>(end - col));
+            const std::string_view run(reinterpret_cast<const char*>(bytes) + col,
+                                       static_cast<std::size_t>(end - col));
             p.draw_text({x, y}, run);
             x += p.text_extent(run).width;
             col = end;

@@ -34,7 +34,8 @@ struct Target {
 // Resolves an object designator (0 is the main window). Raises 1000 when it names nothing or
 // a window that is gone and 1002 for a kind not accepted, at the statement's operation;
 // returns nothing when raising was off.
-std::optional<Target> resolve_object(std::uint32_t designator, std::uint32_t accepted, std::uint32_t operation);
+std::optional<Target> resolve_object(std::uint32_t designator, std::uint32_t accepted,
+                                     std::uint32_t operation);
 
 // A copy of the window's screen state; raises 27 when it cannot be reached.
 std::optional<ScreenState> load_screen_state(const Target& t, std::uint32_t operation);

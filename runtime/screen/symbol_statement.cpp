@@ -1,5 +1,7 @@
 #include "screen/symbol_statement.h"
 
+#include "screen.h"
+
 #include <cmath>
 #include <string>
 
@@ -29,10 +31,11 @@ struct PoppedString {
 }  // namespace
 
 void symbol(std::uint32_t object, std::uint16_t step, float x, float y, std::int32_t width_factor,
-            std::int32_t height_factor, std::uint16_t colour, float direction, std::uint16_t op, std::uint16_t mask) {
+            std::int32_t height_factor, std::uint16_t colour, float direction, std::uint16_t op,
+            std::uint16_t mask) {
     const PoppedString text{lang::pop_string()};
-    const auto target = resolve_object(object, accepts_window | accepts_picture | accepts_printer | accepts_image,
-                                       op_symbol);
+    const auto target =
+        resolve_object(object, accepts_window | accepts_picture | accepts_printer | accepts_image, op_symbol);
     if (!target) return;
     auto state = load_screen_state(*target, op_symbol);
     if (!state) return;
@@ -78,7 +81,8 @@ void symbol(std::uint32_t object, std::uint16_t step, float x, float y, std::int
     const float escapement = std::nearbyint(900.0f * direction);
     const int quarter_turns = static_cast<int>(std::lround(escapement / 900.0f)) % 4;
     const platform::CellSize base = platform::mincho_base_cell();
-    const auto font = platform::make_mincho_font(base.width * width_factor, base.height * height_factor, quarter_turns);
+    const auto font =
+        platform::make_mincho_font(base.width * width_factor, base.height * height_factor, quarter_turns);
     const bool invert = (op == op_default ? s.raster_op == 6 : op == op_invert);
     pair->each([&](platform::Painter& p) {
         platform::DrawState& st = p.state();
@@ -95,3 +99,13 @@ void symbol(std::uint32_t object, std::uint16_t step, float x, float y, std::int
 }
 
 }  // namespace rt::screen
+
+namespace rt {
+
+void symbol(std::uint32_t object, std::uint16_t step, float x, float y, std::int32_t width_factor,
+            std::int32_t height_factor, std::uint16_t colour, float direction, std::uint16_t op,
+            std::uint16_t mask) {
+    screen::symbol(object, step, x, y, width_factor, height_factor, colour, direction, op, mask);
+}
+
+}  // namespace rt

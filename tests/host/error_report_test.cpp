@@ -34,7 +34,9 @@ const std::string library_dir = fs::weakly_canonical(output_dir + "/../lib").str
 
 const rt::ModuleRecord module_m = rt::make_module("M");
 
-platform::Registry registry() { return platform::Registry(); }
+platform::Registry registry() {
+    return platform::Registry();
+}
 
 // Every test starts from a registry of its own, never the user's, and an empty one.
 class ErrorReport : public ::testing::Test {
@@ -42,8 +44,8 @@ protected:
     // A file per test, since the test runner may run the tests of this program side by side.
     void SetUp() override {
         const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        const std::string file =
-            output_dir + "/host_error_report_test." + test->test_suite_name() + "." + test->name() + ".registry";
+        const std::string file = output_dir + "/host_error_report_test." + test->test_suite_name() + "." +
+                                 test->name() + ".registry";
         ::setenv("Z1O0_REGISTRY", file.c_str(), 1);
         fs::remove(file);
     }
@@ -92,8 +94,8 @@ Screen take_screen() {
 }
 
 void write(std::string_view bytes) {
-    rt::screen::console_write({RuntimeHarness::main_window(), &RuntimeHarness::record(), rt::screen::kind_main_window},
-                              bytes);
+    rt::screen::console_write(
+        {RuntimeHarness::main_window(), &RuntimeHarness::record(), rt::screen::kind_main_window}, bytes);
 }
 
 struct ReportRun {
@@ -107,8 +109,8 @@ struct ReportRun {
 // first row, with `schedule` adding the events that the wait sees. The screen is taken when
 // the raise leaves for the end path, while the window still exists.
 ReportRun run_error(RuntimeHarness& h, std::uint16_t number, std::uint16_t line,
-              const std::function<void(platform::headless::HeadlessBackend&)>& schedule,
-              std::uint32_t at = rt::host::site(0x34, 1)) {
+                    const std::function<void(platform::headless::HeadlessBackend&)>& schedule,
+                    std::uint32_t at = rt::host::site(0x34, 1)) {
     ReportRun result;
     h.backend().set_time_limit(600'000'000);
     h.backend().on_time_limit = [&] { result.time_limit_reached = true; };
@@ -155,7 +157,8 @@ TEST_F(ErrorReport, LogsTheErrorInTheRegistry) {
     options.start_time = {1999, 9, 5, 8, 7, 6, 0};
     options.quantum_us = 0;
     RuntimeHarness h(options);
-    run_error(h, 5, 120, [](auto& b) { key_at(b, "A", 1000); }, rt::host::site(0x34, 2));
+    run_error(
+        h, 5, 120, [](auto& b) { key_at(b, "A", 1000); }, rt::host::site(0x34, 2));
 
     const platform::Registry r = registry();
     using V = platform::RegistryValue;
@@ -178,8 +181,8 @@ TEST_F(ErrorReport, ShowsTheLibraryTextBetweenTheNumberLineAndThePrompt) {
     RuntimeHarness h;
     const ReportRun run = run_error(h, 5, 120, [](auto& b) { key_at(b, "A", 1000); });
     ASSERT_TRUE(run.screen);
-    const std::vector<std::string> expected = {"AB", "M [120行]:エラー[5]"_sjis, "引数の値が正しくありません"_sjis,
-                                               prompt};
+    const std::vector<std::string> expected = {"AB", "M [120行]:エラー[5]"_sjis,
+                                               "引数の値が正しくありません"_sjis, prompt};
     EXPECT_EQ(run.screen->rows, expected);
 }
 
@@ -261,9 +264,9 @@ TEST_F(ErrorReport, ShippedComponentsCoverEveryErrorNumber) {
     std::ifstream in(library_dir + rt::host::help_file_name, std::ios::binary);
     ASSERT_TRUE(in);
     const std::string help((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const std::uint16_t numbers[] = {2,  3,  4,  5,  6,  7,  9,  10, 11, 13, 16, 19, 27,   32,   76,   82,   89,
-                                     1000, 1002, 1006, 51, 53, 59, 60, 90, 1005, 63, 66, 75, 71, 72, 67, 73, 54,
-                                     28, 64, 61, 55};
+    const std::uint16_t numbers[] = {2,  3,  4,  5,  6,    7,    9,    10, 11, 13, 16, 19, 27,
+                                     32, 76, 82, 89, 1000, 1002, 1006, 51, 53, 59, 60, 90, 1005,
+                                     63, 66, 75, 71, 72,   67,   73,   54, 28, 64, 61, 55};
     for (const std::uint16_t n : numbers) {
         SCOPED_TRACE(n);
         char text[260];
@@ -355,7 +358,8 @@ protected:
     void SetUp() override {
         ErrorReport::SetUp();
         const std::string dir = fixture_dir("help");
-        std::ofstream(dir + rt::host::help_file_name) << "header\n#5\nTopic five\nsecond line\n\n#100000\nNo window\n";
+        std::ofstream(dir + rt::host::help_file_name)
+            << "header\n#5\nTopic five\nsecond line\n\n#100000\nNo window\n";
         set_directory(dir);
     }
 
@@ -371,8 +375,8 @@ TEST_F(Help, ContextIsTheErrorNumberAndTheWindowErrorsMoveUp) {
         std::uint16_t number;
         std::optional<std::uint32_t> context;
     };
-    const Case cases[] = {{0, std::nullopt}, {5, 5},           {999, 999},  {1000, 100000},
-                          {1006, 100006},    {1019, 100019},   {1020, 1020}, {65535, 65535}};
+    const Case cases[] = {{0, std::nullopt}, {5, 5},         {999, 999},   {1000, 100000},
+                          {1006, 100006},    {1019, 100019}, {1020, 1020}, {65535, 65535}};
     for (const Case& c : cases) EXPECT_EQ(rt::host::help_context(c.number), c.context) << c.number;
 }
 

@@ -28,8 +28,10 @@ TEST(Startup, OpensTheMainWindowSizedToTheScreenBeforeTheBodyRuns) {
         EXPECT_TRUE(platform::is_visible(w));
         // The first paint happened before the body: the picture is the black bitmap.
         EXPECT_FALSE(platform::has_update(w));
-        EXPECT_TRUE(test_support::pixels_follow(RuntimeHarness::picture(), [](int, int) { return 0u; }, "start"));
-        EXPECT_TRUE(test_support::pixels_follow(RuntimeHarness::bitmap(), [](int, int) { return 0u; }, "bitmap"));
+        EXPECT_TRUE(test_support::pixels_follow(
+            RuntimeHarness::picture(), [](int, int) { return 0u; }, "start"));
+        EXPECT_TRUE(test_support::pixels_follow(
+            RuntimeHarness::bitmap(), [](int, int) { return 0u; }, "bitmap"));
         EXPECT_EQ(RuntimeHarness::bitmap().width(), 640);
         EXPECT_EQ(RuntimeHarness::bitmap().height(), 432);
         // The text grid is blank in the start colour and function.

@@ -60,7 +60,8 @@ TEST(View, ScrollMessagesMoveTheViewWithinTheRange) {
         EXPECT_EQ(RuntimeHarness::screen().view_row, 1);
         platform::send_message(w, platform::msg::v_scroll, platform::scroll_code::thumb_track | (5 << 16), 0);
         EXPECT_EQ(RuntimeHarness::screen().view_row, 1);
-        platform::send_message(w, platform::msg::v_scroll, platform::scroll_code::thumb_position | (5 << 16), 0);
+        platform::send_message(w, platform::msg::v_scroll, platform::scroll_code::thumb_position | (5 << 16),
+                               0);
         EXPECT_EQ(RuntimeHarness::screen().view_row, 5);
         platform::send_message(w, platform::msg::v_scroll, platform::scroll_code::page_down, 0);
         platform::send_message(w, platform::msg::v_scroll, platform::scroll_code::page_down, 0);
@@ -83,7 +84,8 @@ TEST(CopyText, CopiesRowsWithoutTrailingBlanksAndLeavesBlankRowsOut) {
         EXPECT_EQ(rt::host::screen_text(RuntimeHarness::record()), "   ABC\r\n");
         g.put(0, 0, 'x', 7, 4, rt::screen::ByteClass::single);
         EXPECT_EQ(rt::host::screen_text(RuntimeHarness::record()), "x\r\n   ABC\r\n");
-        platform::send_message(RuntimeHarness::main_window(), platform::msg::sys_command, rt::host::menu_copy_text, 0);
+        platform::send_message(RuntimeHarness::main_window(), platform::msg::sys_command,
+                               rt::host::menu_copy_text, 0);
         EXPECT_EQ(h.backend().clipboard_text(), "x\r\n   ABC\r\n");
     });
 }
@@ -91,9 +93,11 @@ TEST(CopyText, CopiesRowsWithoutTrailingBlanksAndLeavesBlankRowsOut) {
 TEST(CopyPicture, CopiesTheBitmapWithTheTextOverIt) {
     RuntimeHarness h;
     h.run([&] {
-        platform::Painter(RuntimeHarness::bitmap()).fill_rect({0, 0, 40, 40}, {platform::BrushKind::solid, 0x0000FF});
+        platform::Painter(RuntimeHarness::bitmap())
+            .fill_rect({0, 0, 40, 40}, {platform::BrushKind::solid, 0x0000FF});
         RuntimeHarness::grid().put(1, 1, 'Q', 7, 4, rt::screen::ByteClass::single);
-        platform::send_message(RuntimeHarness::main_window(), platform::msg::sys_command, rt::host::menu_copy_picture, 0);
+        platform::send_message(RuntimeHarness::main_window(), platform::msg::sys_command,
+                               rt::host::menu_copy_picture, 0);
         platform::Surface want = RuntimeHarness::bitmap();
         platform::Painter p(want);
         p.state().text_colour = 0xFFFFFF;
@@ -106,7 +110,8 @@ TEST(CopyPicture, CopiesTheBitmapWithTheTextOverIt) {
 TEST(Closing, QueryEndSessionIsAllowed) {
     RuntimeHarness h;
     h.run([] {
-        EXPECT_EQ(platform::send_message(RuntimeHarness::main_window(), platform::msg::query_end_session, 0, 0), 1);
+        EXPECT_EQ(
+            platform::send_message(RuntimeHarness::main_window(), platform::msg::query_end_session, 0, 0), 1);
     });
 }
 

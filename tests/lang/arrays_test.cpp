@@ -5,7 +5,7 @@
 #include <initializer_list>
 
 #include "host/error_raise.h"
-#include "lang/arrays.h"
+#include "lang/array_storage.h"
 #include "lang/string_descriptor.h"
 #include "support/runtime_harness.h"
 

@@ -60,7 +60,7 @@ TEST(NumberScanner, ScansTable) {
         {"10E510", 1e511L, ScanKind::single_exponent, 6},
         {"1E512", k_inf, ScanKind::too_large, 5},
         {"-1E512", -k_inf, ScanKind::too_large, 6},
-        {"100E510", k_inf, ScanKind::too_large, 7},
+        {"100E510", 1e512L, ScanKind::single_exponent, 7},  // the limit is on the scaling, not the magnitude
         {"1E-512", 0.0L, ScanKind::too_small, 6},
         {"1E-600", 0.0L, ScanKind::too_small, 6},
         {"x5", 0.0L, ScanKind::no_digits, 1},  // left after the offending character
@@ -228,7 +228,9 @@ TEST(NumberScanner, RadixReaderTable) {
     for (const Case& c : cases) {
         double value = -1;
         EXPECT_EQ(rt::lang::read_radix_number(c.text.data(), c.text.size(), value), c.ok) << c.text;
-        if (c.ok) EXPECT_EQ(value, c.value) << c.text;
+        if (c.ok) {
+            EXPECT_EQ(value, c.value) << c.text;
+        }
     }
     double value = 0;
     // The length bounds the digits.

@@ -224,7 +224,7 @@ TEST(Line, FillStyles) {
 TEST(Line, StepPointsAreRelativeAndTheLastPointFollows) {
     RuntimeHarness h;
     h.run([] {
-        line(100, 50, 100, 50.4f, 15);
+        line(100, 40, 100, 50, 15);
         // LINE STEP(10, 10)-STEP(5, 5): from (110, 60) to (115, 65).
         rt::line_draw(0, 1, 10, 10, 1, 5, 5, dflt, 15, rt::shape_box, 0, dflt, points_and_colour);
         EXPECT_EQ(RuntimeHarness::bitmap().pixel(110, 60), white);

@@ -44,10 +44,12 @@ platform::Surface expected_screen(const platform::Surface& bitmap, platform::Poi
 TEST(Repaint, PutsTextOverGraphicsAndLetsGraphicsShowBetweenStrokes) {
     RuntimeHarness h;
     h.run([&] {
-        platform::Painter(RuntimeHarness::bitmap()).fill_rect({0, 0, 640, 432}, {platform::BrushKind::solid, blue});
+        platform::Painter(RuntimeHarness::bitmap())
+            .fill_rect({0, 0, 640, 432}, {platform::BrushKind::solid, blue});
         put_text(2, 1, "AB", 7, 4);
         // Cover the window's picture with something else; the expose repaints from the layers.
-        platform::window_painter(RuntimeHarness::main_window()).fill_rect({0, 0, 640, 432}, {platform::BrushKind::solid, 0x123456});
+        platform::window_painter(RuntimeHarness::main_window())
+            .fill_rect({0, 0, 640, 432}, {platform::BrushKind::solid, 0x123456});
         expose(h);
         const auto want = expected_screen(RuntimeHarness::bitmap(), {16, 18}, "AB", white, std::nullopt);
         EXPECT_TRUE(test_support::same_pixels(RuntimeHarness::picture(), want, "repaint-over-graphics"));
@@ -63,7 +65,8 @@ TEST(Repaint, PutsTextOverGraphicsAndLetsGraphicsShowBetweenStrokes) {
 TEST(Repaint, ReversedRunsAreOpaque) {
     RuntimeHarness h;
     h.run([&] {
-        platform::Painter(RuntimeHarness::bitmap()).fill_rect({0, 0, 640, 432}, {platform::BrushKind::solid, blue});
+        platform::Painter(RuntimeHarness::bitmap())
+            .fill_rect({0, 0, 640, 432}, {platform::BrushKind::solid, blue});
         // Colour 9 shows colour 1 reversed: cells in bright blue's text entry, glyphs in the back colour.
         put_text(0, 0, "X", 9, 5);
         expose(h);
@@ -79,8 +82,10 @@ TEST(Repaint, GraphicsDrawnAfterTheTextStayUnderIt) {
         put_text(0, 0, "A", 7, 4);
         expose(h);
         // Graphics drawn later into both layers; the next repaint puts the text on top again.
-        platform::Painter(RuntimeHarness::bitmap()).fill_rect({0, 0, 8, 18}, {platform::BrushKind::solid, blue});
-        platform::window_painter(RuntimeHarness::main_window()).fill_rect({0, 0, 8, 18}, {platform::BrushKind::solid, blue});
+        platform::Painter(RuntimeHarness::bitmap())
+            .fill_rect({0, 0, 8, 18}, {platform::BrushKind::solid, blue});
+        platform::window_painter(RuntimeHarness::main_window())
+            .fill_rect({0, 0, 8, 18}, {platform::BrushKind::solid, blue});
         expose(h);
         const auto want = expected_screen(RuntimeHarness::bitmap(), {0, 0}, "A", white, std::nullopt);
         EXPECT_TRUE(test_support::same_pixels(RuntimeHarness::picture(), want, "repaint-text-on-top"));
@@ -90,7 +95,8 @@ TEST(Repaint, GraphicsDrawnAfterTheTextStayUnderIt) {
 TEST(Repaint, MinimiseAndRestoreRebuildThePicture) {
     RuntimeHarness h;
     h.run([&] {
-        platform::Painter(RuntimeHarness::bitmap()).fill_rect({10, 10, 50, 50}, {platform::BrushKind::solid, blue});
+        platform::Painter(RuntimeHarness::bitmap())
+            .fill_rect({10, 10, 50, 50}, {platform::BrushKind::solid, blue});
         put_text(10, 10, "Hi", 6, 4);
         platform::NativeEvent e;
         e.window = RuntimeHarness::main_window();
@@ -102,7 +108,8 @@ TEST(Repaint, MinimiseAndRestoreRebuildThePicture) {
         h.backend().push(e);
         test_support::pump_once();
         EXPECT_FALSE(platform::is_minimized(RuntimeHarness::main_window()));
-        const auto want = expected_screen(RuntimeHarness::bitmap(), {80, 180}, "Hi", rt::screen::text_colours[14], std::nullopt);
+        const auto want = expected_screen(RuntimeHarness::bitmap(), {80, 180}, "Hi",
+                                          rt::screen::text_colours[14], std::nullopt);
         EXPECT_TRUE(test_support::same_pixels(RuntimeHarness::picture(), want, "repaint-restore"));
     });
 }

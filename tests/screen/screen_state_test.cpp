@@ -43,7 +43,7 @@ TEST(Colours, TextLookFoldsColourAndFunction) {
         int colour, function, index;
         bool reversed;
     } cases[] = {
-        {3, 0, 3, false}, {3, 4, 11, false}, {3, 1, 3, true}, {3, 5, 11, true},
+        {3, 0, 3, false}, {3, 4, 11, false}, {3, 1, 3, true},   {3, 5, 11, true},
         {9, 4, 9, true},  {9, 0, 1, true},   {15, 5, 15, true}, {7, 4 | 0x8000, 15, false},
     };
     for (const auto& c : cases) {
@@ -59,8 +59,13 @@ TEST(WorldToPixel, RoundsToNearestWithTiesToEven) {
         float x, y;
         int px, py;
     } cases[] = {
-        {100.5f, 0.0f, 100, 0}, {101.5f, 0.0f, 102, 0}, {0.49f, 0.51f, 0, 1}, {-0.5f, -1.5f, 0, -2},
-        {639.0f, 431.0f, 639, 431}, {184.0f, 198.0f, 184, 198}, {-100000.0f, 5e8f, -100000, 500000000},
+        {100.5f, 0.0f, 100, 0},
+        {101.5f, 0.0f, 102, 0},
+        {0.49f, 0.51f, 0, 1},
+        {-0.5f, -1.5f, 0, -2},
+        {639.0f, 431.0f, 639, 431},
+        {184.0f, 198.0f, 184, 198},
+        {-100000.0f, 5e8f, -100000, 500000000},
     };
     for (const auto& c : cases) {
         const auto p = rt::screen::world_to_pixel(s, c.x, c.y);

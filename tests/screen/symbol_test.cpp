@@ -18,9 +18,12 @@ using test_support::RuntimeHarness;
 
 constexpr platform::Rgb yellow = platform::rgb(255, 255, 0);
 
-void push(const std::string& bytes) { rt::lang::make_temporary(static_cast<std::uint32_t>(bytes.size()), bytes.data()); }
+void push(const std::string& bytes) {
+    rt::lang::make_temporary(static_cast<std::uint32_t>(bytes.size()), bytes.data());
+}
 
-void symbol(const std::string& text, float x, float y, int factor, std::uint16_t colour, float direction = 0.0f) {
+void symbol(const std::string& text, float x, float y, int factor, std::uint16_t colour,
+            float direction = 0.0f) {
     push(text);
     rt::screen::symbol(0, 0, x, y, factor, factor, colour, direction, 65535, 1);
 }
@@ -55,7 +58,8 @@ TEST(Symbol, DrawsYellowMinchoGlyphsFromTheStartPointOnBothLayers) {
                 const platform::Rgb c = RuntimeHarness::bitmap().pixel(x, y);
                 ASSERT_TRUE(c == 0 || c == yellow) << x << "," << y;
             }
-        EXPECT_TRUE(test_support::same_pixels(RuntimeHarness::picture(), RuntimeHarness::bitmap(), "symbol-layers"));
+        EXPECT_TRUE(
+            test_support::same_pixels(RuntimeHarness::picture(), RuntimeHarness::bitmap(), "symbol-layers"));
         EXPECT_EQ(RuntimeHarness::screen().last_x, 150.0f);
         EXPECT_EQ(RuntimeHarness::screen().last_y, 50.0f);
         // The text grid is untouched.
@@ -116,13 +120,15 @@ TEST(Symbol, SurvivesARepaint) {
     RuntimeHarness h;
     h.run([&] {
         symbol("ぽ"_sjis, 40, 40, 3, 13);
-        platform::window_painter(RuntimeHarness::main_window()).fill_rect({0, 0, 640, 432}, {platform::BrushKind::solid, 0x102030});
+        platform::window_painter(RuntimeHarness::main_window())
+            .fill_rect({0, 0, 640, 432}, {platform::BrushKind::solid, 0x102030});
         platform::NativeEvent e;
         e.kind = platform::NativeEvent::Kind::expose;
         e.window = RuntimeHarness::main_window();
         h.backend().push(e);
         test_support::pump_once();
-        EXPECT_TRUE(test_support::same_pixels(RuntimeHarness::picture(), RuntimeHarness::bitmap(), "symbol-repaint"));
+        EXPECT_TRUE(
+            test_support::same_pixels(RuntimeHarness::picture(), RuntimeHarness::bitmap(), "symbol-repaint"));
     });
 }
 

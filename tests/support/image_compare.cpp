@@ -29,7 +29,8 @@ std::string describe(platform::Rgb c) {
         return ::testing::AssertionFailure() << name << ": size " << actual.width() << "x" << actual.height()
                                              << ", expected " << expected.width() << "x" << expected.height();
     }
-    return pixels_follow(actual, [&](int x, int y) { return expected.pixel(x, y); }, name);
+    return pixels_follow(
+        actual, [&](int x, int y) { return expected.pixel(x, y); }, name);
 }
 
 ::testing::AssertionResult pixels_follow(const platform::Surface& actual,
@@ -45,8 +46,9 @@ std::string describe(platform::Rgb c) {
             platform::write_png(actual, base + "-actual.png");
             platform::write_png(want, base + "-expected.png");
             return ::testing::AssertionFailure()
-                   << name << ": first difference at (" << x << ", " << y << "): " << describe(actual.pixel(x, y))
-                   << ", expected " << describe(expected(x, y)) << "; images in " << base << "-*.png";
+                   << name << ": first difference at (" << x << ", " << y
+                   << "): " << describe(actual.pixel(x, y)) << ", expected " << describe(expected(x, y))
+                   << "; images in " << base << "-*.png";
         }
     }
     return ::testing::AssertionSuccess();

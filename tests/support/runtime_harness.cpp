@@ -1,15 +1,17 @@
 #include "support/runtime_harness.h"
 
+#include "host.h"
 #include "host/prologue.h"
 #include "host/startup.h"
-#include "host.h"
 #include "platform/window_system.h"
 
 namespace test_support {
 
 namespace {
 std::function<void()> g_body;
-void call_body() { g_body(); }
+void call_body() {
+    g_body();
+}
 }  // namespace
 
 RuntimeHarness::RuntimeHarness(platform::headless::Options options)
@@ -30,12 +32,24 @@ int RuntimeHarness::run(std::function<void()> body) {
     return code;
 }
 
-platform::WindowId RuntimeHarness::main_window() { return rt::host::registers().main_window; }
-rt::host::WindowRecord& RuntimeHarness::record() { return *rt::host::window_record(main_window()); }
-rt::screen::ScreenState& RuntimeHarness::screen() { return *record().screen; }
-platform::Surface& RuntimeHarness::picture() { return platform::window_surface(main_window()); }
-platform::Surface& RuntimeHarness::bitmap() { return *record().backing_bitmap; }
-rt::screen::TextGrid& RuntimeHarness::grid() { return *record().text_grid; }
+platform::WindowId RuntimeHarness::main_window() {
+    return rt::host::registers().main_window;
+}
+rt::host::WindowRecord& RuntimeHarness::record() {
+    return *rt::host::window_record(main_window());
+}
+rt::screen::ScreenState& RuntimeHarness::screen() {
+    return *record().screen;
+}
+platform::Surface& RuntimeHarness::picture() {
+    return platform::window_surface(main_window());
+}
+platform::Surface& RuntimeHarness::bitmap() {
+    return *record().backing_bitmap;
+}
+rt::screen::TextGrid& RuntimeHarness::grid() {
+    return *record().text_grid;
+}
 
 void pump_once() {
     // The next statement pumps.

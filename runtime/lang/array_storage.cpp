@@ -1,4 +1,4 @@
-#include "lang/arrays.h"
+#include "lang/array_storage.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -6,8 +6,10 @@
 
 #include "host/error_raise.h"
 #include "host/prologue.h"
+#include "lang.h"
 #include "lang/string_descriptor.h"
 #include "lang/string_ops.h"
+#include "lang/subroutines.h"
 
 namespace rt::lang {
 
@@ -29,7 +31,9 @@ struct ListEntry {
 };
 std::vector<ListEntry> g_arrays;
 
-bool in_handler() { return host::run_loop().trap_handler_depth != 0; }
+bool in_handler() {
+    return host::run_loop().trap_handler_depth != 0;
+}
 
 void remove_entry(ArrayDescriptor* d) {
     for (auto it = g_arrays.begin(); it != g_arrays.end(); ++it) {
@@ -73,7 +77,8 @@ bool allocate(const DimBlock& b, std::uint32_t operation) {
     // String elements start as empty variables.
     if (b.type == type_string) {
         auto* s = static_cast<StringDescriptor*>(storage);
-        for (std::uint64_t i = 0; i < total / sizeof(StringDescriptor); ++i) s[i].kind = string_kind::variable;
+        for (std::uint64_t i = 0; i < total / sizeof(StringDescriptor); ++i)
+            s[i].kind = string_kind::variable;
     }
     d.data = storage;
     return true;
@@ -130,7 +135,8 @@ void* element_address(const DimBlock& b) {
         }
     }
     std::uint64_t offset = 0;
-    for (int k = n - 1; k >= 0; --k) offset = offset * bounds.counts[k] + static_cast<std::uint32_t>(b.values[k]);
+    for (int k = n - 1; k >= 0; --k)
+        offset = offset * bounds.counts[k] + static_cast<std::uint32_t>(b.values[k]);
     return static_cast<char*>(d.data) + offset * b.element_size;
 }
 
@@ -150,6 +156,51 @@ void release_arrays() {
     g_arrays.clear();
 }
 
-std::size_t array_count() { return g_arrays.size(); }
+std::size_t array_count() {
+    return g_arrays.size();
+}
 
 }  // namespace rt::lang
+
+namespace rt {
+
+namespace array_detail {
+
+DimBlock block(ArrayDescriptor& d, ArrayBounds& b, int dimensions, std::initializer_list<double> values) {
+    DimBlock block;
+    block.type = 2;
+    block.element_size = sizeof(float);
+    block.dimensions = static_cast<std::uint8_t>(dimensions);
+    block.descriptor = &d;
+    block.bounds = &b;
+    int k = 0;
+    for (double v : values) {
+        if (k >= max_array_dimensions) break;
+        block.values[k++] = rt::to_int32(v);
+    }
+    return block;
+}
+
+void dim(const DimBlock& block) {
+    lang::dim(block);
+}
+
+float* element(const DimBlock& block) {
+    static float scratch = 0.0f;
+    auto* e = static_cast<float*>(lang::element_address(block));
+    return e != nullptr ? e : &scratch;
+}
+
+}  // namespace array_detail
+
+void gosub(void (*subroutine)()) {
+    lang::gosub(subroutine);
+}
+void return_() {
+    lang::return_from_subroutine();
+}
+int on_goto(double n, int m) {
+    return lang::on_goto(n, m);
+}
+
+}  // namespace rt

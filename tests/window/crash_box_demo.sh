@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# The crash filter end to end in the real window: the demonstration program crashes at line 40;
+# its box must appear (the crash box helper's window) with the message, and once it is closed
+# the program must die of SIGSEGV with the message on standard error.
+#
+# crash_box_demo.sh PROGRAM
+#
+# Exit 77 (skipped) when no X server can be started.
+set -uo pipefail
+
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=xvfb_lib.sh
+source "$here/xvfb_lib.sh"
+
+[[ $# -eq 1 ]] || { echo "crash_box_demo: need the program" >&2; exit 2; }
+program=$1
+title=$(basename "$program")
+
+if ! start_xvfb; then
+    echo "SKIP: no X server for the window test: $XVFB_ERROR"
+    exit 77
+fi
+work=$(mktemp -d)
+trap 'stop_xvfb; rm -rf "$work"' EXIT
+export XDG_RUNTIME_DIR="$work/runtime"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+export ASAN_OPTIONS="detect_leaks=0:handle_segv=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
+export Z1O0_REGISTRY="$work/registry"
+export Z1O0_DEMO_CRASH=1
+ulimit -c 0
+
+fail() {
+    echo "FAIL: $*"
+    echo "--- standard error (CP932 shown as UTF-8)"
+    iconv -f CP932 -t UTF-8 "$work/stderr" || cat "$work/stderr"
+    exit 1
+}
+
+"$program" >"$work/stdout" 2>"$work/stderr" </dev/null &
+pid=$!
+
+box=""
+for ((i = 0; i < 100; i++)); do
+    box=$(xdotool search --onlyvisible --class ptpn98-crashbox 2>/dev/null | head -n 1)
+    [[ -n $box ]] && break
+    sleep 0.1
+done
+[[ -n $box ]] || fail "no crash box appeared"
+box_title=$(xdotool getwindowname "$box")
+[[ $box_title == "$title" ]] || fail "the box's caption is '$box_title', not '$title'"
+# The program waits for its box.
+kill -0 "$pid" 2>/dev/null || fail "the program did not wait for its box"
+
+xdotool key --window "$box" Return
+wait_for_exit "$pid" 10 || fail "still running after the box was closed"
+[[ $EXIT_CODE -eq $((128 + 11)) ]] || fail "exit status $EXIT_CODE, not SIGSEGV"
+message=$(iconv -f CP932 -t UTF-8 "$work/stderr")
+grep -Fxq -- "続行不可能なエラーが発生しました Demo [40行]" <<<"$message" || fail "no crash line on standard error"
+echo "PASS"
