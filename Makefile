@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
 ifeq ($(SANITIZE),1)
 BUILD_DIR ?= build-sanitize
-CMAKE_FLAGS += -DZ1O0_SANITIZE=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
+CMAKE_FLAGS += -DZ1O0_SANITIZE=ON -DZ1O0_HEAP_STRESS=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
 else
 BUILD_DIR ?= build
 CMAKE_FLAGS += -DCMAKE_BUILD_TYPE=Release

@@ -20,6 +20,11 @@ LocalTime local_time();
 std::uint64_t monotonic_us();
 void sleep_ms(std::uint32_t ms);
 
+// The system's own clock, for the real backend and for callers before any backend exists.
+LocalTime system_local_time();
+std::uint64_t system_monotonic_us();
+void system_sleep_ms(std::uint32_t ms);
+
 // Statements the program body has run since the last call (the headless clock advances by
 // a quantum per statement; the real one ignores it).
 void count_statements(std::uint32_t n);

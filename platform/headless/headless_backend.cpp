@@ -130,6 +130,7 @@ void HeadlessBackend::reach_time_limit(EventSink& sink) {
 }
 
 void HeadlessBackend::poll_events(EventSink& sink) {
+    if (on_poll) on_poll();
     deliver_due(sink);
     if (!m_limit_reached && m_now_us >= m_options.time_limit_us) reach_time_limit(sink);
 }

@@ -48,6 +48,10 @@ public:
     std::size_t pending_events() const { return m_events.size(); }
     // Called when the time limit is reached with nothing left to deliver.
     std::function<void()> on_time_limit;
+    // Called at the start of every poll, before the due events are delivered: an observer of
+    // the running program (the headless runner). Events it schedules for now are delivered by
+    // the same poll.
+    std::function<void()> on_poll;
 
     // --- for the caller: what the display shows ----------------------------------------------
     const WindowView* view(WindowId id) const;

@@ -18,6 +18,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/clock.h"
 #include "platform/qt/event_buffer.h"
 #include "platform/qt/message_box.h"
 #include "platform/qt/poll_clock.h"
@@ -155,31 +156,10 @@ public:
     }
     bool key_down_now(int virtual_key) const override { return m_events.key_down(virtual_key); }
 
-    LocalTime local_time() override {
-        timespec t{};
-        clock_gettime(CLOCK_REALTIME, &t);
-        tm parts{};
-        localtime_r(&t.tv_sec, &parts);
-        return {parts.tm_year + 1900,
-                parts.tm_mon + 1,
-                parts.tm_mday,
-                parts.tm_hour,
-                parts.tm_min,
-                parts.tm_sec,
-                static_cast<int>(t.tv_nsec / 1'000'000)};
-    }
-    std::uint64_t monotonic_us() override {
-        timespec t{};
-        clock_gettime(CLOCK_MONOTONIC, &t);
-        return static_cast<std::uint64_t>(t.tv_sec) * 1'000'000ULL +
-               static_cast<std::uint64_t>(t.tv_nsec) / 1000;
-    }
+    LocalTime local_time() override { return system_local_time(); }
+    std::uint64_t monotonic_us() override { return system_monotonic_us(); }
     // Sleeps without looking at events: the window is not serviced meanwhile.
-    void sleep_ms(std::uint32_t ms) override {
-        timespec left{static_cast<time_t>(ms / 1000), static_cast<long>(ms % 1000) * 1'000'000L};
-        while (nanosleep(&left, &left) != 0 && errno == EINTR) {
-        }
-    }
+    void sleep_ms(std::uint32_t ms) override { system_sleep_ms(ms); }
 
     void set_clipboard_text(const std::string& utf8) override {
         QGuiApplication::clipboard()->setText(QString::fromStdString(utf8));

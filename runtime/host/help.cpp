@@ -81,10 +81,14 @@ void open_help_at_current_error() {
 
     const platform::WindowId last = registers().last_active_window;
     const platform::WindowId owner = platform::is_window(last) ? last : 0;
-    g_showing = true;
+    struct Showing {
+        Showing() { g_showing = true; }
+        ~Showing() { g_showing = false; }
+        Showing(const Showing&) = delete;
+        Showing& operator=(const Showing&) = delete;
+    } showing;
     platform::message_box(owner, platform::sjis::from_utf8(*topic), message_caption(),
                           platform::BoxIcon::information, platform::BoxButtons::ok);
-    g_showing = false;
 }
 
 void close_help() {

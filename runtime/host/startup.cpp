@@ -154,6 +154,8 @@ bool create_main_window(platform::Show show) {
     return true;
 }
 
+std::function<void()> before_end_sequence;
+
 [[noreturn]] void go_to_end_path() {
     throw ProgramEnd{};
 }
@@ -177,6 +179,7 @@ int start_program(ProgramBody body, platform::Show show) {
         body();
     } catch (const ProgramEnd&) {
     }
+    if (before_end_sequence) before_end_sequence();
     end_sequence();
     remove_crash_filter();
     free_devices();

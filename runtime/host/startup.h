@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "host.h"
 #include "platform/messages.h"
 
@@ -8,6 +10,10 @@ namespace rt::host {
 // Runs the program body under the runtime on the window system already initialised: start-up,
 // the main window, the body, the end path. Returns the exit code.
 int start_program(ProgramBody body, platform::Show show);
+
+// Called once at the end of a run, before the end sequence closes the windows (the main
+// window may already be gone when it was closed); an observer's last look at the screen.
+extern std::function<void()> before_end_sequence;
 
 // Back to the state before start-up, so that a test can start another program.
 void reset_runtime_for_tests();

@@ -17,8 +17,8 @@ constexpr long double k_reciprocals[9] = {1e-256L, 1e-128L, 1e-64L, 1e-32L, 1e-1
                                           1e-8L,   1e-4L,   1e-2L,  1e-1L};
 
 // Beyond any text's length, so that saturating here never changes which side of the limits a
-// total falls on.
-constexpr std::int64_t exponent_saturation = std::int64_t{1} << 60;
+// total falls on; small enough that a tenfold step and a sum of two stay within 64 bits.
+constexpr std::int64_t exponent_saturation = 100'000'000'000'000'000;
 
 // Magnitudes below these round to a finite value of the type (round to nearest).
 constexpr long double single_overflow_at = 0x1.ffffffp127L;

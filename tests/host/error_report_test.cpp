@@ -270,9 +270,12 @@ TEST_F(ErrorReport, ShippedComponentsCoverEveryErrorNumber) {
     for (const std::uint16_t n : numbers) {
         SCOPED_TRACE(n);
         char text[260];
-        EXPECT_TRUE(rt::host::error_message(n, text, sizeof text));
-        EXPECT_GT(std::string(text).size(), 0u);
-        EXPECT_TRUE(rt::host::find_help_topic(help, *rt::host::help_context(n)));
+        ASSERT_TRUE(rt::host::error_message(n, text, sizeof text));
+        const std::optional<std::string> topic = rt::host::find_help_topic(help, *rt::host::help_context(n));
+        ASSERT_TRUE(topic);
+        // A topic starts with its error's number and the library's text.
+        const std::string title = "エラー " + std::to_string(n) + "：" + platform::sjis::to_utf8(text);
+        EXPECT_EQ(topic->substr(0, topic->find('\n')), title);
     }
 }
 

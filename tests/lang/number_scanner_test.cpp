@@ -63,6 +63,9 @@ TEST(NumberScanner, ScansTable) {
         {"100E510", 1e512L, ScanKind::single_exponent, 7},  // the limit is on the scaling, not the magnitude
         {"1E-512", 0.0L, ScanKind::too_small, 6},
         {"1E-600", 0.0L, ScanKind::too_small, 6},
+        {"1E11326434445901868352", k_inf, ScanKind::too_large, 22},  // exponents beyond 64 bits
+        {"1E-11326434445901868352", 0.0L, ScanKind::too_small, 23},
+        {"1E99999999999999999999999999999999999999", k_inf, ScanKind::too_large, 40},
         {"x5", 0.0L, ScanKind::no_digits, 1},  // left after the offending character
         {"", 0.0L, ScanKind::no_digits, 0},
         {"-", 0.0L, ScanKind::no_digits, 1},

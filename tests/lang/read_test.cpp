@@ -172,6 +172,7 @@ TEST_F(Read, ItemTable) {
         {"x", ReadType::single, 0, "", ReadStatus::bad_number},
         {"1D400", ReadType::single, 0, "", ReadStatus::bad_number},  // beyond the double range
         {"1E-600", ReadType::single, 0, "", ReadStatus::bad_number},
+        {"111111d1  11 1119777777777777777.777  \"", ReadType::single, 0, "", ReadStatus::bad_number},
         {many_f, ReadType::single, 0, "", ReadStatus::bad_radix},
         {"\"12\"x", ReadType::single, 0, "", ReadStatus::after_quote},
         {"5: ", ReadType::single, 0, "", ReadStatus::colon},

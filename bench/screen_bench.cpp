@@ -1,0 +1,67 @@
+// The screen statements, measured inside a running program on the headless backend: text at
+// the cursor into the window and the grid, and the maze cell box on both surfaces.
+#include <benchmark/benchmark.h>
+
+#include "host/registers.h"
+#include "host/startup.h"
+#include "host/window_record.h"
+#include "platform/headless/headless_backend.h"
+#include "platform/window_system.h"
+#include "screen.h"
+#include "screen/console.h"
+#include "screen/screen_access.h"
+#include "screen/screen_state.h"
+
+namespace {
+
+rt::screen::Target main_target() {
+    const platform::WindowId w = rt::host::registers().main_window;
+    return {w, rt::host::window_record(w), rt::screen::kind_main_window};
+}
+
+// One character written again and again at the same cell, so that nothing scrolls.
+void write_at_cursor(benchmark::State& state, std::string_view character) {
+    const rt::screen::Target t = main_target();
+    rt::screen::ScreenState& s = *t.record->screen;
+    s.cursor_row = 10;
+    for (auto _ : state) {
+        s.cursor_col = 20;
+        benchmark::DoNotOptimize(rt::screen::console_write(t, character));
+    }
+}
+
+void BM_ConsoleWriteSingleByte(benchmark::State& state) { write_at_cursor(state, "A"); }
+BENCHMARK(BM_ConsoleWriteSingleByte);
+
+void BM_ConsoleWriteDoubleByte(benchmark::State& state) { write_at_cursor(state, "\x81\x9C"); }
+BENCHMARK(BM_ConsoleWriteDoubleByte);
+
+// LINE (184, 198)-STEP(15, 17), 4, BF: one maze cell.
+void BM_LineFilledBox16x18(benchmark::State& state) {
+    for (auto _ : state) {
+        rt::line_draw(0, 0, 184, 198, 1, 15, 17, 65535, 4, rt::shape_filled_box, 0, 0,
+                      rt::line_first | rt::line_second | rt::line_colour);
+    }
+}
+BENCHMARK(BM_LineFilledBox16x18);
+
+int g_argc = 0;
+char** g_argv = nullptr;
+
+void run_benchmarks() {
+    benchmark::Initialize(&g_argc, g_argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    g_argc = argc;
+    g_argv = argv;
+    platform::headless::HeadlessBackend backend;
+    platform::init_window_system(backend);
+    const int code = rt::host::start_program(&run_benchmarks, platform::Show::normal);
+    platform::shutdown_window_system();
+    return code;
+}

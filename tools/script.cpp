@@ -1,0 +1,175 @@
+#include "tools/script.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+
+#include "platform/headless/key_names.h"
+
+namespace runner {
+
+namespace {
+
+constexpr std::uint64_t max_seconds = 1'000'000'000;
+constexpr int max_coordinate = 32767;
+
+bool is_blank(char c) {
+    return c == ' ' || c == '\t' || c == '\r';
+}
+
+// The words of a line; stops at a comment, except for the word after `key`.
+std::vector<std::string_view> split_words(std::string_view line) {
+    std::vector<std::string_view> words;
+    std::size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && is_blank(line[i])) ++i;
+        if (i >= line.size()) break;
+        const bool key_argument = words.size() == 2 && words[1] == "key";
+        if (line[i] == '#' && !key_argument) break;
+        const std::size_t start = i;
+        while (i < line.size() && !is_blank(line[i])) ++i;
+        words.push_back(line.substr(start, i - start));
+    }
+    return words;
+}
+
+// Seconds with up to six decimals, as microseconds.
+bool parse_seconds(std::string_view s, std::uint64_t& us) {
+    const std::size_t dot = s.find('.');
+    const std::string_view whole = s.substr(0, dot);
+    const std::string_view fraction = dot == std::string_view::npos ? std::string_view{} : s.substr(dot + 1);
+    if (whole.empty() && fraction.empty()) return false;
+    if (dot != std::string_view::npos && fraction.empty()) return false;
+    if (fraction.size() > 6) return false;
+    const auto digits = [](std::string_view d) {
+        return std::all_of(d.begin(), d.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    if (!digits(whole) || !digits(fraction) || whole.size() > 10) return false;
+    std::uint64_t seconds = 0;
+    for (char c : whole) seconds = seconds * 10 + static_cast<std::uint64_t>(c - '0');
+    if (seconds > max_seconds) return false;
+    std::uint64_t micro = 0;
+    for (std::size_t k = 0; k < 6; ++k)
+        micro = micro * 10 + (k < fraction.size() ? static_cast<std::uint64_t>(fraction[k] - '0') : 0);
+    us = seconds * 1'000'000 + micro;
+    return true;
+}
+
+bool parse_int(std::string_view s, int low, int high, int& out) {
+    int v = 0;
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (ec != std::errc{} || end != s.data() + s.size() || v < low || v > high) return false;
+    out = v;
+    return true;
+}
+
+struct EventName {
+    std::string_view name;
+    ScriptAction action;
+    int arguments;  // words after the event name
+};
+
+constexpr std::array<EventName, 10> event_names{{
+    {"key", ScriptAction::key, 1},
+    {"close", ScriptAction::close, 0},
+    {"minimize", ScriptAction::minimize, 0},
+    {"restore", ScriptAction::restore, 0},
+    {"expose", ScriptAction::expose, 0},
+    {"resize", ScriptAction::resize, 2},
+    {"dblclick", ScriptAction::dblclick, 2},
+    {"snapshot", ScriptAction::snapshot, 1},
+    {"copy-text", ScriptAction::copy_text, 1},
+    {"copy-picture", ScriptAction::copy_picture, 1},
+}};
+
+std::string at_line(int line, std::string_view what) {
+    return "line " + std::to_string(line) + ": " + std::string(what);
+}
+
+}  // namespace
+
+bool valid_snapshot_name(std::string_view name) {
+    if (name.empty() || name.size() > 100 || name.front() == '.') return false;
+    return std::all_of(name.begin(), name.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
+               c == '_' || c == '-';
+    });
+}
+
+ScriptParse parse_script(std::string_view text) {
+    ScriptParse result;
+    int line_number = 0;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        std::size_t end = text.find('\n', pos);
+        if (end == std::string_view::npos) end = text.size();
+        const std::string_view line = text.substr(pos, end - pos);
+        pos = end + 1;
+        ++line_number;
+
+        const std::vector<std::string_view> words = split_words(line);
+        if (words.empty()) continue;
+        ScriptEvent e;
+        e.line = line_number;
+        if (!parse_seconds(words[0], e.at_us)) {
+            result.error = at_line(line_number, "'" + std::string(words[0]) + "' is not a time in seconds");
+            return result;
+        }
+        if (words.size() < 2) {
+            result.error = at_line(line_number, "an event is missing after the time");
+            return result;
+        }
+        const auto* name = std::find_if(event_names.begin(), event_names.end(),
+                                        [&](const EventName& n) { return n.name == words[1]; });
+        if (name == event_names.end()) {
+            result.error = at_line(line_number, "unknown event '" + std::string(words[1]) + "'");
+            return result;
+        }
+        e.action = name->action;
+        if (static_cast<int>(words.size()) - 2 != name->arguments) {
+            result.error = at_line(line_number, "'" + std::string(name->name) + "' takes " +
+                                                    std::to_string(name->arguments) + " argument(s)");
+            return result;
+        }
+        switch (e.action) {
+            case ScriptAction::key:
+                e.text = std::string(words[2]);
+                if (!platform::headless::parse_key_name(e.text, true)) {
+                    result.error = at_line(line_number, "unknown key '" + e.text + "'");
+                    return result;
+                }
+                break;
+            case ScriptAction::resize:
+                if (!parse_int(words[2], 1, max_coordinate, e.x) || !parse_int(words[3], 1, max_coordinate, e.y)) {
+                    result.error = at_line(line_number, "resize takes a width and a height of 1 or more");
+                    return result;
+                }
+                break;
+            case ScriptAction::dblclick:
+                if (!parse_int(words[2], 0, max_coordinate, e.x) || !parse_int(words[3], 0, max_coordinate, e.y)) {
+                    result.error = at_line(line_number, "dblclick takes two coordinates of 0 or more");
+                    return result;
+                }
+                break;
+            case ScriptAction::snapshot:
+            case ScriptAction::copy_text:
+            case ScriptAction::copy_picture:
+                e.text = std::string(words[2]);
+                if (!valid_snapshot_name(e.text)) {
+                    result.error = at_line(line_number, "'" + e.text +
+                                                            "' is not a snapshot name (letters, digits, "
+                                                            "'.', '_', '-'; not starting with '.')");
+                    return result;
+                }
+                break;
+            default:
+                break;
+        }
+        result.events.push_back(std::move(e));
+    }
+    std::stable_sort(result.events.begin(), result.events.end(),
+                     [](const ScriptEvent& a, const ScriptEvent& b) { return a.at_us < b.at_us; });
+    return result;
+}
+
+}  // namespace runner

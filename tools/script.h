@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace runner {
+
+enum class ScriptAction : std::uint8_t {
+    key,           // text: the key name
+    close,         // the close box
+    minimize,
+    restore,
+    expose,        // the whole client area lost its picture
+    resize,        // x, y: the new client width and height
+    dblclick,      // x, y: client coordinates
+    snapshot,      // text: NAME
+    copy_text,     // text: NAME; the clipboard is saved as NAME.clip.txt
+    copy_picture,  // text: NAME; the clipboard is saved as NAME.clip.png
+};
+
+struct ScriptEvent {
+    std::uint64_t at_us = 0;
+    ScriptAction action = ScriptAction::expose;
+    std::string text;
+    int x = 0;
+    int y = 0;
+    int line = 0;  // in the script file
+};
+
+struct ScriptParse {
+    std::vector<ScriptEvent> events;  // in time order; events at the same time keep their order
+    std::string error;                // "line N: ..." when the script is not valid
+    bool ok() const { return error.empty(); }
+};
+
+// Reads a script: one event a line, `SECONDS EVENT [ARGS]`, blank lines and `#` comments
+// ignored. A `#` starts a comment where a word would begin, except as the key of `key`.
+ScriptParse parse_script(std::string_view text);
+
+// A name for snapshot files: letters, digits, '.', '_' and '-', not starting with '.', at most
+// 100 characters; it never leaves the snapshot folder.
+bool valid_snapshot_name(std::string_view name);
+
+}  // namespace runner
