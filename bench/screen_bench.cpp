@@ -30,10 +30,14 @@ void write_at_cursor(benchmark::State& state, std::string_view character) {
     }
 }
 
-void BM_ConsoleWriteSingleByte(benchmark::State& state) { write_at_cursor(state, "A"); }
+void BM_ConsoleWriteSingleByte(benchmark::State& state) {
+    write_at_cursor(state, "A");
+}
 BENCHMARK(BM_ConsoleWriteSingleByte);
 
-void BM_ConsoleWriteDoubleByte(benchmark::State& state) { write_at_cursor(state, "\x81\x9C"); }
+void BM_ConsoleWriteDoubleByte(benchmark::State& state) {
+    write_at_cursor(state, "\x81\x9C");
+}
 BENCHMARK(BM_ConsoleWriteDoubleByte);
 
 // LINE (184, 198)-STEP(15, 17), 4, BF: one maze cell.

@@ -3,6 +3,8 @@
 // The game's shared state: the program's variables, all 0 (and every string empty) at start.
 // Numbers are the runtime's singles and only ever hold whole values.
 
+#include <functional>
+
 #include "arrays.h"
 #include "lang.h"
 
@@ -31,12 +33,18 @@ struct GameState {
     rt::StringDescriptor key;
     rt::StringDescriptor prev_digit;
     rt::StringDescriptor cur_digit;
+
+    // For observers only, not a variable of the program: true while the move prompt polls
+    // for a turn key (after its key flush, until a turn key is taken or the time runs out).
+    // A key queued while it is true is read by the prompt.
+    bool move_prompt_up = false;
 };
 
 // Where the program is, for observers such as the headless runner's autoplayer. The program
 // body sets it on entering each state; nothing in the game reads it.
 enum class Phase : int {
     start_up,
+    game_start,
     round_start,
     fall,
     await_move,
@@ -50,5 +58,11 @@ enum class Phase : int {
 
 GameState& state();
 Phase phase();
+
+// Called inside the program, on the program's thread, whenever the phase changes or the move
+// prompt goes up or down (read state().move_prompt_up). Observers may read the state, the
+// screen and schedule input; they must not run statements. An empty function removes it.
+using PhaseObserver = std::function<void(Phase)>;
+void set_phase_observer(PhaseObserver observer);
 
 }  // namespace ptpn98

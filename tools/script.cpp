@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <initializer_list>
 
 #include "platform/headless/key_names.h"
 
@@ -82,8 +83,12 @@ constexpr std::array<EventName, 10> event_names{{
     {"copy-picture", ScriptAction::copy_picture, 1},
 }};
 
-std::string at_line(int line, std::string_view what) {
-    return "line " + std::to_string(line) + ": " + std::string(what);
+// "line N: " then the parts; appended one by one (GCC 12 warns falsely on literal + string).
+std::string at_line(int line, std::initializer_list<std::string_view> parts) {
+    std::string out = "line ";
+    out.append(std::to_string(line)).append(": ");
+    for (std::string_view p : parts) out.append(p);
+    return out;
 }
 
 }  // namespace
@@ -112,42 +117,41 @@ ScriptParse parse_script(std::string_view text) {
         ScriptEvent e;
         e.line = line_number;
         if (!parse_seconds(words[0], e.at_us)) {
-            result.error = at_line(line_number, "'" + std::string(words[0]) + "' is not a time in seconds");
+            result.error = at_line(line_number, {"'", words[0], "' is not a time in seconds"});
             return result;
         }
         if (words.size() < 2) {
-            result.error = at_line(line_number, "an event is missing after the time");
+            result.error = at_line(line_number, {"an event is missing after the time"});
             return result;
         }
         const auto* name = std::find_if(event_names.begin(), event_names.end(),
                                         [&](const EventName& n) { return n.name == words[1]; });
         if (name == event_names.end()) {
-            result.error = at_line(line_number, "unknown event '" + std::string(words[1]) + "'");
+            result.error = at_line(line_number, {"unknown event '", words[1], "'"});
             return result;
         }
         e.action = name->action;
         if (static_cast<int>(words.size()) - 2 != name->arguments) {
-            result.error = at_line(line_number, "'" + std::string(name->name) + "' takes " +
-                                                    std::to_string(name->arguments) + " argument(s)");
+            result.error = at_line(line_number, {"'", name->name, "' takes ", std::to_string(name->arguments), " argument(s)"});
             return result;
         }
         switch (e.action) {
             case ScriptAction::key:
                 e.text = std::string(words[2]);
                 if (!platform::headless::parse_key_name(e.text, true)) {
-                    result.error = at_line(line_number, "unknown key '" + e.text + "'");
+                    result.error = at_line(line_number, {"unknown key '", e.text, "'"});
                     return result;
                 }
                 break;
             case ScriptAction::resize:
                 if (!parse_int(words[2], 1, max_coordinate, e.x) || !parse_int(words[3], 1, max_coordinate, e.y)) {
-                    result.error = at_line(line_number, "resize takes a width and a height of 1 or more");
+                    result.error = at_line(line_number, {"resize takes a width and a height of 1 or more"});
                     return result;
                 }
                 break;
             case ScriptAction::dblclick:
                 if (!parse_int(words[2], 0, max_coordinate, e.x) || !parse_int(words[3], 0, max_coordinate, e.y)) {
-                    result.error = at_line(line_number, "dblclick takes two coordinates of 0 or more");
+                    result.error = at_line(line_number, {"dblclick takes two coordinates of 0 or more"});
                     return result;
                 }
                 break;
@@ -156,9 +160,9 @@ ScriptParse parse_script(std::string_view text) {
             case ScriptAction::copy_picture:
                 e.text = std::string(words[2]);
                 if (!valid_snapshot_name(e.text)) {
-                    result.error = at_line(line_number, "'" + e.text +
-                                                            "' is not a snapshot name (letters, digits, "
-                                                            "'.', '_', '-'; not starting with '.')");
+                    result.error = at_line(line_number, {"'", e.text,
+                                                 "' is not a snapshot name (letters, digits, '.', '_', "
+                                                 "'-'; not starting with '.')"});
                     return result;
                 }
                 break;

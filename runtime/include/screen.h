@@ -44,12 +44,13 @@ enum LineMask : std::uint16_t {
     line_fill_colour = 8,
 };
 void line_draw(std::uint32_t object, std::uint16_t step1, float x1, float y1, std::uint16_t step2, float x2,
-               float y2, std::uint16_t op, std::uint16_t colour, std::uint16_t shape, std::uint16_t fill_colour,
-               std::uint16_t style, std::uint16_t mask);
+               float y2, std::uint16_t op, std::uint16_t colour, std::uint16_t shape,
+               std::uint16_t fill_colour, std::uint16_t style, std::uint16_t mask);
 
 // LOCATE (object, column, row, cursor switch, mask); zero-based column and row.
 enum LocateMask : std::uint16_t { locate_column = 1, locate_row = 2, locate_cursor = 4 };
-void locate(std::uint32_t object, std::int32_t column, std::int32_t row, std::uint16_t cursor, std::uint16_t mask);
+void locate(std::uint32_t object, std::int32_t column, std::int32_t row, std::uint16_t cursor,
+            std::uint16_t mask);
 
 // PRINT: the start names the target, each item takes its string off the string stack and is
 // followed by its separator, the end does nothing.
@@ -65,6 +66,7 @@ namespace rt {
 // SYMBOL (object, STEP, x, y, width factor, height factor, colour, direction, op, mask), with
 // the string on top of the string stack: enlarged text drawn as graphics. Mask 1: colour given.
 void symbol(std::uint32_t object, std::uint16_t step, float x, float y, std::int32_t width_factor,
-            std::int32_t height_factor, std::uint16_t colour, float direction, std::uint16_t op, std::uint16_t mask);
+            std::int32_t height_factor, std::uint16_t colour, float direction, std::uint16_t op,
+            std::uint16_t mask);
 
 }  // namespace rt

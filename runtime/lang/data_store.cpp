@@ -18,7 +18,9 @@ DataStore g_data_store;
 // Magnitudes below this round to a finite single.
 constexpr double single_overflow_at = 0x1.ffffffp127;
 
-inline bool is_blank_or_tab(char c) { return c == ' ' || c == '\t'; }
+inline bool is_blank_or_tab(char c) {
+    return c == ' ' || c == '\t';
+}
 
 template <typename Int>
 ReadStatus store_rounded(double value, double low, double high, void* target) {
@@ -114,7 +116,8 @@ ReadStatus next_item(DataCursor& cursor, DataItem& item) {
 ReadStatus item_number(const DataItem& item, double& value) {
     if (item.length == 0) return ReadStatus::empty_item;
     if (item.begin[0] == '&') {
-        return read_radix_number(item.begin + 1, item.length - 1, value) ? ReadStatus::ok : ReadStatus::bad_radix;
+        return read_radix_number(item.begin + 1, item.length - 1, value) ? ReadStatus::ok
+                                                                         : ReadStatus::bad_radix;
     }
     const char* cursor = item.begin;
     NumberPlace place{};
@@ -172,8 +175,8 @@ void DataStore::init(std::span<const DataLine> lines) {
 const char* DataStore::record_for_line(std::uint16_t line) const {
     if (m_bytes.empty()) return nullptr;
     const auto last = m_index.end() - 1;
-    const auto at =
-        std::lower_bound(m_index.begin(), last, line, [](const LineIndex& e, std::uint16_t l) { return e.line < l; });
+    const auto at = std::lower_bound(m_index.begin(), last, line,
+                                     [](const LineIndex& e, std::uint16_t l) { return e.line < l; });
     return m_bytes.data() + at->offset;
 }
 
@@ -220,19 +223,29 @@ void DataStore::read(std::span<const ReadTarget> targets) {
     m_data_line = cursor.line;
 }
 
-DataStore& data_store() { return g_data_store; }
+DataStore& data_store() {
+    return g_data_store;
+}
 
 }  // namespace rt::lang
 
 namespace rt {
 
-void data_store_init(std::span<const DataLine> lines) { lang::data_store().init(lines); }
+void data_store_init(std::span<const DataLine> lines) {
+    lang::data_store().init(lines);
+}
 
-void restore(std::uint16_t line) { lang::data_store().restore(lang::data_store().record_for_line(line)); }
+void restore(std::uint16_t line) {
+    lang::data_store().restore(lang::data_store().record_for_line(line));
+}
 
-void restore() { lang::data_store().restore(lang::data_store().first_record()); }
+void restore() {
+    lang::data_store().restore(lang::data_store().first_record());
+}
 
-void read(std::span<const ReadTarget> targets) { lang::data_store().read(targets); }
+void read(std::span<const ReadTarget> targets) {
+    lang::data_store().read(targets);
+}
 
 void read(float& target) {
     const ReadTarget t{&target, ReadType::single};

@@ -28,7 +28,9 @@ enum class ReadStatus : std::uint8_t {
 
 std::uint16_t error_number(ReadStatus status);
 bool reported_at_data_line(ReadStatus status);
-inline std::uint32_t read_check(ReadStatus status) { return static_cast<std::uint32_t>(status); }
+inline std::uint32_t read_check(ReadStatus status) {
+    return static_cast<std::uint32_t>(status);
+}
 
 // A place in the DATA store and the line of the record it is in.
 struct DataCursor {

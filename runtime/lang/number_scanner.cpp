@@ -24,7 +24,9 @@ constexpr std::int64_t exponent_saturation = 100'000'000'000'000'000;
 constexpr long double single_overflow_at = 0x1.ffffffp127L;
 constexpr long double double_overflow_at = 0x1.fffffffffffff8p1023L;
 
-constexpr bool is_digit(char c) { return c >= '0' && c <= '9'; }
+constexpr bool is_digit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // One step of the scanner: past the character and the blanks after it.
 inline const char* advance(const char* p) {
@@ -43,9 +45,15 @@ inline long double to_extended(Digits n) {
     return shift == 0 ? v : std::ldexp(v, shift);
 }
 
-inline bool is_integral(long double v) { return std::trunc(v) == v; }
-inline bool fits_single(long double v) { return std::fabs(v) < single_overflow_at; }
-inline bool fits_double(long double v) { return std::fabs(v) < double_overflow_at; }
+inline bool is_integral(long double v) {
+    return std::trunc(v) == v;
+}
+inline bool fits_single(long double v) {
+    return std::fabs(v) < single_overflow_at;
+}
+inline bool fits_double(long double v) {
+    return std::fabs(v) < double_overflow_at;
+}
 
 ScanType store_single(long double v, NumberPlace& place) {
     if (!fits_single(v)) return ScanType::overflow;
@@ -128,7 +136,9 @@ int hex_digit(char c) {
     return -1;
 }
 
-int octal_digit(char c) { return c >= '0' && c <= '7' ? c - '0' : -1; }
+int octal_digit(char c) {
+    return c >= '0' && c <= '7' ? c - '0' : -1;
+}
 
 }  // namespace
 

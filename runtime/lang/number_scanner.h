@@ -8,19 +8,21 @@ namespace rt::lang {
 // The scanner's report on a scan. A success tells how precise the number asked to be; the bit
 // 0x80 marks a number without an exponent letter, after which a type suffix may follow.
 enum class ScanKind : std::uint8_t {
-    no_digits = 0x00,          // failure: the text holds no number
-    single_exponent = 0x01,    // an E or e exponent letter was given
-    double_exponent = 0x02,    // a D or d exponent letter was given
-    too_large = 0x10,          // failure: decimal exponent of 512 or more; the value is infinity
-    too_small = 0x11,          // failure: decimal exponent of -512 or less; the value is 0
-    plain_short = 0x81,        // no exponent letter, fewer than 8 significant digits
-    plain_long = 0x82,         // no exponent letter, 8 or more significant digits
+    no_digits = 0x00,        // failure: the text holds no number
+    single_exponent = 0x01,  // an E or e exponent letter was given
+    double_exponent = 0x02,  // a D or d exponent letter was given
+    too_large = 0x10,        // failure: decimal exponent of 512 or more; the value is infinity
+    too_small = 0x11,        // failure: decimal exponent of -512 or less; the value is 0
+    plain_short = 0x81,      // no exponent letter, fewer than 8 significant digits
+    plain_long = 0x82,       // no exponent letter, 8 or more significant digits
 };
 
 constexpr bool scan_failed(ScanKind kind) {
     return kind == ScanKind::no_digits || kind == ScanKind::too_large || kind == ScanKind::too_small;
 }
-constexpr bool has_no_exponent_letter(ScanKind kind) { return (static_cast<unsigned>(kind) & 0x80) != 0; }
+constexpr bool has_no_exponent_letter(ScanKind kind) {
+    return (static_cast<unsigned>(kind) & 0x80) != 0;
+}
 
 struct Scan {
     long double value;  // extended precision; infinity or 0 on an exponent failure

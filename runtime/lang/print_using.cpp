@@ -10,11 +10,13 @@ namespace {
 
 __extension__ typedef unsigned __int128 u128;
 
-constexpr std::uint8_t currency_byte = 0x5C;  // shown as the yen sign
+constexpr std::uint8_t currency_byte = 0x5C;   // shown as the yen sign
 constexpr std::uint8_t exponent_letter = 'E';  // singles; doubles would use D
 constexpr int single_digits = 6;               // significant digits of the free form
 
-constexpr bool is_lead_byte(std::uint8_t b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
+constexpr bool is_lead_byte(std::uint8_t b) {
+    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+}
 
 // The output with its line position. Bytes past the capacity are dropped and remembered.
 class Sink {
@@ -151,7 +153,8 @@ void exact_digits(float value, int limit, Digits& g) {
             reversed[n++] = static_cast<std::uint8_t>(v % 10);
             v /= 10;
         }
-        for (auto x = static_cast<std::uint64_t>(v); x != 0; x /= 10) reversed[n++] = static_cast<std::uint8_t>(x % 10);
+        for (auto x = static_cast<std::uint64_t>(v); x != 0; x /= 10)
+            reversed[n++] = static_cast<std::uint8_t>(x % 10);
     } else if (s < 24) {
         for (std::uint32_t x = m >> s; x != 0; x /= 10) reversed[n++] = static_cast<std::uint8_t>(x % 10);
     }
@@ -292,7 +295,9 @@ struct NumericField {
     ExponentForm exponent = ExponentForm::none;
 };
 
-bool is_numeric_field_char(std::uint8_t c) { return c == '#' || c == '*' || c == '\\' || c == ',' || c == '.'; }
+bool is_numeric_field_char(std::uint8_t c) {
+    return c == '#' || c == '*' || c == '\\' || c == ',' || c == '.';
+}
 
 std::size_t parse_numeric_field(std::span<const std::uint8_t> f, std::size_t i, NumericField& field) {
     if (f[i] == '+') {
@@ -347,7 +352,8 @@ void put_overflow(Sink& out, float value) {
 
 void put_fixed(Sink& out, const NumericField& field, float value) {
     const bool negative = value < 0;
-    const int s = field.sign == SignMode::leading_plus || (field.sign == SignMode::leading_default && negative);
+    const int s =
+        field.sign == SignMode::leading_plus || (field.sign == SignMode::leading_default && negative);
     const int c = field.currency;
     const std::int64_t room = field.int_positions - s - c;
 
@@ -361,7 +367,8 @@ void put_fixed(Sink& out, const NumericField& field, float value) {
     rounded_digits(value, field.frac + d + 1, g);
     d = g.exponent;  // a carry raised it; no digits make it 0
 
-    const std::int64_t integer_chars = d >= 0 ? d + 1 + (field.comma ? d / 3 : 0) : (field.int_positions != 0);
+    const std::int64_t integer_chars =
+        d >= 0 ? d + 1 + (field.comma ? d / 3 : 0) : (field.int_positions != 0);
     if (integer_chars > room) return put_overflow(out, value);
 
     out.put_many(field.fill ? '*' : ' ', room - integer_chars);
@@ -478,61 +485,63 @@ UsingResult format_item(std::span<const std::uint8_t> f, std::size_t cursor, Ite
 
 std::uint16_t using_error_number(UsingFailure f) {
     switch (f) {
-    case UsingFailure::none:
-        return 0;
-    case UsingFailure::no_field:
-    case UsingFailure::open_field:
-        return 5;
-    case UsingFailure::type_mismatch:
-        return 13;
-    case UsingFailure::not_convertible:
-        return 6;
-    case UsingFailure::output_full:
-        return 7;
+        case UsingFailure::none:
+            return 0;
+        case UsingFailure::no_field:
+        case UsingFailure::open_field:
+            return 5;
+        case UsingFailure::type_mismatch:
+            return 13;
+        case UsingFailure::not_convertible:
+            return 6;
+        case UsingFailure::output_full:
+            return 7;
     }
     return 0;
 }
 
 UsingResult format_using_number(std::span<const std::uint8_t> format, std::size_t cursor, float value,
                                 UsingLine& line, std::span<std::uint8_t> output) {
-    return format_item(format, cursor, ItemKind::number, line, output,
-                       [value](std::span<const std::uint8_t> f, std::size_t i, Sink& out, UsingFailure& failure) {
-                           NumericField field;
-                           const std::size_t end = parse_numeric_field(f, i, field);
-                           if (!std::isfinite(value)) {
-                               failure = UsingFailure::not_convertible;
-                           } else if (field.exponent == ExponentForm::none) {
-                               put_fixed(out, field, value);
-                           } else {
-                               put_exponent_form(out, field, value);
-                           }
-                           return end;
-                       });
+    return format_item(
+        format, cursor, ItemKind::number, line, output,
+        [value](std::span<const std::uint8_t> f, std::size_t i, Sink& out, UsingFailure& failure) {
+            NumericField field;
+            const std::size_t end = parse_numeric_field(f, i, field);
+            if (!std::isfinite(value)) {
+                failure = UsingFailure::not_convertible;
+            } else if (field.exponent == ExponentForm::none) {
+                put_fixed(out, field, value);
+            } else {
+                put_exponent_form(out, field, value);
+            }
+            return end;
+        });
 }
 
 UsingResult format_using_string(std::span<const std::uint8_t> format, std::size_t cursor,
                                 std::span<const std::uint8_t> text, UsingLine& line,
                                 std::span<std::uint8_t> output) {
-    return format_item(format, cursor, ItemKind::string, line, output,
-                       [text](std::span<const std::uint8_t> f, std::size_t i, Sink& out, UsingFailure& failure) {
-                           switch (f[i]) {
-                           case '@':
-                               copy_text(text, 0, TextKind::string_bytes, out);
-                               return i + 1;
-                           case '!':
-                               put_first_byte(out, text);
-                               return i + 1;
-                           default: {
-                               const std::size_t width = ampersand_field_width(f, i);
-                               if (width == 0) {
-                                   failure = UsingFailure::open_field;
-                                   return i;
-                               }
-                               put_ampersand_field(out, text, width);
-                               return i + width;
-                           }
-                           }
-                       });
+    return format_item(
+        format, cursor, ItemKind::string, line, output,
+        [text](std::span<const std::uint8_t> f, std::size_t i, Sink& out, UsingFailure& failure) {
+            switch (f[i]) {
+                case '@':
+                    copy_text(text, 0, TextKind::string_bytes, out);
+                    return i + 1;
+                case '!':
+                    put_first_byte(out, text);
+                    return i + 1;
+                default: {
+                    const std::size_t width = ampersand_field_width(f, i);
+                    if (width == 0) {
+                        failure = UsingFailure::open_field;
+                        return i;
+                    }
+                    put_ampersand_field(out, text, width);
+                    return i + width;
+                }
+            }
+        });
 }
 
 }  // namespace rt::lang

@@ -60,8 +60,8 @@ std::span<const std::uint8_t> format_bytes() {
 // Steps shared by both kinds of item. `format_item` formats into the output and returns the
 // formatter's result; `release` lets go of a popped string before any raise.
 template <typename Format, typename Release>
-void run_item(std::uint32_t operation, std::size_t string_length, std::uint16_t separator, Format&& format_item,
-              Release&& release) {
+void run_item(std::uint32_t operation, std::size_t string_length, std::uint16_t separator,
+              Format&& format_item, Release&& release) {
     const std::size_t capacity = lang::using_output_bound(g_using.length, string_length) + 3;
     std::uint8_t local[local_output];
     std::unique_ptr<std::uint8_t[]> allocated;
@@ -126,8 +126,8 @@ void run_item(std::uint32_t operation, std::size_t string_length, std::uint16_t 
 
 void print_using_start(std::uint32_t object) {
     const StringDescriptor format = lang::pop_string();
-    const auto t = screen::resolve_object(object, screen::accepts_window | screen::accepts_picture | screen::accepts_printer,
-                                          op_format);
+    const auto t = screen::resolve_object(
+        object, screen::accepts_window | screen::accepts_picture | screen::accepts_printer, op_format);
     if (!t) {
         lang::release_if_temporary(format);
         return;
@@ -171,6 +171,8 @@ void print_using_string(std::uint16_t separator) {
         });
 }
 
-void print_using_end() { free_format_copy(); }
+void print_using_end() {
+    free_format_copy();
+}
 
 }  // namespace rt

@@ -8,9 +8,9 @@ constexpr std::uint32_t val_operation = 0x9F;
 
 // Checks within VAL, the low byte of its site codes.
 namespace val_check {
-constexpr std::uint32_t scratch = 1;     // no room to copy the text: error 7
-constexpr std::uint32_t exponent = 2;    // the exponent out of range: error 6
-constexpr std::uint32_t overflow = 3;    // the value does not fit its type: error 6
+constexpr std::uint32_t scratch = 1;   // no room to copy the text: error 7
+constexpr std::uint32_t exponent = 2;  // the exponent out of range: error 6
+constexpr std::uint32_t overflow = 3;  // the value does not fit its type: error 6
 }  // namespace val_check
 
 // VAL of `length` bytes. Leading blanks are skipped; text that does not start like a number

@@ -30,15 +30,18 @@ void move_cursor(const Target& t, ScreenState& s, int column, int row) {
 void clear_text_rows(const Target& t, const ScreenState& s, int first, int count) {
     if (count <= 0) return;
     if (!platform::is_minimized(t.window)) {
-        const platform::Rect band{0, first * s.cell_height, s.client_rect[2], (first + count) * s.cell_height};
+        const platform::Rect band{0, first * s.cell_height, s.client_rect[2],
+                                  (first + count) * s.cell_height};
         restore_cells(t, s, band);
         const int f = s.text_function & 0xFF;
         // Transparent blanks leave no pixels; only a reversed function draws its bars.
         if (f == 1 || f == 5) {
             if (auto p = open_text_target(t, s)) {
                 static const std::string blanks(TextGrid::plane_size, ' ');
-                const std::string_view blank_row(blanks.data(), static_cast<std::size_t>(std::min(s.columns, TextGrid::plane_size)));
-                for (int row = first; row < first + count; ++row) p->draw_text({0, row * s.cell_height}, blank_row);
+                const std::string_view blank_row(
+                    blanks.data(), static_cast<std::size_t>(std::min(s.columns, TextGrid::plane_size)));
+                for (int row = first; row < first + count; ++row)
+                    p->draw_text({0, row * s.cell_height}, blank_row);
             }
         }
     }
@@ -51,8 +54,10 @@ void clear_graphics(const Target& t, const ScreenState& s) {
     delete rec.back_brush;
     rec.back_brush = new platform::Brush{platform::BrushKind::solid, s.back_rgb, platform::Hatch::horizontal};
     const platform::Rect view{s.view_left, s.view_top, s.view_right + 1, s.view_bottom + 1};
-    if (!platform::is_minimized(t.window)) platform::window_painter(t.window).fill_rect(view, *rec.back_brush);
-    if (rec.backing_bitmap != nullptr) platform::Painter(*rec.backing_bitmap).fill_rect(view, *rec.back_brush);
+    if (!platform::is_minimized(t.window))
+        platform::window_painter(t.window).fill_rect(view, *rec.back_brush);
+    if (rec.backing_bitmap != nullptr)
+        platform::Painter(*rec.backing_bitmap).fill_rect(view, *rec.back_brush);
 }
 
 }  // namespace rt::screen
@@ -112,7 +117,8 @@ void cls(std::uint32_t object, std::uint16_t mode) {
             platform::invalidate(t->window, nullptr, false);
             platform::update_window(t->window);
             break;
-        default: break;
+        default:
+            break;
     }
     if (s->map_mode != 0) {
         s->last_x = 0.0f;

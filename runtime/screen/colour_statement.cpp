@@ -10,7 +10,9 @@ namespace {
 
 constexpr std::uint32_t op_color = 0x33;
 
-bool is_text_function(int f) { return f == 0 || f == 1 || f == 4 || f == 5; }
+bool is_text_function(int f) {
+    return f == 0 || f == 1 || f == 4 || f == 5;
+}
 
 }  // namespace
 

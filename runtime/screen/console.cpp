@@ -44,11 +44,13 @@ void scroll_region_up(const Target& t, ScreenState& s) {
     TextGrid* grid = t.record->text_grid;
     if (lines > 1) {
         if (!platform::is_minimized(t.window)) {
-            const platform::Rect region{0, top * s.cell_height, s.client_rect[2], (top + lines) * s.cell_height};
+            const platform::Rect region{0, top * s.cell_height, s.client_rect[2],
+                                        (top + lines) * s.cell_height};
             platform::window_painter(t.window).scroll(region, 0, -s.cell_height);
         }
         if (grid != nullptr && top >= 0 && last < grid->rows())
-            std::memmove(grid->row(top), grid->row(top + 1), static_cast<std::size_t>(lines - 1) * TextGrid::row_size);
+            std::memmove(grid->row(top), grid->row(top + 1),
+                         static_cast<std::size_t>(lines - 1) * TextGrid::row_size);
     }
     clear_text_rows(t, s, last, 1);
     platform::update_window(t.window);
@@ -58,28 +60,37 @@ void scroll_region_up(const Target& t, ScreenState& s) {
 
 }  // namespace
 
-void advance_cursor(const Target& t, ScreenState& s, int n) {
-    take_caret_away(t, s);
+namespace {
+
+// advance_cursor with the caret already taken away by the caller.
+void move_cursor_on(const Target& t, ScreenState& s, int n) {
     const Region before = region_of(s, s.cursor_row);
     s.cursor_col += n;
-    if (s.cursor_col >= s.columns) {
-        s.cursor_col = 0;
-        s.cursor_row += 1;
-        if (s.cursor_row >= s.rows || region_of(s, s.cursor_row) != before) {
-            const int below = s.scroll_top + s.scroll_lines;
-            switch (before) {
-                case Region::inside: scroll_region_up(t, s); break;
-                case Region::above:
-                    clear_text_rows(t, s, 0, s.scroll_top);
-                    s.cursor_row = 0;
-                    break;
-                case Region::below:
-                    clear_text_rows(t, s, below, s.rows - below);
-                    s.cursor_row = below;
-                    break;
-            }
-        }
+    if (s.cursor_col < s.columns) return;
+    s.cursor_col = 0;
+    s.cursor_row += 1;
+    if (s.cursor_row < s.rows && region_of(s, s.cursor_row) == before) return;
+    const int below = s.scroll_top + s.scroll_lines;
+    switch (before) {
+        case Region::inside:
+            scroll_region_up(t, s);
+            break;
+        case Region::above:
+            clear_text_rows(t, s, 0, s.scroll_top);
+            s.cursor_row = 0;
+            break;
+        case Region::below:
+            clear_text_rows(t, s, below, s.rows - below);
+            s.cursor_row = below;
+            break;
     }
+}
+
+}  // namespace
+
+void advance_cursor(const Target& t, ScreenState& s, int n) {
+    take_caret_away(t, s);
+    move_cursor_on(t, s, n);
     put_caret_back(t, s);
 }
 
@@ -118,7 +129,8 @@ bool lead_at(const std::uint8_t* bytes, std::size_t n, std::size_t at) {
 
 void ConsoleOutput::grid_put(int col, std::uint8_t ch, int function, ByteClass cls) {
     const int row = m_state.cursor_row;
-    if (m_grid == nullptr || row < 0 || row >= m_grid->rows() || col < 0 || col >= TextGrid::plane_size) return;
+    if (m_grid == nullptr || row < 0 || row >= m_grid->rows() || col < 0 || col >= TextGrid::plane_size)
+        return;
     m_grid->put(col, row, ch, m_state.text_colour, function & 0xFF, cls);
 }
 
@@ -163,7 +175,7 @@ bool ConsoleOutput::complete_held_lead(std::uint8_t next) {
         grid_put(s.cursor_col, pair[0], s.text_function, ByteClass::lead);
         grid_put(s.cursor_col + 1, pair[1], s.text_function, ByteClass::trail);
         draw(pair, 2, 2);
-        advance_cursor(m_target, s, 2);
+        move_cursor_on(m_target, s, 2);
         consumed = true;
     }
     s.pending_lead = 0;
@@ -182,7 +194,7 @@ void ConsoleOutput::write_segment(const std::uint8_t* bytes, std::size_t n) {
     while (n > 0) {
         const int room = s.columns - s.cursor_col;
         if (room <= 0) {
-            advance_cursor(m_target, s, s.columns);
+            move_cursor_on(m_target, s, s.columns);
             continue;
         }
         if (n > static_cast<std::size_t>(room)) {
@@ -196,7 +208,7 @@ void ConsoleOutput::write_segment(const std::uint8_t* bytes, std::size_t n) {
             }
             grid_write(bytes, taken);
             draw(bytes, taken, room);
-            advance_cursor(m_target, s, s.columns);
+            move_cursor_on(m_target, s, s.columns);
             bytes += taken;
             n -= taken;
             continue;
@@ -206,9 +218,9 @@ void ConsoleOutput::write_segment(const std::uint8_t* bytes, std::size_t n) {
         const std::size_t drawn = hold ? n - 1 : n;
         if (hold) s.pending_lead = bytes[n - 1];
         draw(bytes, drawn, static_cast<int>(n));
-        if (drawn > 0) advance_cursor(m_target, s, static_cast<int>(drawn));
+        if (drawn > 0) move_cursor_on(m_target, s, static_cast<int>(drawn));
         if (hold) {
-            advance_cursor(m_target, s, 1);
+            move_cursor_on(m_target, s, 1);
             s.pending_col = s.cursor_col;
             s.pending_row = s.cursor_row;
         }
@@ -251,7 +263,7 @@ int console_write(const Target& t, const std::uint8_t* bytes, std::size_t length
         if (b == '\n') {
             // Down one line in the same column.
             const int column = s.cursor_col;
-            advance_cursor(t, s, s.columns);
+            move_cursor_on(t, s, s.columns);
             s.cursor_col = column;
         } else {
             s.cursor_col = 0;

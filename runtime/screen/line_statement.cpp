@@ -19,39 +19,60 @@ constexpr std::uint16_t default_value = 65535;
 // The state's raster operation, a Windows binary raster operation number (13 copies the pen).
 platform::RasterOp state_raster_op(int number) {
     switch (number) {
-        case 6: return platform::RasterOp::invert;
-        case 7: return platform::RasterOp::xor_pen;
-        case 9: return platform::RasterOp::mask_pen;
-        case 15: return platform::RasterOp::merge_pen;
-        default: return platform::RasterOp::copy_pen;
+        case 6:
+            return platform::RasterOp::invert;
+        case 7:
+            return platform::RasterOp::xor_pen;
+        case 9:
+            return platform::RasterOp::mask_pen;
+        case 15:
+            return platform::RasterOp::merge_pen;
+        default:
+            return platform::RasterOp::copy_pen;
     }
 }
 
 platform::RasterOp raster_op_of(std::uint16_t op, int state_op) {
     switch (op) {
-        case default_value: return state_raster_op(state_op);
-        case 2: return platform::RasterOp::mask_pen;
-        case 3: return platform::RasterOp::merge_pen;
-        case 4: return platform::RasterOp::xor_pen;
-        case 5: return platform::RasterOp::invert;
-        default: return platform::RasterOp::copy_pen;  // 0, 1 and any other
+        case default_value:
+            return state_raster_op(state_op);
+        case 2:
+            return platform::RasterOp::mask_pen;
+        case 3:
+            return platform::RasterOp::merge_pen;
+        case 4:
+            return platform::RasterOp::xor_pen;
+        case 5:
+            return platform::RasterOp::invert;
+        default:
+            return platform::RasterOp::copy_pen;  // 0, 1 and any other
     }
 }
 
 // One past a pixel coordinate, kept inside the integer range.
-int past(int v) { return v == INT32_MAX ? v : v + 1; }
-int step_towards(int from, int to) { return to == INT32_MAX || to == INT32_MIN ? 0 : (to > from) - (to < from); }
+int past(int v) {
+    return v == INT32_MAX ? v : v + 1;
+}
+int step_towards(int from, int to) {
+    return to == INT32_MAX || to == INT32_MIN ? 0 : (to > from) - (to < from);
+}
 
 }  // namespace
 
 platform::PenStyle pen_style_of(int style) {
     switch (style) {
-        case 1: return platform::PenStyle::dash;
-        case 2: return platform::PenStyle::dot;
-        case 3: return platform::PenStyle::dash_dot;
-        case 4: return platform::PenStyle::dash_dot_dot;
-        case 5: return platform::PenStyle::none;
-        default: return platform::PenStyle::solid;
+        case 1:
+            return platform::PenStyle::dash;
+        case 2:
+            return platform::PenStyle::dot;
+        case 3:
+            return platform::PenStyle::dash_dot;
+        case 4:
+            return platform::PenStyle::dash_dot_dot;
+        case 5:
+            return platform::PenStyle::none;
+        default:
+            return platform::PenStyle::solid;
     }
 }
 
@@ -59,14 +80,22 @@ platform::Brush fill_brush_of(int fill_style, platform::Rgb colour) {
     using platform::BrushKind;
     using platform::Hatch;
     switch (fill_style) {
-        case 1: return {BrushKind::none, colour, Hatch::horizontal};
-        case 2: return {BrushKind::hatch, colour, Hatch::horizontal};
-        case 3: return {BrushKind::hatch, colour, Hatch::vertical};
-        case 4: return {BrushKind::hatch, colour, Hatch::forward_diagonal};
-        case 5: return {BrushKind::hatch, colour, Hatch::backward_diagonal};
-        case 6: return {BrushKind::hatch, colour, Hatch::cross};
-        case 7: return {BrushKind::hatch, colour, Hatch::diagonal_cross};
-        default: return {BrushKind::solid, colour, Hatch::horizontal};
+        case 1:
+            return {BrushKind::none, colour, Hatch::horizontal};
+        case 2:
+            return {BrushKind::hatch, colour, Hatch::horizontal};
+        case 3:
+            return {BrushKind::hatch, colour, Hatch::vertical};
+        case 4:
+            return {BrushKind::hatch, colour, Hatch::forward_diagonal};
+        case 5:
+            return {BrushKind::hatch, colour, Hatch::backward_diagonal};
+        case 6:
+            return {BrushKind::hatch, colour, Hatch::cross};
+        case 7:
+            return {BrushKind::hatch, colour, Hatch::diagonal_cross};
+        default:
+            return {BrushKind::solid, colour, Hatch::horizontal};
     }
 }
 
@@ -80,10 +109,11 @@ using screen::default_value;
 using screen::op_line;
 
 void line_draw(std::uint32_t object, std::uint16_t step1, float x1, float y1, std::uint16_t step2, float x2,
-               float y2, std::uint16_t op, std::uint16_t colour, std::uint16_t shape, std::uint16_t fill_colour,
-               std::uint16_t style, std::uint16_t mask) {
+               float y2, std::uint16_t op, std::uint16_t colour, std::uint16_t shape,
+               std::uint16_t fill_colour, std::uint16_t style, std::uint16_t mask) {
     const auto t = screen::resolve_object(
-        object, screen::accepts_window | screen::accepts_picture | screen::accepts_printer | screen::accepts_image,
+        object,
+        screen::accepts_window | screen::accepts_picture | screen::accepts_printer | screen::accepts_image,
         op_line);
     if (!t) return;
     auto s = screen::load_screen_state(*t, op_line);
@@ -179,7 +209,8 @@ void line_draw(std::uint32_t object, std::uint16_t step1, float x1, float y1, st
                 st.brush = screen::fill_brush_of(s->fill_style, brush_rgb);
                 p.draw_rectangle(box);
                 break;
-            default: break;
+            default:
+                break;
         }
     });
 

@@ -53,7 +53,9 @@ std::string expand_tabs(const std::uint8_t* bytes, std::size_t length, int colum
 
 }  // namespace
 
-const Target& print_target() { return g_print_target; }
+const Target& print_target() {
+    return g_print_target;
+}
 
 int print_position_get(const Target& t, PrintPosition& p) {
     if (t.record == nullptr || t.record->screen == nullptr) return 27;
@@ -103,7 +105,9 @@ int place_item(const Target& t, std::uint8_t* buffer, std::size_t capacity, Prin
         p.column = 0;
     };
     switch (separator) {
-        case separator_none: append_new_line(); break;
+        case separator_none:
+            append_new_line();
+            break;
         case separator_comma: {
             const int pad = zone_width - p.column % zone_width;
             const int after = p.column + pad;
@@ -117,7 +121,8 @@ int place_item(const Target& t, std::uint8_t* buffer, std::size_t capacity, Prin
             }
             break;
         }
-        default: break;
+        default:
+            break;
     }
     p.length = static_cast<std::int32_t>(end);
     buffer[end] = 0;
@@ -135,7 +140,8 @@ using screen::op_locate;
 using screen::op_print_start;
 using screen::op_print_string;
 
-void locate(std::uint32_t object, std::int32_t column, std::int32_t row, std::uint16_t cursor, std::uint16_t mask) {
+void locate(std::uint32_t object, std::int32_t column, std::int32_t row, std::uint16_t cursor,
+            std::uint16_t mask) {
     const auto t = screen::resolve_object(
         object, screen::accepts_window | screen::accepts_picture | screen::accepts_printer, op_locate);
     if (!t) return;
@@ -188,8 +194,8 @@ void locate(std::uint32_t object, std::int32_t column, std::int32_t row, std::ui
 }
 
 void print_start(std::uint32_t object) {
-    const auto t = screen::resolve_object(object, screen::accepts_window | screen::accepts_picture | screen::accepts_printer,
-                                          op_print_start);
+    const auto t = screen::resolve_object(
+        object, screen::accepts_window | screen::accepts_picture | screen::accepts_printer, op_print_start);
     if (!t) return;
     screen::g_print_target = *t;
 }

@@ -57,15 +57,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(s.end >= begin && s.end <= end);
     if (!rt::lang::scan_failed(s.kind)) check(std::isfinite(s.value));
 
-    const ScanMode modes[] = {ScanMode::choose, ScanMode::int16,  ScanMode::int32,
-                              ScanMode::single, ScanMode::double_precision, ScanMode::byte};
+    const ScanMode modes[] = {ScanMode::choose,           ScanMode::int16, ScanMode::int32, ScanMode::single,
+                              ScanMode::double_precision, ScanMode::byte};
     for (ScanMode mode : modes) {
         const char* cursor = begin;
         NumberPlace place{};
         const ScanType type = rt::lang::scan_as_type(cursor, place, mode);
         check(cursor >= s.end && cursor <= end);
         check_stored(type, place);
-        if (mode != ScanMode::choose && static_cast<int>(type) > 0) check(static_cast<int>(type) == static_cast<int>(mode));
+        if (mode != ScanMode::choose && static_cast<int>(type) > 0)
+            check(static_cast<int>(type) == static_cast<int>(mode));
         // The value stored is the scanned value in that type.
         if (type == ScanType::double_precision && mode == ScanMode::double_precision) {
             check(place.double_precision == static_cast<double>(s.value));
@@ -76,7 +77,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // length is caught.
     std::vector<char> exact(data, data + size);
     double value = 0;
-    if (rt::lang::read_radix_number(exact.data(), exact.size(), value)) check(std::isfinite(value) && value >= 0);
+    if (rt::lang::read_radix_number(exact.data(), exact.size(), value))
+        check(std::isfinite(value) && value >= 0);
     const double v = rt::lang::val_bytes(exact.data(), static_cast<std::uint32_t>(exact.size()));
     check(std::isfinite(v));
     return 0;

@@ -42,9 +42,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int item = 0; item < 16; ++item) {
         std::vector<std::uint8_t> out(bound);
         const rt::lang::UsingLine before = line;
-        const rt::lang::UsingResult r =
-            string_item ? rt::lang::format_using_string(format, cursor, text, line, out)
-                        : rt::lang::format_using_number(format, cursor, value, line, out);
+        const rt::lang::UsingResult r = string_item
+                                            ? rt::lang::format_using_string(format, cursor, text, line, out)
+                                            : rt::lang::format_using_number(format, cursor, value, line, out);
         check(r.failure != rt::lang::UsingFailure::output_full);
         check(r.length <= out.size());
         check(r.cursor <= format.size());

@@ -25,9 +25,9 @@ void check(bool ok) {
     if (!ok) std::abort();
 }
 
-constexpr ReadType k_types[] = {ReadType::int16,  ReadType::int32,  ReadType::single,
-                                ReadType::double_precision, ReadType::byte,   ReadType::string,
-                                static_cast<ReadType>(9)};
+constexpr ReadType k_types[] = {
+    ReadType::int16, ReadType::int32,  ReadType::single,        ReadType::double_precision,
+    ReadType::byte,  ReadType::string, static_cast<ReadType>(9)};
 
 }  // namespace
 

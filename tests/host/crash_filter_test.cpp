@@ -103,6 +103,9 @@ TEST(CrashFilter, EveryFatalSignalShowsTheLineOnceAndStillKills) {
 }
 
 TEST(CrashFilter, RealFaultDiesOfItsSignal) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer takes real faults before the crash filter";
+#endif
     const Death d = run_child([] {
         rt::set_current_module(&module_m);
         rt::line(33);

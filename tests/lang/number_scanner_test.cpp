@@ -173,8 +173,8 @@ TEST(NumberScanner, ScanAsTypeTable) {
         {"12!", ScanMode::double_precision, ScanType::double_precision, 12, 2},
         {"1E5#", ScanMode::double_precision, ScanType::double_precision, 1e5, 3},  // not after a letter
         {"1E300", ScanMode::double_precision, ScanType::double_precision, 1e300, 5},
-        {"1.7976931348623157D308", ScanMode::double_precision, ScanType::double_precision, 1.7976931348623157e308,
-         22},
+        {"1.7976931348623157D308", ScanMode::double_precision, ScanType::double_precision,
+         1.7976931348623157e308, 22},
         {"1D309", ScanMode::double_precision, ScanType::overflow, 0, 5},
         {"12", static_cast<ScanMode>(3), ScanType::overflow, 0, 2},
     };

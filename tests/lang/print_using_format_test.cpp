@@ -39,7 +39,8 @@ Formatted format(std::string_view f, const Item& item, UsingLine& line, std::siz
     if (const float* v = std::get_if<float>(&item.value)) {
         r = rt::lang::format_using_number(bytes(f), cursor, *v, line, room);
     } else {
-        r = rt::lang::format_using_string(bytes(f), cursor, bytes(std::get<std::string_view>(item.value)), line, room);
+        r = rt::lang::format_using_string(bytes(f), cursor, bytes(std::get<std::string_view>(item.value)),
+                                          line, room);
     }
     out.resize(r.length);
     return {out, r.cursor, r.failure};
@@ -96,9 +97,15 @@ const Case cases[] = {
     {"#,###", 999.6f, "1,000"},
     {"**###", 5.0f, "****5"},
     {"**##", -5.0f, "**-5"},
-    {"\\\\###", 12.0f, "  \x5C" "12"},
-    {"**\\##", 5.0f, "***\x5C" "5"},
-    {"#\\##", 5.0f, "  \x5C" "5"},
+    {"\\\\###", 12.0f,
+     "  \x5C"
+     "12"},
+    {"**\\##", 5.0f,
+     "***\x5C"
+     "5"},
+    {"#\\##", 5.0f,
+     "  \x5C"
+     "5"},
     // Signs in front and behind.
     {"+##", 5.0f, " +5"},
     {"+##", -5.0f, " -5"},

@@ -28,11 +28,17 @@ struct Cursor {
     int col, row;
     bool operator==(const Cursor&) const = default;
 };
-Cursor cursor() { return {RuntimeHarness::screen().cursor_col, RuntimeHarness::screen().cursor_row}; }
+Cursor cursor() {
+    return {RuntimeHarness::screen().cursor_col, RuntimeHarness::screen().cursor_row};
+}
 
-void locate(int col, int row) { rt::locate(0, col, row, 0, rt::locate_column | rt::locate_row); }
+void locate(int col, int row) {
+    rt::locate(0, col, row, 0, rt::locate_column | rt::locate_row);
+}
 
-void push_text(const std::string& s) { rt::lang::make_temporary(static_cast<std::uint32_t>(s.size()), s.data()); }
+void push_text(const std::string& s) {
+    rt::lang::make_temporary(static_cast<std::uint32_t>(s.size()), s.data());
+}
 
 void start(const std::string& format) {
     push_text(format);

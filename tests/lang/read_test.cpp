@@ -84,14 +84,15 @@ TEST_F(Read, GameDataFromARestoredLine) {
     const Case cases[] = {
         {230, 1, 1471, 230},  {230, 4, 1726, 230},  {233, 1, 1531, 233},  {233, 15, 2011, 233},
         {233, 16, 1786, 234}, {233, 44, 2014, 235}, {257, 44, 2046, 259}, {257, 45, 0, 259},
-        {245, 44, 1406, 247}, {254, 45, 1, 256}, {242, 44, 2047, 244}, {229, 1, 1471, 230},
+        {245, 44, 1406, 247}, {254, 45, 1, 256},    {242, 44, 2047, 244}, {229, 1, 1471, 230},
     };
     for (const Case& c : cases) {
         rt::restore(c.restore_line);
         float v = -1;
         for (int i = 0; i < c.nth; ++i) v = read_number();
         EXPECT_EQ(v, c.value) << "RESTORE " << c.restore_line << ", READ " << c.nth;
-        EXPECT_EQ(data_store().data_line(), c.data_line) << "RESTORE " << c.restore_line << ", READ " << c.nth;
+        EXPECT_EQ(data_store().data_line(), c.data_line)
+            << "RESTORE " << c.restore_line << ", READ " << c.nth;
     }
 }
 
@@ -102,10 +103,10 @@ TEST_F(Read, PointerStartsAtTheFirstRecord) {
 }
 
 TEST_F(Read, LastMazeEndsOnTheEndMarker) {
-    const float maze10[45] = {1535, 1407, 1535, 1407, 0,    1280, 1493, 1370, 5,    1088, 1397, 1374,
-                              1397, 1280, 1397, 1406, 257,  1024, 1405, 1370, 1,    1344, 1397, 1370,
-                              1,    1048, 1877, 1370, 69,   1280, 1877, 1375, 17,   0,    1365, 1886,
-                              1285, 1792, 1397, 1918, 1,    0,    2045, 2046, 0};
+    const float maze10[45] = {1535, 1407, 1535, 1407, 0,   1280, 1493, 1370, 5,  1088, 1397, 1374,
+                              1397, 1280, 1397, 1406, 257, 1024, 1405, 1370, 1,  1344, 1397, 1370,
+                              1,    1048, 1877, 1370, 69,  1280, 1877, 1375, 17, 0,    1365, 1886,
+                              1285, 1792, 1397, 1918, 1,   0,    2045, 2046, 0};
     rt::restore(257);
     for (float expected : maze10) EXPECT_EQ(read_number(), expected);
     expect_error([] { read_number(); }, ReadStatus::out_of_data, k_read_line);
@@ -186,7 +187,7 @@ TEST_F(Read, ItemTable) {
         {"1", static_cast<ReadType>(5), 0, "", ReadStatus::target_type},
         {"1471, 1726", ReadType::string, 0, "1471", ReadStatus::ok},
         {"\"1471, 1726\"", ReadType::string, 0, "1471, 1726", ReadStatus::ok},  // a quoted item
-        {"abc  , d", ReadType::string, 0, "abc  ", ReadStatus::ok},  // trailing blanks kept
+        {"abc  , d", ReadType::string, 0, "abc  ", ReadStatus::ok},             // trailing blanks kept
         {"  abc", ReadType::string, 0, "abc", ReadStatus::ok},
         {"\"abc", ReadType::string, 0, "abc", ReadStatus::ok},  // no closing quote: to the end
         {"\" a \"  , b", ReadType::string, 0, " a ", ReadStatus::ok},

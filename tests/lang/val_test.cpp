@@ -39,7 +39,8 @@ protected:
 
     static std::size_t live_blocks() {
         std::size_t n = 0;
-        string_heap().for_each_block([&](const StringHeap::BlockHeader& h, const char*) { n += h.owner != nullptr; });
+        string_heap().for_each_block(
+            [&](const StringHeap::BlockHeader& h, const char*) { n += h.owner != nullptr; });
         return n;
     }
 };
@@ -48,7 +49,7 @@ TEST_F(Val, Table) {
     struct Case {
         std::string text;
         double value;
-        std::uint16_t error;     // 0: none
+        std::uint16_t error;      // 0: none
         std::uint32_t check = 0;  // the site's check when an error is raised
     };
     const Case cases[] = {

@@ -17,7 +17,9 @@ using rt::screen::ByteClass;
 constexpr Rgb blue = rgb(0, 0, 255);
 constexpr Rgb red = rgb(255, 0, 0);
 
-rt::screen::Target main_target() { return *rt::screen::resolve_object(0, rt::screen::accepts_window, 0x57); }
+rt::screen::Target main_target() {
+    return *rt::screen::resolve_object(0, rt::screen::accepts_window, 0x57);
+}
 
 void fill_grid(std::uint8_t ch) {
     for (int r = 0; r < 24; ++r)
@@ -45,8 +47,10 @@ TEST(Cls, ModeZeroClearsTextAndGraphicsAndKeepsTheLastPoint) {
         RuntimeHarness::screen().scroll_top = 3;
         RuntimeHarness::screen().scroll_lines = 10;
         rt::cls(0, 0);
-        EXPECT_TRUE(test_support::pixels_follow(RuntimeHarness::picture(), [](int, int) { return black; }, "cls0-window"));
-        EXPECT_TRUE(test_support::pixels_follow(RuntimeHarness::bitmap(), [](int, int) { return black; }, "cls0-bitmap"));
+        EXPECT_TRUE(test_support::pixels_follow(
+            RuntimeHarness::picture(), [](int, int) { return black; }, "cls0-window"));
+        EXPECT_TRUE(test_support::pixels_follow(
+            RuntimeHarness::bitmap(), [](int, int) { return black; }, "cls0-bitmap"));
         for (int r = 0; r < 24; ++r) EXPECT_TRUE(row_blank(r, 7, 4)) << "row " << r;
         EXPECT_EQ(RuntimeHarness::screen().cursor_col, 0);
         EXPECT_EQ(RuntimeHarness::screen().cursor_row, 3);
@@ -61,8 +65,10 @@ TEST(Cls, TheBackgroundColourFillsTheScreenWithANewBrush) {
         rt::color(0, 0, 4, 0, 0, rt::color_background);
         rt::cls(0, 0);
         const Rgb maroon = rgb(128, 0, 0);
-        EXPECT_TRUE(test_support::pixels_follow(RuntimeHarness::picture(), [&](int, int) { return maroon; }, "cls-bg-window"));
-        EXPECT_TRUE(test_support::pixels_follow(RuntimeHarness::bitmap(), [&](int, int) { return maroon; }, "cls-bg-bitmap"));
+        EXPECT_TRUE(test_support::pixels_follow(
+            RuntimeHarness::picture(), [&](int, int) { return maroon; }, "cls-bg-window"));
+        EXPECT_TRUE(test_support::pixels_follow(
+            RuntimeHarness::bitmap(), [&](int, int) { return maroon; }, "cls-bg-bitmap"));
         ASSERT_NE(RuntimeHarness::record().back_brush, nullptr);
         EXPECT_EQ(RuntimeHarness::record().back_brush->colour, maroon);
         EXPECT_EQ(RuntimeHarness::record().back_brush->kind, platform::BrushKind::solid);
@@ -91,7 +97,8 @@ TEST(Cls, ModeFiveClearsGraphicsAndShowsTheTextAgain) {
         fill_both({0, 0, 640, 432}, blue);
         rt::locate(0, 10, 5, 0, rt::locate_column | rt::locate_row);
         rt::cls(0, 5);
-        EXPECT_TRUE(test_support::pixels_follow(RuntimeHarness::bitmap(), [](int, int) { return black; }, "cls5-bitmap"));
+        EXPECT_TRUE(test_support::pixels_follow(
+            RuntimeHarness::bitmap(), [](int, int) { return black; }, "cls5-bitmap"));
         const auto want = with_text(RuntimeHarness::bitmap(), {0, 0}, "ABC", white);
         EXPECT_TRUE(test_support::same_pixels(RuntimeHarness::picture(), want, "cls5-window"));
         EXPECT_EQ(grid_text(0, 0, 3), "ABC");
@@ -104,7 +111,7 @@ TEST(Cls, TextModesMoveTheCursorAndClearTheirRows) {
     struct Case {
         std::uint16_t mode;
         int top, lines;
-        int cursor_row;  // -1: not moved
+        int cursor_row;    // -1: not moved
         int first, count;  // rows cleared
     };
     const Case cases[] = {
@@ -122,8 +129,8 @@ TEST(Cls, TextModesMoveTheCursorAndClearTheirRows) {
             s.cursor_col = 7;
             s.cursor_row = 9;
             rt::cls(0, c.mode);
-            const std::string name = "mode " + std::to_string(c.mode) + " region " + std::to_string(c.top) + "+" +
-                                     std::to_string(c.lines);
+            const std::string name = "mode " + std::to_string(c.mode) + " region " + std::to_string(c.top) +
+                                     "+" + std::to_string(c.lines);
             EXPECT_EQ(s.cursor_col, c.cursor_row < 0 ? 7 : 0) << name;
             EXPECT_EQ(s.cursor_row, c.cursor_row < 0 ? 9 : c.cursor_row) << name;
             for (int r = 0; r < 24; ++r) {
@@ -138,16 +145,20 @@ TEST(Cls, TextModesMoveTheCursorAndClearTheirRows) {
 TEST(Cls, ClearedRowsShowTheGraphicsOrReversedBars) {
     RuntimeHarness h;
     h.run([] {
-        platform::Painter(RuntimeHarness::bitmap()).fill_rect({0, 0, 640, 432}, {platform::BrushKind::solid, blue});
-        platform::window_painter(RuntimeHarness::main_window()).fill_rect({0, 0, 640, 432}, {platform::BrushKind::solid, red});
+        platform::Painter(RuntimeHarness::bitmap())
+            .fill_rect({0, 0, 640, 432}, {platform::BrushKind::solid, blue});
+        platform::window_painter(RuntimeHarness::main_window())
+            .fill_rect({0, 0, 640, 432}, {platform::BrushKind::solid, red});
         rt::cls(0, 4);
-        EXPECT_TRUE(test_support::same_pixels(RuntimeHarness::picture(), RuntimeHarness::bitmap(), "cls4-normal"));
+        EXPECT_TRUE(
+            test_support::same_pixels(RuntimeHarness::picture(), RuntimeHarness::bitmap(), "cls4-normal"));
 
         // Under a reversed function the blanks are opaque bars of the text colour.
         rt::color(0, 6, 0, 0, 5, rt::color_foreground | rt::color_function);
         rt::cls(0, 4);
         const Rgb yellow = rgb(255, 255, 0);
-        EXPECT_TRUE(test_support::pixels_follow(RuntimeHarness::picture(), [&](int, int) { return yellow; }, "cls4-reversed"));
+        EXPECT_TRUE(test_support::pixels_follow(
+            RuntimeHarness::picture(), [&](int, int) { return yellow; }, "cls4-reversed"));
         EXPECT_TRUE(row_blank(0, 6, 5));
         EXPECT_EQ(RuntimeHarness::bitmap().pixel(5, 5), blue);
     });
@@ -163,7 +174,8 @@ TEST(Cls, AMinimisedWindowIsClearedAtTheRestore) {
         EXPECT_TRUE(row_blank(0, 7, 4));
         EXPECT_EQ(RuntimeHarness::bitmap().pixel(5, 5), black);
         send_window_event(h, platform::NativeEvent::Kind::restore);
-        EXPECT_TRUE(test_support::pixels_follow(RuntimeHarness::picture(), [](int, int) { return black; }, "cls-restored"));
+        EXPECT_TRUE(test_support::pixels_follow(
+            RuntimeHarness::picture(), [](int, int) { return black; }, "cls-restored"));
     });
 }
 
@@ -175,7 +187,8 @@ TEST(Cls, Errors) {
         std::uint16_t error;
     };
     // The mode is checked before the object.
-    const Case cases[] = {{0, 6, 0, 5}, {9, 6, 0, 5}, {0, 65535, 0, 5}, {9, 0, 0, 1000}, {0, 1, 1, 1006}, {0, 5, 1, 1006}};
+    const Case cases[] = {{0, 6, 0, 5},    {9, 6, 0, 5},    {0, 65535, 0, 5},
+                          {9, 0, 0, 1000}, {0, 1, 1, 1006}, {0, 5, 1, 1006}};
     for (const Case& c : cases) {
         RuntimeHarness h;
         h.run([&] {

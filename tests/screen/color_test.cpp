@@ -82,8 +82,8 @@ TEST(Color, MaskZeroReadsAndChangesNothing) {
 
 TEST(Color, Errors) {
     const Colour cases[] = {
-        {0, 0, 0, 2, 8}, {0, 0, 0, 3, 8}, {0, 0, 0, 6, 8}, {16, 0, 0, 0, 1}, {0, 16, 0, 0, 2}, {0, 0, 16, 0, 4},
-        {65535, 0, 0, 0, 1},
+        {0, 0, 0, 2, 8},  {0, 0, 0, 3, 8},  {0, 0, 0, 6, 8},     {16, 0, 0, 0, 1},
+        {0, 16, 0, 0, 2}, {0, 0, 16, 0, 4}, {65535, 0, 0, 0, 1},
     };
     for (const Colour& c : cases) {
         RuntimeHarness h;

@@ -18,16 +18,24 @@ using rt::screen::ByteClass;
 constexpr Rgb blue = rgb(0, 0, 255);
 constexpr Rgb red = rgb(255, 0, 0);
 
-rt::screen::Target main_target() { return *rt::screen::resolve_object(0, rt::screen::accepts_window, 0x57); }
+rt::screen::Target main_target() {
+    return *rt::screen::resolve_object(0, rt::screen::accepts_window, 0x57);
+}
 
-int write(const std::string& bytes) { return rt::screen::console_write(main_target(), bytes); }
+int write(const std::string& bytes) {
+    return rt::screen::console_write(main_target(), bytes);
+}
 
-void cursor_to(int col, int row) { rt::locate(0, col, row, 0, rt::locate_column | rt::locate_row); }
+void cursor_to(int col, int row) {
+    rt::locate(0, col, row, 0, rt::locate_column | rt::locate_row);
+}
 
 struct Cursor {
     int col, row;
 };
-Cursor cursor() { return {RuntimeHarness::screen().cursor_col, RuntimeHarness::screen().cursor_row}; }
+Cursor cursor() {
+    return {RuntimeHarness::screen().cursor_col, RuntimeHarness::screen().cursor_row};
+}
 
 // Where an output lands: the cursor at the start, the bytes, and what the grid then holds.
 TEST(ConsoleWrite, SegmentsWrapAndLineBreaks) {
@@ -83,8 +91,10 @@ TEST(ConsoleWrite, TextIsDrawnOverTheGraphicsLayer) {
     RuntimeHarness h;
     h.run([] {
         // The window shows something else; the written cells show the graphics layer again.
-        platform::Painter(RuntimeHarness::bitmap()).fill_rect({0, 0, 640, 432}, {platform::BrushKind::solid, blue});
-        platform::window_painter(RuntimeHarness::main_window()).fill_rect({0, 0, 640, 432}, {platform::BrushKind::solid, red});
+        platform::Painter(RuntimeHarness::bitmap())
+            .fill_rect({0, 0, 640, 432}, {platform::BrushKind::solid, blue});
+        platform::window_painter(RuntimeHarness::main_window())
+            .fill_rect({0, 0, 640, 432}, {platform::BrushKind::solid, red});
         cursor_to(3, 1);
         write("Hi\x82\xA0");
         platform::Surface want = RuntimeHarness::picture();
@@ -99,8 +109,10 @@ TEST(ConsoleWrite, ADoubleByteCharacterDoesNotStartInTheLastColumn) {
     for (const int from : {77, 79}) {
         RuntimeHarness h;
         h.run([&] {
-            platform::Painter(RuntimeHarness::bitmap()).fill_rect({0, 0, 640, 432}, {platform::BrushKind::solid, blue});
-            platform::window_painter(RuntimeHarness::main_window()).fill_rect({0, 0, 640, 432}, {platform::BrushKind::solid, red});
+            platform::Painter(RuntimeHarness::bitmap())
+                .fill_rect({0, 0, 640, 432}, {platform::BrushKind::solid, blue});
+            platform::window_painter(RuntimeHarness::main_window())
+                .fill_rect({0, 0, 640, 432}, {platform::BrushKind::solid, red});
             cursor_to(from, 0);
             write(std::string(static_cast<std::size_t>(79 - from), 'x') + "\x82\xA0");
             const auto& g = RuntimeHarness::grid();
@@ -114,7 +126,8 @@ TEST(ConsoleWrite, ADoubleByteCharacterDoesNotStartInTheLastColumn) {
             EXPECT_EQ(cursor().row, 1);
             // The blank cell shows the graphics layer.
             for (int y = 0; y < 18; ++y)
-                for (int x = 632; x < 640; ++x) ASSERT_EQ(RuntimeHarness::picture().pixel(x, y), blue) << x << "," << y;
+                for (int x = 632; x < 640; ++x)
+                    ASSERT_EQ(RuntimeHarness::picture().pixel(x, y), blue) << x << "," << y;
         });
     }
 }
@@ -212,7 +225,8 @@ TEST(ConsoleWrite, TheLastRowScrollsTextAndWindowButNotTheGraphics) {
         platform::Painter(repainted).fill_rect({100, 180, 200, 198}, {platform::BrushKind::solid, blue});
         for (int r = 0; r < 23; ++r) repainted = with_text(repainted, {0, r * 18}, grid_text(r, 0, 3), white);
         repainted = with_text(repainted, {0, 23 * 18}, "X", white);
-        EXPECT_TRUE(test_support::same_pixels(RuntimeHarness::picture(), repainted, "console-scrolled-repainted"));
+        EXPECT_TRUE(
+            test_support::same_pixels(RuntimeHarness::picture(), repainted, "console-scrolled-repainted"));
         EXPECT_EQ(RuntimeHarness::record().scrolled_since_paint, 0);
     });
 }
@@ -238,7 +252,8 @@ TEST(ConsoleWrite, ScrollingRegions) {
         h.run([&] {
             for (int r = 0; r < 24; ++r)
                 for (int col = 0; col < 80; ++col)
-                    RuntimeHarness::grid().put(col, r, static_cast<std::uint8_t>('a' + r), 7, 4, ByteClass::single);
+                    RuntimeHarness::grid().put(col, r, static_cast<std::uint8_t>('a' + r), 7, 4,
+                                               ByteClass::single);
             auto& s = RuntimeHarness::screen();
             s.scroll_top = c.top;
             s.scroll_lines = c.lines;
@@ -262,7 +277,8 @@ TEST(ConsoleWrite, ScrollingRegions) {
 TEST(ConsoleWrite, TheCaretFollowsTheCursorAndKeepsItsVisibility) {
     RuntimeHarness h;
     h.run([&] {
-        if (RuntimeHarness::screen().has_focus != 1) send_window_event(h, platform::NativeEvent::Kind::focus_in);
+        if (RuntimeHarness::screen().has_focus != 1)
+            send_window_event(h, platform::NativeEvent::Kind::focus_in);
         ASSERT_EQ(RuntimeHarness::screen().has_focus, 1);
         EXPECT_FALSE(platform::caret().visible());
         write("AB");

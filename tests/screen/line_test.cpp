@@ -38,8 +38,8 @@ TEST(Line, FilledBoxOverTheWholeHeightIsClippedAtTheLastRow) {
     h.run([] {
         fill_both({0, 0, 640, 432}, white);
         line(1, 1, 400, 432, 0, rt::shape_filled_box, 0);
-        EXPECT_TRUE(both_follow(
-            [](int x, int y) { return inside(x, y, 1, 1, 400, 431) ? black : white; }, "line-bf-clipped"));
+        EXPECT_TRUE(both_follow([](int x, int y) { return inside(x, y, 1, 1, 400, 431) ? black : white; },
+                                "line-bf-clipped"));
     });
 }
 
@@ -60,7 +60,8 @@ TEST(Line, VerticalLineIncludesBothEnds) {
     h.run([] {
         line(198, 414, 198, 431, 9);
         EXPECT_TRUE(both_follow(
-            [](int x, int y) { return inside(x, y, 198, 414, 198, 431) ? rgb(0, 255, 0) : black; }, "line-vertical"));
+            [](int x, int y) { return inside(x, y, 198, 414, 198, 431) ? rgb(0, 255, 0) : black; },
+            "line-vertical"));
     });
 }
 
@@ -120,7 +121,8 @@ TEST(Line, WithoutColourThePenIsTheGraphicsColour) {
     RuntimeHarness h;
     h.run([] {
         RuntimeHarness::screen().graph_rgb = rgb(0, 128, 128);
-        rt::line_draw(0, 0, 5, 5, 0, 5, 8, dflt, 0, rt::shape_line, 0, dflt, rt::line_first | rt::line_second);
+        rt::line_draw(0, 0, 5, 5, 0, 5, 8, dflt, 0, rt::shape_line, 0, dflt,
+                      rt::line_first | rt::line_second);
         EXPECT_EQ(RuntimeHarness::bitmap().pixel(5, 8), rgb(0, 128, 128));
     });
 }
@@ -131,8 +133,15 @@ TEST(Line, RasterOperations) {
         Rgb expected;  // over the destination 0x336699, pen colour 9 (0x00FF00), background 4 (0x800000)
     };
     const Case cases[] = {
-        {dflt, 0x00FF00}, {0, 0x00FF00}, {1, 0x800000}, {2, 0x336699 & 0x00FF00}, {3, 0x336699 | 0x00FF00},
-        {4, 0x336699 ^ 0x00FF00}, {5, ~0x336699u & 0xFFFFFF}, {6, 0x00FF00}, {99, 0x00FF00},
+        {dflt, 0x00FF00},
+        {0, 0x00FF00},
+        {1, 0x800000},
+        {2, 0x336699 & 0x00FF00},
+        {3, 0x336699 | 0x00FF00},
+        {4, 0x336699 ^ 0x00FF00},
+        {5, ~0x336699u & 0xFFFFFF},
+        {6, 0x00FF00},
+        {99, 0x00FF00},
     };
     for (const Case& c : cases) {
         RuntimeHarness h;
@@ -234,7 +243,8 @@ TEST(Line, StepPointsAreRelativeAndTheLastPointFollows) {
         EXPECT_EQ(RuntimeHarness::screen().last_x, 115.0f);
         EXPECT_EQ(RuntimeHarness::screen().last_y, 65.0f);
         // Without the first point the line starts at the last point: -(120, 70).
-        rt::line_draw(0, 0, 0, 0, 0, 120, 70, dflt, 9, rt::shape_line, 0, dflt, rt::line_second | rt::line_colour);
+        rt::line_draw(0, 0, 0, 0, 0, 120, 70, dflt, 9, rt::shape_line, 0, dflt,
+                      rt::line_second | rt::line_colour);
         EXPECT_EQ(RuntimeHarness::bitmap().pixel(115, 65), rgb(0, 255, 0));
         EXPECT_EQ(RuntimeHarness::bitmap().pixel(120, 70), rgb(0, 255, 0));
         EXPECT_EQ(RuntimeHarness::screen().last_x, 120.0f);
@@ -267,10 +277,11 @@ TEST(Line, Errors) {
                            points_and_colour | rt::line_fill_colour);
          },
          5},
-        {"relative overflow", [] { rt::line_draw(0, 0, 3e38f, 0, 1, 3e38f, 0, dflt, 3, 0, 0, dflt, points_and_colour); },
-         6},
+        {"relative overflow",
+         [] { rt::line_draw(0, 0, 3e38f, 0, 1, 3e38f, 0, dflt, 3, 0, 0, dflt, points_and_colour); }, 6},
         {"pixel overflow", [] { line(0, 0, 3e9f, 0, 3); }, 6},
-        {"object 1", [] { rt::line_draw(1, 0, 0, 0, 0, 5, 5, dflt, 3, 0, 0, dflt, points_and_colour); }, 1000},
+        {"object 1", [] { rt::line_draw(1, 0, 0, 0, 0, 5, 5, dflt, 3, 0, 0, dflt, points_and_colour); },
+         1000},
     };
     for (const ErrorCase& c : cases) {
         RuntimeHarness h;

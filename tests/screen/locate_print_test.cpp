@@ -19,7 +19,9 @@ using rt::screen::ByteClass;
 
 constexpr char ball[] = "\x81\x9C";  // "●"
 
-void locate(int col, int row) { rt::locate(0, col, row, 0, rt::locate_column | rt::locate_row); }
+void locate(int col, int row) {
+    rt::locate(0, col, row, 0, rt::locate_column | rt::locate_row);
+}
 
 // PRINT bytes; with the separator, as a temporary string.
 void print(const std::string& bytes, std::uint16_t separator = rt::separator_semicolon) {
@@ -33,7 +35,9 @@ void print(const std::string& bytes, std::uint16_t separator = rt::separator_sem
 struct Cursor {
     int col, row;
 };
-Cursor cursor() { return {RuntimeHarness::screen().cursor_col, RuntimeHarness::screen().cursor_row}; }
+Cursor cursor() {
+    return {RuntimeHarness::screen().cursor_col, RuntimeHarness::screen().cursor_row};
+}
 
 TEST(Locate, MovesTheCursorAndPrintWritesThere) {
     RuntimeHarness h;
@@ -64,7 +68,7 @@ TEST(Locate, Errors) {
         std::uint16_t error;
     };
     const Case cases[] = {
-        {0, 80, 0, 0, 3, 5}, {0, 0, 24, 0, 3, 5}, {0, -1, 0, 0, 3, 5}, {0, 0, -1, 0, 3, 5},
+        {0, 80, 0, 0, 3, 5}, {0, 0, 24, 0, 3, 5},    {0, -1, 0, 0, 3, 5},   {0, 0, -1, 0, 3, 5},
         {0, 0, 0, 2, 4, 5},  {0, 0, 0, 65535, 4, 5}, {2, 0, 0, 0, 3, 1000},
     };
     for (const Case& c : cases) {
@@ -88,7 +92,7 @@ TEST(Print, ItemsThatDoNotFitStartANewLine) {
         Cursor from;
         std::string bytes;
         int width;
-        int row, col;      // where the item lands
+        int row, col;  // where the item lands
         Cursor to;
     };
     const Case cases[] = {
@@ -162,21 +166,23 @@ TEST(Print, Separators) {
         int blanks_to;  // columns after the item that become blanks
     };
     const Case cases[] = {
-        {{0, 2}, rt::separator_semicolon, {3, 2}, 3},  {{0, 2}, rt::separator_none, {0, 3}, 3},
-        {{0, 2}, rt::separator_comma, {14, 2}, 14},    {{20, 2}, rt::separator_comma, {28, 2}, 28},
-        {{66, 2}, rt::separator_comma, {0, 3}, 69},    {{50, 2}, rt::separator_comma, {56, 2}, 56},
+        {{0, 2}, rt::separator_semicolon, {3, 2}, 3}, {{0, 2}, rt::separator_none, {0, 3}, 3},
+        {{0, 2}, rt::separator_comma, {14, 2}, 14},   {{20, 2}, rt::separator_comma, {28, 2}, 28},
+        {{66, 2}, rt::separator_comma, {0, 3}, 69},   {{50, 2}, rt::separator_comma, {56, 2}, 56},
     };
     for (const Case& c : cases) {
         RuntimeHarness h;
         h.run([&] {
-            for (int col = 0; col < 80; ++col) RuntimeHarness::grid().put(col, 2, '.', 7, 4, ByteClass::single);
+            for (int col = 0; col < 80; ++col)
+                RuntimeHarness::grid().put(col, 2, '.', 7, 4, ByteClass::single);
             locate(c.from.col, c.from.row);
             print("abc", c.separator);
             EXPECT_EQ(cursor().col, c.to.col) << c.from.col << " separator " << c.separator;
             EXPECT_EQ(cursor().row, c.to.row) << c.from.col << " separator " << c.separator;
             const int after = c.from.col + 3;
             EXPECT_EQ(grid_text(2, c.from.col, after), "abc");
-            EXPECT_EQ(grid_text(2, after, c.blanks_to), std::string(static_cast<std::size_t>(c.blanks_to - after), ' '));
+            EXPECT_EQ(grid_text(2, after, c.blanks_to),
+                      std::string(static_cast<std::size_t>(c.blanks_to - after), ' '));
             if (c.blanks_to < 80) {
                 EXPECT_EQ(RuntimeHarness::grid().character(c.blanks_to, 2), '.');
             }
@@ -219,12 +225,14 @@ TEST(Print, BlanksOverTheBallShowTheGraphicsAgain) {
         rt::line_draw(0, 0, 0, 0, 0, 639, 431, 65535, 10, rt::shape_filled_box, 0, 0, 7);
         locate(10, 5);
         print(ball);
-        EXPECT_FALSE(test_support::same_pixels(RuntimeHarness::picture(), RuntimeHarness::bitmap(), "print-ball"));
+        EXPECT_FALSE(
+            test_support::same_pixels(RuntimeHarness::picture(), RuntimeHarness::bitmap(), "print-ball"));
         locate(10, 5);
         rt::print_start(0);
         rt::space_s(2);
         rt::print_item(rt::separator_semicolon);
-        EXPECT_TRUE(test_support::same_pixels(RuntimeHarness::picture(), RuntimeHarness::bitmap(), "print-blanks"));
+        EXPECT_TRUE(
+            test_support::same_pixels(RuntimeHarness::picture(), RuntimeHarness::bitmap(), "print-blanks"));
         EXPECT_EQ(grid_text(5, 10, 12), "  ");
         EXPECT_EQ(RuntimeHarness::grid().byte_class(10, 5), ByteClass::single);
         EXPECT_EQ(RuntimeHarness::grid().byte_class(11, 5), ByteClass::single);

@@ -7,6 +7,7 @@
 #include "platform/sjis.h"
 #include "platform/window_system.h"
 #include "screen/screen_access.h"
+#include "screen.h"
 #include "screen/symbol_statement.h"
 #include "support/image_compare.h"
 #include "support/runtime_harness.h"
@@ -146,6 +147,27 @@ TEST(Symbol, ErrorsComeInTheirOrder) {
             // The colour is checked before the direction.
             EXPECT_EQ(rt::host::error_registers().site & 0xFF, c.colour > 15 ? 1u : 2u);
         }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Symbol, IsClearedByCls0And5ButNotByCls1To4) {
+    const struct {
+        std::uint16_t mode;
+        bool cleared;
+    } cases[] = {{0, true}, {1, false}, {2, false}, {3, false}, {4, false}, {5, true}};
+    for (const auto& c : cases) {
+        RuntimeHarness h;
+        h.run([&] {
+            symbol("迷"_sjis, 100, 100, 2, 13);
+            rt::cls(0, c.mode);
+            const platform::Rect box = ink_box(RuntimeHarness::bitmap());
+            EXPECT_EQ(box.empty(), c.cleared) << "CLS " << c.mode;
+            EXPECT_EQ(ink_box(RuntimeHarness::picture()).empty(), c.cleared) << "CLS " << c.mode;
+        });
     }
 }
 

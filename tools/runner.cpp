@@ -1,0 +1,207 @@
+#include "tools/runner.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "game/game_state.h"
+#include "game/program.h"
+#include "host.h"
+#include "host/main_window.h"
+#include "host/registers.h"
+#include "host/startup.h"
+#include "platform/png.h"
+#include "platform/window_system.h"
+
+namespace runner {
+
+namespace {
+
+platform::headless::Options backend_options(const RunnerOptions& o) {
+    platform::headless::Options b;
+    b.start_time.hour = o.start_hour;
+    b.start_time.minute = o.start_minute;
+    b.start_time.second = o.start_second;
+    b.start_time.millisecond = 0;
+    b.quantum_us = o.quantum_us;
+    b.time_limit_us = o.max_us;
+    return b;
+}
+
+int whole(float v) {
+    return static_cast<int>(std::lround(v));
+}
+
+platform::WindowId main_window() {
+    const platform::WindowId w = rt::host::registers().main_window;
+    return w != 0 && platform::is_window(w) ? w : 0;
+}
+
+// An event that names no window: the window system drops it, but the clock of a waiting
+// program stops at it, so that a script event is acted on at its time.
+platform::NativeEvent wake_up() {
+    platform::NativeEvent e;
+    e.kind = platform::NativeEvent::Kind::expose;
+    e.window = 0;
+    return e;
+}
+
+}  // namespace
+
+Runner::Runner(const RunnerOptions& options, std::vector<ScriptEvent> events)
+    : m_options(options),
+      m_events(std::move(events)),
+      m_backend(backend_options(options)),
+      m_autoplayer(m_backend) {}
+
+RunResult Runner::run() {
+    for (const ScriptEvent& e : m_events) m_backend.schedule(e.at_us, wake_up());
+    m_backend.on_poll = [this] { on_poll(); };
+    m_backend.on_time_limit = [this] { on_time_limit(); };
+    ptpn98::set_phase_observer([this](ptpn98::Phase p) { on_phase(p); });
+    rt::host::before_end_sequence = [this] { before_end(); };
+
+    platform::init_window_system(m_backend);
+    RunResult r;
+    r.exit_code = rt::host::start_program(&ptpn98::program, platform::Show::normal);
+    r.statements = rt::statements_run();
+    r.virtual_us = m_backend.now_us();
+    platform::shutdown_window_system();
+
+    rt::host::before_end_sequence = nullptr;
+    ptpn98::set_phase_observer(nullptr);
+    m_backend.on_poll = nullptr;
+    m_backend.on_time_limit = nullptr;
+    r.files_ok = m_files_ok;
+    return r;
+}
+
+void Runner::on_poll() {
+    while (m_next_event < m_events.size() && m_events[m_next_event].at_us <= m_backend.now_us())
+        perform(m_events[m_next_event++]);
+    if (m_options.autoplay) m_autoplayer.on_poll();
+}
+
+void Runner::on_phase(ptpn98::Phase p) {
+    using ptpn98::Phase;
+    // The round's maze is chosen and drawn when its start state ends.
+    if (m_phase == Phase::round_start && p != Phase::round_start && m_options.round_log) log_round();
+    if (p == Phase::round_start && m_phase != Phase::round_start) m_round_snapshot_due = true;
+    m_phase = p;
+    if (m_options.snapshot_rounds && m_round_snapshot_due && p == Phase::await_move &&
+        ptpn98::state().move_prompt_up) {
+        m_round_snapshot_due = false;
+        char name[16];
+        std::snprintf(name, sizeof name, "round-%02d", whole(ptpn98::state().round_no));
+        snapshot(name);
+    }
+    if (m_options.autoplay) m_autoplayer.on_phase(p);
+}
+
+void Runner::log_round() const {
+    const ptpn98::GameState& s = ptpn98::state();
+    std::printf("round %d maze %d mirrored %d lives %d\n", whole(s.round_no), whole(s.maze_no), whole(s.mirrored),
+                whole(s.lives));
+}
+
+void Runner::on_time_limit() {
+    keep_screen_for_exit();
+    for (const platform::WindowId id : m_backend.windows()) {
+        platform::NativeEvent e;
+        e.kind = platform::NativeEvent::Kind::close;
+        e.window = id;
+        m_backend.push(e);
+    }
+}
+
+void Runner::keep_screen_for_exit() {
+    if (m_options.snapshot_dir_given) m_screen_before_close = capture_main_window();
+}
+
+void Runner::before_end() {
+    if (!m_options.snapshot_dir_given) return;
+    std::optional<ScreenCopy> copy = capture_main_window();
+    if (!copy) copy = std::move(m_screen_before_close);
+    if (!copy) {
+        std::fprintf(stderr, "ptpn98-headless: no window left for the exit snapshot\n");
+        return;
+    }
+    if (!write_snapshot(*copy, m_options.snapshot_dir, "exit")) m_files_ok = false;
+}
+
+void Runner::snapshot(const std::string& name) {
+    const std::optional<ScreenCopy> copy = capture_main_window();
+    if (!copy) {
+        std::fprintf(stderr, "ptpn98-headless: no window for snapshot %s\n", name.c_str());
+        return;
+    }
+    if (!write_snapshot(*copy, m_options.snapshot_dir, name)) m_files_ok = false;
+}
+
+void Runner::push_to_main(platform::NativeEvent e) {
+    e.window = main_window();
+    if (e.window != 0) m_backend.push(e);
+}
+
+void Runner::perform(const ScriptEvent& e) {
+    using Kind = platform::NativeEvent::Kind;
+    platform::NativeEvent n;
+    const platform::WindowId w = main_window();
+    const std::string base = m_options.snapshot_dir + "/" + e.text;
+    switch (e.action) {
+        case ScriptAction::key:
+            m_backend.press_key(e.text);
+            return;
+        case ScriptAction::close:
+            keep_screen_for_exit();
+            n.kind = Kind::close;
+            push_to_main(n);
+            return;
+        case ScriptAction::minimize:
+            n.kind = Kind::minimize;
+            push_to_main(n);
+            return;
+        case ScriptAction::restore:
+            n.kind = Kind::restore;
+            push_to_main(n);
+            return;
+        case ScriptAction::expose:
+            n.kind = Kind::expose;
+            push_to_main(n);
+            return;
+        case ScriptAction::resize: {
+            // The event carries the inner size: the client plus the scroll bars it shows.
+            n.kind = Kind::resize;
+            n.size = {e.x, e.y};
+            if (const platform::WindowView* v = m_backend.view(w)) {
+                if (v->v_bar_shown) n.size.width += m_backend.scroll_bar_size();
+                if (v->h_bar_shown) n.size.height += m_backend.scroll_bar_size();
+            }
+            push_to_main(n);
+            return;
+        }
+        case ScriptAction::dblclick:
+            n.kind = Kind::double_click;
+            n.point = {e.x, e.y};
+            n.button = 0;
+            push_to_main(n);
+            return;
+        case ScriptAction::snapshot:
+            snapshot(e.text);
+            return;
+        case ScriptAction::copy_text:
+            if (w == 0) return;
+            platform::send_message(w, platform::msg::sys_command, rt::host::menu_copy_text, 0);
+            if (!write_text_file(base + ".clip.txt", m_backend.clipboard_text())) m_files_ok = false;
+            return;
+        case ScriptAction::copy_picture:
+            if (w == 0) return;
+            platform::send_message(w, platform::msg::sys_command, rt::host::menu_copy_picture, 0);
+            if (!platform::write_png(m_backend.clipboard_image(), base + ".clip.png")) {
+                std::fprintf(stderr, "ptpn98-headless: cannot write %s.clip.png\n", base.c_str());
+                m_files_ok = false;
+            }
+            return;
+    }
+}
+
+}  // namespace runner

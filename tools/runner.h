@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "platform/headless/headless_backend.h"
+#include "tools/autoplayer.h"
+#include "tools/runner_options.h"
+#include "tools/script.h"
+#include "tools/snapshot.h"
+
+namespace runner {
+
+struct RunResult {
+    int exit_code = 0;
+    std::uint64_t statements = 0;
+    std::uint64_t virtual_us = 0;
+    bool files_ok = true;  // every snapshot and clipboard file was written
+};
+
+// One run of the game's program body on the headless backend, with the script, the autoplayer,
+// the round log and the snapshots observing it at every message pump.
+class Runner {
+public:
+    Runner(const RunnerOptions& options, std::vector<ScriptEvent> events);
+
+    RunResult run();
+
+private:
+    void on_poll();
+    void on_phase(ptpn98::Phase p);
+    void on_time_limit();
+    void before_end();
+    void perform(const ScriptEvent& e);
+    void log_round() const;
+    void snapshot(const std::string& name);
+    // The screen just before a close takes the window away, for the exit snapshot.
+    void keep_screen_for_exit();
+    void push_to_main(platform::NativeEvent e);
+
+    RunnerOptions m_options;
+    std::vector<ScriptEvent> m_events;
+    std::size_t m_next_event = 0;
+    platform::headless::HeadlessBackend m_backend;
+    Autoplayer m_autoplayer;
+    ptpn98::Phase m_phase = ptpn98::Phase::start_up;
+    bool m_round_snapshot_due = false;
+    std::optional<ScreenCopy> m_screen_before_close;
+    bool m_files_ok = true;
+};
+
+}  // namespace runner

@@ -1,0 +1,132 @@
+#include "tools/runner_options.h"
+
+#include <charconv>
+#include <optional>
+
+namespace runner {
+
+namespace {
+
+std::optional<std::uint64_t> parse_count(const std::string& s) {
+    std::uint64_t v = 0;
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (s.empty() || ec != std::errc{} || end != s.data() + s.size()) return std::nullopt;
+    return v;
+}
+
+bool parse_two_digits(const std::string& s, std::size_t at, int high, int& out) {
+    if (s[at] < '0' || s[at] > '9' || s[at + 1] < '0' || s[at + 1] > '9') return false;
+    out = (s[at] - '0') * 10 + (s[at + 1] - '0');
+    return out <= high;
+}
+
+bool parse_time_of_day(const std::string& s, RunnerOptions& o) {
+    if (s.size() != 8 || s[2] != ':' || s[5] != ':') return false;
+    return parse_two_digits(s, 0, 23, o.start_hour) && parse_two_digits(s, 3, 59, o.start_minute) &&
+           parse_two_digits(s, 6, 59, o.start_second);
+}
+
+// Seconds with up to six decimals, as microseconds.
+std::optional<std::uint64_t> parse_seconds(const std::string& s) {
+    const std::size_t dot = s.find('.');
+    const std::optional<std::uint64_t> whole = parse_count(s.substr(0, dot));
+    if (!whole || *whole > 1'000'000'000ULL) return std::nullopt;
+    std::uint64_t micro = 0;
+    if (dot != std::string::npos) {
+        const std::string fraction = s.substr(dot + 1);
+        if (fraction.empty() || fraction.size() > 6 || !parse_count(fraction)) return std::nullopt;
+        for (std::size_t k = 0; k < 6; ++k)
+            micro = micro * 10 + (k < fraction.size() ? static_cast<std::uint64_t>(fraction[k] - '0') : 0);
+    }
+    return *whole * 1'000'000 + micro;
+}
+
+}  // namespace
+
+std::string usage_text() {
+    return "Usage: ptpn98-headless [OPTION]...\n"
+           "Runs the game without a display, on a virtual clock; the same options give the same run.\n"
+           "\n"
+           "  --start-time HH:MM:SS  virtual local time at start (default 12:00:00)\n"
+           "  --quantum-us N         virtual microseconds per statement (default 100, at least 1)\n"
+           "  --script FILE          timed events, one a line: SECONDS EVENT [ARGS]; '#' starts a comment\n"
+           "  --autoplay             play by itself: the first turn of a shortest winning sequence at\n"
+           "                         every move prompt, N at the replay question, Enter on the\n"
+           "                         congratulation screen\n"
+           "  --snapshot-dir DIR     where snapshots go (default the current folder); with it, a\n"
+           "                         snapshot 'exit' is written when the program ends\n"
+           "  --snapshot-rounds      a snapshot round-NN at the first move prompt of each round\n"
+           "  --round-log            print 'round R maze M mirrored X lives L' at each round start\n"
+           "  --max-seconds S        close the window after S virtual seconds (default 86400)\n"
+           "  --help                 show this help\n"
+           "\n"
+           "Script events: key K (a character, or Left Right Up Down Home End PageUp PageDown Insert\n"
+           "Delete Enter Escape Backspace Tab Space F1..F12, optionally prefixed Shift+ and/or Ctrl+),\n"
+           "close, minimize, restore, expose, resize W H, dblclick X Y, snapshot NAME,\n"
+           "copy-text NAME (NAME.clip.txt), copy-picture NAME (NAME.clip.png).\n"
+           "A snapshot NAME writes NAME.png (the window), NAME-bitmap.png (the backing bitmap) and\n"
+           "NAME.txt (the text grid, 24 lines of UTF-8).\n"
+           "\n"
+           "The exit status is the program's exit code (2 for a bad option or script); the last line\n"
+           "printed is 'exit CODE statements N virtual-seconds S'.\n";
+}
+
+OptionsParse parse_options(const std::vector<std::string>& args) {
+    OptionsParse p;
+    RunnerOptions& o = p.options;
+    auto fail = [&](std::string message) {
+        p.outcome = OptionsOutcome::error;
+        p.error = std::move(message);
+        return p;
+    };
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        std::string name = args[i];
+        std::optional<std::string> value;
+        if (const std::size_t eq = name.find('='); name.rfind("--", 0) == 0 && eq != std::string::npos) {
+            value = name.substr(eq + 1);
+            name = name.substr(0, eq);
+        }
+        const bool takes_value = name == "--start-time" || name == "--quantum-us" || name == "--script" ||
+                                 name == "--snapshot-dir" || name == "--max-seconds";
+        const bool flag = name == "--autoplay" || name == "--snapshot-rounds" || name == "--round-log" ||
+                          name == "--help" || name == "-h";
+        if (!takes_value && !flag) return fail("unknown option '" + args[i] + "'");
+        if (flag && value) return fail("option '" + name + "' takes no value");
+        if (takes_value && !value) {
+            if (i + 1 >= args.size()) return fail("option '" + name + "' needs a value");
+            value = args[++i];
+        }
+
+        if (name == "--help" || name == "-h") {
+            p.outcome = OptionsOutcome::help;
+            return p;
+        } else if (name == "--autoplay") {
+            o.autoplay = true;
+        } else if (name == "--snapshot-rounds") {
+            o.snapshot_rounds = true;
+        } else if (name == "--round-log") {
+            o.round_log = true;
+        } else if (name == "--start-time") {
+            if (!parse_time_of_day(*value, o)) return fail("--start-time wants HH:MM:SS, not '" + *value + "'");
+        } else if (name == "--quantum-us") {
+            const std::optional<std::uint64_t> n = parse_count(*value);
+            if (!n || *n == 0 || *n > 1'000'000'000ULL)
+                return fail("--quantum-us wants a whole number from 1 to 1000000000, not '" + *value + "'");
+            o.quantum_us = *n;
+        } else if (name == "--script") {
+            if (value->empty()) return fail("--script wants a file name");
+            o.script_path = *value;
+        } else if (name == "--snapshot-dir") {
+            if (value->empty()) return fail("--snapshot-dir wants a folder");
+            o.snapshot_dir = *value;
+            o.snapshot_dir_given = true;
+        } else if (name == "--max-seconds") {
+            const std::optional<std::uint64_t> us = parse_seconds(*value);
+            if (!us) return fail("--max-seconds wants seconds (up to six decimals), not '" + *value + "'");
+            o.max_us = *us;
+        }
+    }
+    return p;
+}
+
+}  // namespace runner
