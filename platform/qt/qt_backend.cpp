@@ -23,6 +23,7 @@
 #include "platform/qt/message_box.h"
 #include "platform/qt/poll_clock.h"
 #include "platform/qt/screen_window.h"
+#include "platform/qt/window_icon.h"
 
 namespace platform::qt {
 
@@ -90,6 +91,8 @@ class QtBackend final : public Backend {
 public:
     QtBackend(int& argc, char** argv) : m_app(argc, argv), m_clock(poll_interval_us) {
         QApplication::setQuitOnLastWindowClosed(false);
+        // The window class's icon; Qt's default stays when it is not found.
+        if (const QIcon icon = program_icon(); !icon.isNull()) QApplication::setWindowIcon(icon);
         m_wake.setSingleShot(true);
         m_wake.setTimerType(Qt::PreciseTimer);
         m_bar_size = QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent);

@@ -30,11 +30,13 @@ void inkey(std::uint32_t window) {
     if (code == 0) {
         // A program polling an empty queue should not burn a whole core: past a run of empty
         // reads, wait briefly for input, ending at once when any message arrives.
+#ifndef Z1O0_NO_IDLE_RELIEF  // for measuring the processor use without it
         if (g_idle.empty_reads >= idle_reads_before_wait) {
             platform::wait_for_message(idle_wait_us);
         } else {
             ++g_idle.empty_reads;
         }
+#endif
         make_temporary(0, nullptr);
         return;
     }

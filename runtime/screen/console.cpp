@@ -129,8 +129,7 @@ bool lead_at(const std::uint8_t* bytes, std::size_t n, std::size_t at) {
 
 void ConsoleOutput::grid_put(int col, std::uint8_t ch, int function, ByteClass cls) {
     const int row = m_state.cursor_row;
-    if (m_grid == nullptr || row < 0 || row >= m_grid->rows() || col < 0 || col >= TextGrid::plane_size)
-        return;
+    if (m_grid == nullptr || row < 0 || row >= m_grid->rows() || col < 0 || col >= m_grid->columns()) return;
     m_grid->put(col, row, ch, m_state.text_colour, function & 0xFF, cls);
 }
 
