@@ -17,6 +17,9 @@ struct Glyph {
     int height = 0;
     int advance = 0;  // pen advance in pixels (cell width, or twice it for double-byte characters)
     std::vector<std::uint8_t> mask;  // width * height bytes, 1 = ink
+    // The mask again as one word per row (bit x = column x), for masks up to 64 wide; empty
+    // for wider ones. The glyph cache fills it.
+    std::vector<std::uint64_t> row_bits;
 };
 
 // A font answers glyphs for Shift-JIS characters: a single byte (code < 0x100) or a
@@ -49,6 +52,8 @@ struct FontPaths {
 // A missing file never fails: the glyphs it would give are drawn as blank boxes, with one
 // warning on standard error. The returned font lives for the process.
 std::shared_ptr<const Font> system_fixed_font();
+// The same font without a reference count to take, for the drawing paths.
+const Font& system_fixed_font_ref();
 std::shared_ptr<const Font> make_system_font(const FontPaths& paths);
 
 // The Mincho face at a character cell of `char_width` (advance of a single-byte character)

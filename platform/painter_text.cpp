@@ -62,6 +62,18 @@ void paint_mask_row(std::uint32_t* __restrict d, const std::uint8_t* __restrict 
     }
 }
 
+// Ink of one row given as bits (bit 0 = the first pixel): runs of set bits become fills.
+void blend_bits_row(std::uint32_t* d, std::uint64_t bits, Rgb ink) {
+    while (bits != 0) {
+        const int start = __builtin_ctzll(bits);
+        const std::uint64_t from_start = bits >> start;
+        const int length = ~from_start == 0 ? 64 - start : __builtin_ctzll(~from_start);
+        std::fill_n(d + start, length, ink);
+        if (start + length >= 64) break;
+        bits &= ~((length == 64 ? ~std::uint64_t{0} : ((std::uint64_t{1} << length) - 1)) << start);
+    }
+}
+
 // Whether a mask row has any ink; empty rows leave the surface unread.
 bool row_has_ink(const std::uint8_t* m, int w) {
     int x = 0;
@@ -92,8 +104,7 @@ Point advanced(Point pen, int advance, int turns) {
 }  // namespace
 
 void Painter::draw_text(Point p, std::string_view sjis) {
-    std::shared_ptr<const Font> held = m_state.font ? m_state.font : system_fixed_font();
-    const Font& font = *held;
+    const Font& font = m_state.font ? *m_state.font : system_fixed_font_ref();
     const int turns = font.quarter_turns() & 3;
     const int height = font.cell_height();
     const bool opaque = m_state.back_mode == BackMode::opaque;
@@ -134,10 +145,18 @@ void Painter::draw_text(Point p, std::string_view sjis) {
                 }
                 damage = damage.unite(cell);
             }
-            for (int y = dev.top; y < dev.bottom; ++y) {
-                const std::uint8_t* m = mask_row(y);
-                if (row_has_ink(m, dev.width())) {
-                    blend_mask_row(m_surface->row(y) + dev.left, m, dev.width(), ink);
+            const int w = dev.width();
+            if (!g.row_bits.empty() && w > 0) {
+                const std::uint64_t keep = w >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << w) - 1;
+                for (int y = dev.top; y < dev.bottom; ++y) {
+                    const std::uint64_t bits =
+                        (g.row_bits[static_cast<std::size_t>(my + y - dev.top)] >> mx) & keep;
+                    if (bits != 0) blend_bits_row(m_surface->row(y) + dev.left, bits, ink);
+                }
+            } else {
+                for (int y = dev.top; y < dev.bottom; ++y) {
+                    const std::uint8_t* m = mask_row(y);
+                    if (row_has_ink(m, w)) blend_mask_row(m_surface->row(y) + dev.left, m, w, ink);
                 }
             }
             damage = damage.unite(dev);
@@ -148,8 +167,7 @@ void Painter::draw_text(Point p, std::string_view sjis) {
 }
 
 Size Painter::text_extent(std::string_view sjis) const {
-    std::shared_ptr<const Font> held = m_state.font ? m_state.font : system_fixed_font();
-    const Font& font = *held;
+    const Font& font = m_state.font ? *m_state.font : system_fixed_font_ref();
     int width = 0;
     for_each_character(sjis, [&](std::uint16_t code) { width += font.glyph(code).advance; });
     return {width, font.cell_height()};

@@ -133,4 +133,9 @@ std::shared_ptr<const Font> system_fixed_font() {
     return font;
 }
 
+const Font& system_fixed_font_ref() {
+    static const Font& font = *system_fixed_font();
+    return font;
+}
+
 }  // namespace platform
