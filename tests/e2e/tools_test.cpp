@@ -1,0 +1,295 @@
+// The headless runner's pieces: the maze solver of the autoplayer, the script and option
+// readers, and the text of a snapshot.
+
+#include <gtest/gtest.h>
+
+#include <charconv>
+#include <string>
+#include <vector>
+
+#include "fixtures/game_data.h"
+#include "platform/sjis.h"
+#include "screen/text_grid.h"
+#include "tools/maze_solver.h"
+#include "tools/runner_options.h"
+#include "tools/script.h"
+#include "tools/snapshot.h"
+
+namespace {
+
+using runner::Ball;
+using runner::FallEnd;
+using runner::Grid;
+using runner::Turn;
+
+// The 45 numbers of maze k (1..10) from the DATA lines.
+std::vector<int> maze_numbers(int k) {
+    std::vector<int> numbers;
+    for (int line = 0; line < 3; ++line) {
+        const std::string_view text = test_fixtures::k_game_data[3 * (k - 1) + line].text;
+        std::size_t at = 0;
+        while (at < text.size()) {
+            int v = 0;
+            const auto [end, ec] = std::from_chars(text.data() + at, text.data() + text.size(), v);
+            EXPECT_EQ(ec, std::errc{});
+            numbers.push_back(v);
+            at = static_cast<std::size_t>(end - text.data());
+            while (at < text.size() && (text[at] == ',' || text[at] == ' ')) ++at;
+        }
+    }
+    return numbers;
+}
+
+struct LoadedMaze {
+    Grid grid{};
+    int goal_side = 0;
+};
+
+// Decodes a maze as the round start loads it: bit b of number 2r + h is the cell in row r + 1,
+// column 11h + b + 1 (22 - 11h - b when mirrored).
+LoadedMaze load(int k, bool mirrored) {
+    const std::vector<int> n = maze_numbers(k);
+    LoadedMaze m;
+    m.goal_side = mirrored ? 1 - n[44] : n[44];
+    for (int r = 0; r < 22; ++r)
+        for (int h = 0; h < 2; ++h)
+            for (int b = 0; b <= 10; ++b) {
+                const int col = mirrored ? 22 - 11 * h - b : 11 * h + b + 1;
+                m.grid[r + 1][col] = static_cast<std::uint8_t>((n[2 * r + h] >> b) & 1);
+            }
+    return m;
+}
+
+TEST(MazeSolver, QuarterTurnsMoveCellsAndBallAsTheGameDoes) {
+    Grid g{};
+    g[1][1] = 1;
+    const Grid cw = runner::turn_grid(g, Turn::clockwise);
+    EXPECT_EQ(cw[1][22], 1);
+    EXPECT_EQ(cw[1][1], 0);
+    EXPECT_EQ(runner::turn_ball({11, 10}, Turn::clockwise), (Ball{10, 12}));
+    EXPECT_EQ(runner::turn_orientation(0, Turn::clockwise), 3);
+    EXPECT_EQ(runner::turn_orientation(0, Turn::counter_clockwise), 1);
+
+    const LoadedMaze m = load(4, false);
+    for (const Turn t : {Turn::clockwise, Turn::counter_clockwise}) {
+        Grid four = m.grid;
+        Ball b{5, 7};
+        int o = 0;
+        for (int i = 0; i < 4; ++i) {
+            four = runner::turn_grid(four, t);
+            b = runner::turn_ball(b, t);
+            o = runner::turn_orientation(o, t);
+        }
+        EXPECT_EQ(four, m.grid);
+        EXPECT_EQ(b, (Ball{5, 7}));
+        EXPECT_EQ(o, 0);
+    }
+    const Grid there_and_back = runner::turn_grid(runner::turn_grid(m.grid, Turn::clockwise), Turn::counter_clockwise);
+    EXPECT_EQ(there_and_back, m.grid);
+}
+
+TEST(MazeSolver, FallEndsOnAWallOrBelowTheMaze) {
+    Grid g{};
+    g[6][4] = 1;
+    struct Case {
+        Ball from;
+        int orientation;
+        int goal_side;
+        FallEnd end;
+        Ball at;
+    };
+    const Case cases[] = {
+        {{0, 4}, 0, 0, FallEnd::rests, {5, 4}},    // stops above the wall
+        {{5, 4}, 0, 0, FallEnd::rests, {5, 4}},    // already resting: no movement
+        {{0, 12}, 0, 0, FallEnd::clear, {23, 12}},  // the exit of goal side 0
+        {{0, 11}, 0, 1, FallEnd::clear, {23, 11}},  // the exit of goal side 1
+        {{0, 12}, 1, 0, FallEnd::miss, {23, 12}},   // the exit column with the maze turned
+        {{0, 11}, 0, 0, FallEnd::miss, {23, 11}},   // any other column
+    };
+    for (const Case& c : cases) {
+        const runner::FallResult r = runner::fall(g, c.from, c.orientation, c.goal_side);
+        EXPECT_EQ(r.end, c.end) << c.from.row << "," << c.from.col;
+        EXPECT_EQ(r.ball, c.at) << c.from.row << "," << c.from.col;
+    }
+}
+
+// Replays turns on a position; the result of the last fall.
+FallEnd replay(runner::MazePosition p, const std::vector<Turn>& turns) {
+    FallEnd end = FallEnd::rests;
+    for (const Turn t : turns) {
+        EXPECT_EQ(end, FallEnd::rests);
+        p.grid = runner::turn_grid(p.grid, t);
+        p.orientation = runner::turn_orientation(p.orientation, t);
+        const runner::FallResult r = runner::fall(p.grid, runner::turn_ball(p.ball, t), p.orientation, p.goal_side);
+        end = r.end;
+        p.ball = r.ball;
+    }
+    return end;
+}
+
+TEST(MazeSolver, EveryMazePlainAndMirroredHasAWinningWayFromItsStart) {
+    for (int k = 1; k <= 10; ++k) {
+        for (const bool mirrored : {false, true}) {
+            const LoadedMaze m = load(k, mirrored);
+            const Ball start{0, m.goal_side == 0 ? 10 : 13};
+            const runner::FallResult first = runner::fall(m.grid, start, 0, m.goal_side);
+            ASSERT_EQ(first.end, FallEnd::rests) << "maze " << k;
+            const runner::MazePosition p{m.grid, 0, first.ball, m.goal_side};
+            const auto win = runner::shortest_win(p);
+            ASSERT_TRUE(win.has_value()) << "maze " << k << (mirrored ? " mirrored" : "");
+            EXPECT_FALSE(win->empty());
+            EXPECT_EQ(replay(p, *win), FallEnd::clear) << "maze " << k;
+            // A shorter way would have been found first: dropping the last turn never wins.
+            std::vector<Turn> shorter(win->begin(), win->end() - 1);
+            EXPECT_NE(replay(p, shorter), FallEnd::clear);
+        }
+    }
+}
+
+TEST(MazeSolver, NoWinWhenEveryTurnLoses) {
+    // A ball in an empty maze falls out of the bottom whatever the turn.
+    Grid g{};
+    g[6][5] = 1;
+    const runner::MazePosition p{g, 0, {5, 5}, 0};
+    EXPECT_FALSE(runner::shortest_win(p).has_value());
+}
+
+TEST(Script, ReadsEveryEvent) {
+    const runner::ScriptParse s = runner::parse_script(
+        "# a comment\n"
+        "\n"
+        "1.5 key Ctrl+C   # trailing comment\n"
+        "0.25 key #\n"
+        "2 close\n3 minimize\n4 restore\n5 expose\n"
+        "6 resize 320 200\n7 dblclick 10 20\n"
+        "8 snapshot title\n9 copy-text t.1\n10 copy-picture p_2\n"
+        "1.5 key Shift+F1\n");
+    ASSERT_TRUE(s.ok()) << s.error;
+    ASSERT_EQ(s.events.size(), 12u);
+    EXPECT_EQ(s.events[0].at_us, 250'000u);
+    EXPECT_EQ(s.events[0].text, "#");
+    EXPECT_EQ(s.events[1].text, "Ctrl+C");
+    EXPECT_EQ(s.events[2].text, "Shift+F1");  // same time: file order kept
+    EXPECT_EQ(s.events[3].action, runner::ScriptAction::close);
+    EXPECT_EQ(s.events[7].action, runner::ScriptAction::resize);
+    EXPECT_EQ(s.events[7].x, 320);
+    EXPECT_EQ(s.events[7].y, 200);
+    EXPECT_EQ(s.events[8].action, runner::ScriptAction::dblclick);
+    EXPECT_EQ(s.events[9].text, "title");
+    EXPECT_EQ(s.events[11].action, runner::ScriptAction::copy_picture);
+    EXPECT_EQ(s.events[11].at_us, 10'000'000u);
+}
+
+TEST(Script, RejectsBadLinesWithTheirNumber) {
+    const struct {
+        const char* text;
+        const char* error;
+    } cases[] = {
+        {"x key 6\n", "line 1: 'x' is not a time"},
+        {"\n1.\n", "line 2: '1.' is not a time"},
+        {"1.1234567 close\n", "is not a time"},
+        {"-1 close\n", "is not a time"},
+        {"1\n", "line 1: an event is missing"},
+        {"1 jump\n", "unknown event 'jump'"},
+        {"1 key NoSuchKey\n", "unknown key 'NoSuchKey'"},
+        {"1 key\n", "'key' takes 1 argument"},
+        {"1 close now\n", "'close' takes 0 argument"},
+        {"1 resize 10\n", "'resize' takes 2 argument"},
+        {"1 resize 0 10\n", "width and a height"},
+        {"1 dblclick -1 3\n", "two coordinates"},
+        {"1 snapshot ../escape\n", "not a snapshot name"},
+        {"1 snapshot a/b\n", "not a snapshot name"},
+        {"1 copy-text .hidden\n", "not a snapshot name"},
+    };
+    for (const auto& c : cases) {
+        const runner::ScriptParse s = runner::parse_script(c.text);
+        EXPECT_FALSE(s.ok()) << c.text;
+        EXPECT_NE(s.error.find(c.error), std::string::npos) << c.text << " gave: " << s.error;
+    }
+}
+
+TEST(RunnerOptions, ReadsValuesAndFlags) {
+    const runner::OptionsParse p =
+        runner::parse_options({"--start-time", "23:59:58", "--quantum-us=250", "--script", "s.txt", "--autoplay",
+                               "--snapshot-dir", "out", "--snapshot-rounds", "--round-log", "--max-seconds", "1.5"});
+    ASSERT_EQ(p.outcome, runner::OptionsOutcome::run) << p.error;
+    const runner::RunnerOptions& o = p.options;
+    EXPECT_EQ(o.start_hour, 23);
+    EXPECT_EQ(o.start_minute, 59);
+    EXPECT_EQ(o.start_second, 58);
+    EXPECT_EQ(o.quantum_us, 250u);
+    EXPECT_EQ(o.script_path, "s.txt");
+    EXPECT_TRUE(o.autoplay);
+    EXPECT_EQ(o.snapshot_dir, "out");
+    EXPECT_TRUE(o.snapshot_dir_given);
+    EXPECT_TRUE(o.snapshot_rounds);
+    EXPECT_TRUE(o.round_log);
+    EXPECT_EQ(o.max_us, 1'500'000u);
+
+    const runner::OptionsParse d = runner::parse_options({});
+    EXPECT_EQ(d.outcome, runner::OptionsOutcome::run);
+    EXPECT_EQ(d.options.start_hour, 12);
+    EXPECT_EQ(d.options.quantum_us, 100u);
+    EXPECT_EQ(d.options.max_us, 86'400'000'000u);
+    EXPECT_FALSE(d.options.snapshot_dir_given);
+    EXPECT_EQ(runner::parse_options({"--help"}).outcome, runner::OptionsOutcome::help);
+}
+
+TEST(RunnerOptions, RejectsBadOptions) {
+    const struct {
+        std::vector<std::string> args;
+        const char* error;
+    } cases[] = {
+        {{"--bogus"}, "unknown option '--bogus'"},
+        {{"game.bas"}, "unknown option 'game.bas'"},
+        {{"--quantum-us"}, "needs a value"},
+        {{"--quantum-us", "0"}, "--quantum-us wants"},
+        {{"--quantum-us", "12x"}, "--quantum-us wants"},
+        {{"--start-time", "24:00:00"}, "--start-time wants HH:MM:SS"},
+        {{"--start-time", "1:00:00"}, "--start-time wants HH:MM:SS"},
+        {{"--max-seconds", "-1"}, "--max-seconds wants"},
+        {{"--max-seconds", "1.2345678"}, "--max-seconds wants"},
+        {{"--autoplay=yes"}, "takes no value"},
+        {{"--script="}, "--script wants a file name"},
+    };
+    for (const auto& c : cases) {
+        const runner::OptionsParse p = runner::parse_options(c.args);
+        EXPECT_EQ(p.outcome, runner::OptionsOutcome::error) << c.args[0];
+        EXPECT_NE(p.error.find(c.error), std::string::npos) << c.args[0] << " gave: " << p.error;
+    }
+}
+
+TEST(SnapshotText, DecodesRowsByTheirByteClasses) {
+    using rt::screen::ByteClass;
+    rt::screen::TextGrid grid(80, 24);
+    grid.clear_rows(0, 24, 7, 4);
+    const std::string ball = platform::sjis::from_utf8("●");
+    ASSERT_EQ(ball.size(), 2u);
+    auto put_text = [&](int col, int row, const std::string& ascii) {
+        for (std::size_t i = 0; i < ascii.size(); ++i)
+            grid.put(col + static_cast<int>(i), row, static_cast<std::uint8_t>(ascii[i]), 7, 4, ByteClass::single);
+    };
+    put_text(2, 0, "GOAL");
+    grid.put(21, 3, static_cast<std::uint8_t>(ball[0]), 2, 4, ByteClass::lead);
+    grid.put(22, 3, static_cast<std::uint8_t>(ball[1]), 2, 4, ByteClass::trail);
+    // A trail byte whose lead was overwritten, and a lead at the row's end, show as blanks.
+    grid.put(30, 3, 'x', 7, 4, ByteClass::single);
+    grid.put(31, 3, static_cast<std::uint8_t>(ball[1]), 2, 4, ByteClass::trail);
+    grid.put(79, 3, static_cast<std::uint8_t>(ball[0]), 2, 4, ByteClass::lead);
+    grid.put(0, 23, 0x05, 7, 4, ByteClass::single);
+    grid.put(1, 23, 0xB1, 7, 4, ByteClass::single);  // half-width katakana "ｱ"
+
+    const std::string text = runner::text_grid_lines(grid, 80);
+    std::vector<std::string> lines;
+    std::size_t at = 0;
+    for (std::size_t nl; (nl = text.find('\n', at)) != std::string::npos; at = nl + 1)
+        lines.push_back(text.substr(at, nl - at));
+    EXPECT_EQ(at, text.size()) << "ends with a line feed";
+    ASSERT_EQ(lines.size(), 24u);
+    EXPECT_EQ(lines[0], "  GOAL");
+    EXPECT_EQ(lines[1], "");
+    EXPECT_EQ(lines[3], std::string(21, ' ') + "●" + std::string(7, ' ') + "x");
+    EXPECT_EQ(lines[23], " ｱ");
+}
+
+}  // namespace
