@@ -420,6 +420,17 @@ void Painter::copy_from(const Surface& src, const Rect& dst, Point src_origin) {
     const std::size_t bytes = static_cast<std::size_t>(to.width()) * sizeof(std::uint32_t);
     // Copying within one surface downwards must start at the bottom row.
     const bool bottom_up = &src == m_surface && to.top > from.top;
+    if (&src != m_surface && to.width() <= 16) {
+        // A few cells: copied inline, without a library call per row.
+        const int w = to.width();
+        for (int row = 0; row < to.height(); ++row) {
+            std::uint32_t* __restrict d = m_surface->row(to.top + row) + to.left;
+            const std::uint32_t* __restrict s = src.row(from.top + row) + from.left;
+            for (int x = 0; x < w; ++x) d[x] = s[x];
+        }
+        m_surface->add_damage(to);
+        return;
+    }
     for (int i = 0; i < to.height(); ++i) {
         const int row = bottom_up ? to.height() - 1 - i : i;
         std::memmove(m_surface->row(to.top + row) + to.left, src.row(from.top + row) + from.left, bytes);

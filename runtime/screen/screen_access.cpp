@@ -81,7 +81,8 @@ std::optional<platform::Painter> open_text_target(const Target& t, const ScreenS
     if (t.record == nullptr) return std::nullopt;
     platform::Painter p = platform::window_painter(t.window);
     platform::DrawState& st = p.state();
-    st.font = platform::system_fixed_font();
+    // No font set is the system font, without a reference count to take.
+    st.font = nullptr;
     const int f = s.text_function & 0xFF;
     if (f == 1 || f == 5) {
         st.text_colour = s.back_rgb;
@@ -139,7 +140,7 @@ void draw_layers(platform::Painter& p, const host::WindowRecord& rec, const plat
 
     const TextGrid& grid = *rec.text_grid;
     platform::DrawState& st = p.state();
-    st.font = platform::system_fixed_font();
+    st.font = nullptr;
     for (int row = s.view_row; row < s.rows && row < grid.rows(); ++row) {
         const int y = (row - s.view_row) * s.cell_height;
         if (y >= client.bottom) break;
