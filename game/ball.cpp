@@ -16,7 +16,11 @@ void init_ball() {
 
     rt::line(195);
     rt::statement(); s.ball_row = 0;
-    rt::statement(); if (s.goal_side == 0) { rt::statement(); s.ball_col = 10; } else { rt::statement(); s.ball_col = 13; }
+    rt::statement(); if (s.goal_side == 0) {
+        rt::statement(); s.ball_col = 10;
+    } else {
+        rt::statement(); s.ball_col = 13;
+    }
     rt::line(196);
     rt::statement(); s.layer = 0;
     rt::statement(); s.goal_label_shown = 0;

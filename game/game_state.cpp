@@ -12,10 +12,16 @@ Phase g_phase = Phase::start_up;
 PhaseObserver g_observer;
 }  // namespace
 
-GameState& state() { return g_state; }
-Phase phase() { return g_phase; }
+GameState& state() {
+    return g_state;
+}
+Phase phase() {
+    return g_phase;
+}
 
-void set_phase_observer(PhaseObserver observer) { g_observer = std::move(observer); }
+void set_phase_observer(PhaseObserver observer) {
+    g_observer = std::move(observer);
+}
 
 void enter_phase(Phase p) {
     g_phase = p;

@@ -46,7 +46,9 @@ constexpr rt::DataLine k_maze_data[] = {
 
 }  // namespace
 
-std::span<const rt::DataLine> maze_data() { return k_maze_data; }
+std::span<const rt::DataLine> maze_data() {
+    return k_maze_data;
+}
 
 // The statements of one numbered line stand together, each after its prologue, as in the
 // program's listing.

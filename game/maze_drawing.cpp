@@ -41,7 +41,9 @@ void reveal_maze() {
             rt::line(38);
             rt::statement(); if (direction == 3) { rt::statement(); row = rt::store(row - 1.0); }
             rt::line(39);
-            rt::statement(); if (rt::at(s.grid, {0, row, column}) > 0) { rt::statement(); cell_box(row, column, 3); }
+            rt::statement(); if (rt::at(s.grid, {0, row, column}) > 0) {
+                rt::statement(); cell_box(row, column, 3);
+            }
             rt::line(40);
             rt::statement(); count = rt::store(count + 1.0);
             rt::line(41);
@@ -164,15 +166,15 @@ void turn_maze() {
     rt::statement(); s.layer = rt::store(1.0 - s.layer);
     rt::line(77);
     rt::statement();
-    const bool counter_clockwise = equals(s.key, k_key_1) | equals(s.key, k_key_4) | equals(s.key, k_key_7) |
-                                   equals_chr(s.key, k_code_left);
-    if (counter_clockwise) {
+    if (any_of({equals(s.key, k_key_1), equals(s.key, k_key_4), equals(s.key, k_key_7),
+                equals_chr(s.key, k_code_left)})) {
         rt::statement();                                                // GOTO 84
         rt::line(84);
         rt::statement(); for (float row = 1; row <= 22;) {              // FOR row = 1 TO 22
             rt::statement(); for (float column = 1; column <= 22;) {    // FOR column = 1 TO 22
                 rt::line(85);
-                rt::statement(); rt::at(s.grid, {s.layer, row, column}) = rt::at(s.grid, {old_layer, column, 23.0 - row});
+                rt::statement();
+                rt::at(s.grid, {s.layer, row, column}) = rt::at(s.grid, {old_layer, column, 23.0 - row});
                 rt::line(86);
                 rt::statement(); column = rt::store(column + 1.0);      // NEXT column
             }
@@ -190,7 +192,8 @@ void turn_maze() {
     rt::statement(); for (float row = 1; row <= 22;) {                  // FOR row = 1 TO 22
         rt::statement(); for (float column = 1; column <= 22;) {        // FOR column = 1 TO 22
             rt::line(79);
-            rt::statement(); rt::at(s.grid, {s.layer, row, column}) = rt::at(s.grid, {old_layer, 23.0 - column, row});
+            rt::statement();
+            rt::at(s.grid, {s.layer, row, column}) = rt::at(s.grid, {old_layer, 23.0 - column, row});
             rt::line(80);
             rt::statement(); column = rt::store(column + 1.0);          // NEXT column
         }
@@ -217,7 +220,9 @@ void redraw_turned_maze() {
         rt::line(91);
         rt::statement(); for (float column = 1; column <= 22;) {        // FOR column = 1 TO 22
             rt::line(92);
-            rt::statement(); if (rt::at(s.grid, {s.layer, row, column}) == 1) { rt::statement(); cell_box(row, column, 3); }
+            rt::statement(); if (rt::at(s.grid, {s.layer, row, column}) == 1) {
+                rt::statement(); cell_box(row, column, 3);
+            }
             rt::line(93);
             rt::statement(); column = rt::store(column + 1.0);          // NEXT column
         }

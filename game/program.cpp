@@ -27,7 +27,8 @@ void start_up() {
     enter_phase(Phase::start_up);
 
     rt::line(1);
-    rt::statement(); rt::time_s(); rt::right_s(2); rt::randomize(rt::val());   // RANDOMIZE VAL(RIGHT$(TIME$, 2))
+    // RANDOMIZE VAL(RIGHT$(TIME$, 2))
+    rt::statement(); rt::time_s(); rt::right_s(2); rt::randomize(rt::val());
 
     rt::line(7);
     rt::statement(); symbol(150, 50, k_subtitle, 2, 2, 13);
@@ -106,16 +107,35 @@ void program() {
     Next next = Next::game_start;
     for (;;) {
         switch (next) {
-            case Next::game_start: next = game_start(); break;
-            case Next::round_start: next = round_start(); break;
-            case Next::fall: next = fall_ball(); break;
-            case Next::await_move: next = await_move(); break;
-            case Next::rotate: next = rotate_maze(); break;
-            case Next::miss: next = miss(MissEntry::after_fall); break;
-            case Next::miss_time_out: next = miss(MissEntry::after_time_out); break;
-            case Next::clear: next = clear(); break;
-            case Next::game_over: next = game_over(); break;
-            case Next::congratulation: congratulation();
+            case Next::game_start:
+                next = game_start();
+                break;
+            case Next::round_start:
+                next = round_start();
+                break;
+            case Next::fall:
+                next = fall_ball();
+                break;
+            case Next::await_move:
+                next = await_move();
+                break;
+            case Next::rotate:
+                next = rotate_maze();
+                break;
+            case Next::miss:
+                next = miss(MissEntry::after_fall);
+                break;
+            case Next::miss_time_out:
+                next = miss(MissEntry::after_time_out);
+                break;
+            case Next::clear:
+                next = clear();
+                break;
+            case Next::game_over:
+                next = game_over();
+                break;
+            case Next::congratulation:
+                congratulation();
         }
     }
 }

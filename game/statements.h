@@ -5,6 +5,7 @@
 // the program body runs rt::statement() before each of them.
 
 #include <cstdint>
+#include <initializer_list>
 
 #include "lang.h"
 #include "print_using.h"
@@ -13,10 +14,14 @@
 namespace ptpn98 {
 
 // A colour number as a statement argument.
-inline std::uint16_t colour_arg(double value) { return static_cast<std::uint16_t>(rt::to_int16(value)); }
+inline std::uint16_t colour_arg(double value) {
+    return static_cast<std::uint16_t>(rt::to_int16(value));
+}
 
 // CLS
-inline void cls() { rt::cls(0, 0); }
+inline void cls() {
+    rt::cls(0, 0);
+}
 
 // COLOR foreground
 inline void color(double foreground) {
@@ -91,8 +96,8 @@ inline void cell_box(double row, double column, double colour) {
 inline void symbol(double x, double y, const rt::StringDescriptor& text, double width_factor,
                    double height_factor, double colour) {
     rt::push_const(text);
-    rt::symbol(0, 0, rt::to_single(x), rt::to_single(y), rt::to_int32(width_factor), rt::to_int32(height_factor),
-               colour_arg(colour), 0, 65535, 1);
+    rt::symbol(0, 0, rt::to_single(x), rt::to_single(y), rt::to_int32(width_factor),
+               rt::to_int32(height_factor), colour_arg(colour), 0, 65535, 1);
 }
 
 // variable$ = INKEY$
@@ -127,6 +132,13 @@ inline bool equals_chr(rt::StringDescriptor& variable, std::int32_t code) {
     rt::push_var(variable);
     rt::chr_s(code);
     return rt::str_eq();
+}
+
+// a OR b OR ...: every operand is evaluated, in order, as in BASIC.
+inline bool any_of(std::initializer_list<bool> operands) {
+    bool result = false;
+    for (const bool b : operands) result = result || b;
+    return result;
 }
 
 }  // namespace ptpn98

@@ -56,18 +56,11 @@ void clear_move_prompt() {
     rt::statement(); rt::return_();
 }
 
-// Whether key$ is one of the turn keys; every comparison is made, as the listing's one IF
-// with its AND chain does.
+// key$ = "1" OR key$ = "3" OR ... OR key$ = CHR$(29)
 static bool is_turn_key(rt::StringDescriptor& key) {
-    bool turn = equals(key, k_key_1);
-    turn = equals(key, k_key_3) || turn;
-    turn = equals(key, k_key_4) || turn;
-    turn = equals(key, k_key_6) || turn;
-    turn = equals(key, k_key_7) || turn;
-    turn = equals(key, k_key_9) || turn;
-    turn = equals_chr(key, k_code_right) || turn;
-    turn = equals_chr(key, k_code_left) || turn;
-    return turn;
+    return any_of({equals(key, k_key_1), equals(key, k_key_3), equals(key, k_key_4), equals(key, k_key_6),
+                   equals(key, k_key_7), equals(key, k_key_9), equals_chr(key, k_code_right),
+                   equals_chr(key, k_code_left)});
 }
 
 Next await_move() {
@@ -244,12 +237,12 @@ Next game_over() {
         rt::statement(); inkey_into(s.key);
         rt::statement(); if (is_empty(s.key)) { rt::statement(); continue; }   // GOTO 165
         rt::line(166);
-        rt::statement(); if (equals(s.key, k_key_upper_n) | equals(s.key, k_key_lower_n)) {
+        rt::statement(); if (any_of({equals(s.key, k_key_upper_n), equals(s.key, k_key_lower_n)})) {
             enter_phase(Phase::ended);
             rt::statement(); rt::end(0);
         }
         rt::line(167);
-        rt::statement(); if (!(equals(s.key, k_key_upper_y) | equals(s.key, k_key_lower_y))) {
+        rt::statement(); if (!any_of({equals(s.key, k_key_upper_y), equals(s.key, k_key_lower_y)})) {
             rt::statement(); continue;                                  // GOTO 165
         }
         break;

@@ -7,23 +7,29 @@
 namespace ptpn98 {
 
 // "簡 単 ？  迷 路 パ ズ ル"
-inline constexpr rt::StringDescriptor k_subtitle = rt::string_constant("\x8A\xC8 \x92\x50 \x81\x48  \x96\xC0 \x98\x48 \x83\x70 \x83\x59 \x83\x8B");
+inline constexpr rt::StringDescriptor k_subtitle =
+    rt::string_constant("\x8A\xC8 \x92\x50 \x81\x48  \x96\xC0 \x98\x48 \x83\x70 \x83\x59 \x83\x8B");
 // "Ver. 1.1"
 inline constexpr rt::StringDescriptor k_version = rt::string_constant("Ver. 1.1");
 // "ぽ た ぺ ぬ ま ほ い せ"
-inline constexpr rt::StringDescriptor k_title = rt::string_constant("\x82\xDB \x82\xBD \x82\xD8 \x82\xCA \x82\xDC \x82\xD9 \x82\xA2 \x82\xB9");
+inline constexpr rt::StringDescriptor k_title =
+    rt::string_constant("\x82\xDB \x82\xBD \x82\xD8 \x82\xCA \x82\xDC \x82\xD9 \x82\xA2 \x82\xB9");
 // "for WINDOWS 98 ･ 95"
 inline constexpr rt::StringDescriptor k_platforms = rt::string_constant("for WINDOWS 98 \xA5 95");
 // "ぽ た ぺ ぬ"
-inline constexpr rt::StringDescriptor k_short_title = rt::string_constant("\x82\xDB \x82\xBD \x82\xD8 \x82\xCA");
+inline constexpr rt::StringDescriptor k_short_title =
+    rt::string_constant("\x82\xDB \x82\xBD \x82\xD8 \x82\xCA");
 // "ＲＯＵＮＤ  "
-inline constexpr rt::StringDescriptor k_round_label = rt::string_constant("\x82\x71\x82\x6E\x82\x74\x82\x6D\x82\x63  ");
+inline constexpr rt::StringDescriptor k_round_label =
+    rt::string_constant("\x82\x71\x82\x6E\x82\x74\x82\x6D\x82\x63  ");
 // "ＬＩＦＥ    "
-inline constexpr rt::StringDescriptor k_life_label = rt::string_constant("\x82\x6B\x82\x68\x82\x65\x82\x64    ");
+inline constexpr rt::StringDescriptor k_life_label =
+    rt::string_constant("\x82\x6B\x82\x68\x82\x65\x82\x64    ");
 // "ＴＩＭＥ"
 inline constexpr rt::StringDescriptor k_time_label = rt::string_constant("\x82\x73\x82\x68\x82\x6C\x82\x64");
 // "右回転 or 左回転"
-inline constexpr rt::StringDescriptor k_turn_hint = rt::string_constant("\x89\x45\x89\xF1\x93\x5D or \x8D\xB6\x89\xF1\x93\x5D");
+inline constexpr rt::StringDescriptor k_turn_hint =
+    rt::string_constant("\x89\x45\x89\xF1\x93\x5D or \x8D\xB6\x89\xF1\x93\x5D");
 // "Hit 4 or 6 Key"
 inline constexpr rt::StringDescriptor k_key_hint = rt::string_constant("Hit 4 or 6 Key");
 // "●"
@@ -31,15 +37,20 @@ inline constexpr rt::StringDescriptor k_ball = rt::string_constant("\x81\x9C");
 // "ＭＩＳＳ"
 inline constexpr rt::StringDescriptor k_miss = rt::string_constant("\x82\x6C\x82\x68\x82\x72\x82\x72");
 // "ＣＬＥＡＲ"
-inline constexpr rt::StringDescriptor k_clear = rt::string_constant("\x82\x62\x82\x6B\x82\x64\x82\x60\x82\x71");
+inline constexpr rt::StringDescriptor k_clear =
+    rt::string_constant("\x82\x62\x82\x6B\x82\x64\x82\x60\x82\x71");
 // "ＧＡＭＥ　ＯＶＥＲ"
-inline constexpr rt::StringDescriptor k_game_over = rt::string_constant("\x82\x66\x82\x60\x82\x6C\x82\x64\x81\x40\x82\x6E\x82\x75\x82\x64\x82\x71");
+inline constexpr rt::StringDescriptor k_game_over =
+    rt::string_constant("\x82\x66\x82\x60\x82\x6C\x82\x64\x81\x40\x82\x6E\x82\x75\x82\x64\x82\x71");
 // "ＲＥＰＬＡＹ　？"
-inline constexpr rt::StringDescriptor k_replay = rt::string_constant("\x82\x71\x82\x64\x82\x6F\x82\x6B\x82\x60\x82\x78\x81\x40\x81\x48");
+inline constexpr rt::StringDescriptor k_replay =
+    rt::string_constant("\x82\x71\x82\x64\x82\x6F\x82\x6B\x82\x60\x82\x78\x81\x40\x81\x48");
 // "Hit Y or N Key"
 inline constexpr rt::StringDescriptor k_yes_no_hint = rt::string_constant("Hit Y or N Key");
 // "ＣＯＮＧＲＡＴＵＬＡＴＩＯＮ"
-inline constexpr rt::StringDescriptor k_congratulation = rt::string_constant("\x82\x62\x82\x6E\x82\x6D\x82\x66\x82\x71\x82\x60\x82\x73\x82\x74\x82\x6B\x82\x60\x82\x73\x82\x68\x82\x6E\x82\x6D");
+inline constexpr rt::StringDescriptor k_congratulation = rt::string_constant(
+    "\x82\x62\x82\x6E\x82\x6D\x82\x66\x82\x71\x82\x60\x82\x73\x82\x74\x82\x6B\x82\x60\x82\x73\x82\x68\x82\x6E"
+    "\x82\x6D");
 // "Hit Any Key"
 inline constexpr rt::StringDescriptor k_any_key_hint = rt::string_constant("Hit Any Key");
 // "GOAL"

@@ -52,7 +52,8 @@ platform::Surface draw_icon(int size) {
             if (maze[r][c] != '#') continue;
             fill(s, c * cell, r * cell, cell, cell, blue);
             // A darker lower edge where the wall ends, so that wall blocks read as blocks.
-            if (cell >= 4 && (r == 7 || maze[r + 1][c] != '#')) fill(s, c * cell, r * cell + cell - 1, cell, 1, dark_blue);
+            if (cell >= 4 && (r == 7 || maze[r + 1][c] != '#'))
+                fill(s, c * cell, r * cell + cell - 1, cell, 1, dark_blue);
         }
     }
     // The exit bracket, open towards the maze.

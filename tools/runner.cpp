@@ -99,8 +99,8 @@ void Runner::on_phase(ptpn98::Phase p) {
 
 void Runner::log_round() const {
     const ptpn98::GameState& s = ptpn98::state();
-    std::printf("round %d maze %d mirrored %d lives %d\n", whole(s.round_no), whole(s.maze_no), whole(s.mirrored),
-                whole(s.lives));
+    std::printf("round %d maze %d mirrored %d lives %d\n", whole(s.round_no), whole(s.maze_no),
+                whole(s.mirrored), whole(s.lives));
 }
 
 void Runner::on_time_limit() {

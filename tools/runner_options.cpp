@@ -107,7 +107,8 @@ OptionsParse parse_options(const std::vector<std::string>& args) {
         } else if (name == "--round-log") {
             o.round_log = true;
         } else if (name == "--start-time") {
-            if (!parse_time_of_day(*value, o)) return fail("--start-time wants HH:MM:SS, not '" + *value + "'");
+            if (!parse_time_of_day(*value, o))
+                return fail("--start-time wants HH:MM:SS, not '" + *value + "'");
         } else if (name == "--quantum-us") {
             const std::optional<std::uint64_t> n = parse_count(*value);
             if (!n || *n == 0 || *n > 1'000'000'000ULL)

@@ -132,7 +132,8 @@ ScriptParse parse_script(std::string_view text) {
         }
         e.action = name->action;
         if (static_cast<int>(words.size()) - 2 != name->arguments) {
-            result.error = at_line(line_number, {"'", name->name, "' takes ", std::to_string(name->arguments), " argument(s)"});
+            result.error = at_line(
+                line_number, {"'", name->name, "' takes ", std::to_string(name->arguments), " argument(s)"});
             return result;
         }
         switch (e.action) {
@@ -144,13 +145,15 @@ ScriptParse parse_script(std::string_view text) {
                 }
                 break;
             case ScriptAction::resize:
-                if (!parse_int(words[2], 1, max_coordinate, e.x) || !parse_int(words[3], 1, max_coordinate, e.y)) {
+                if (!parse_int(words[2], 1, max_coordinate, e.x) ||
+                    !parse_int(words[3], 1, max_coordinate, e.y)) {
                     result.error = at_line(line_number, {"resize takes a width and a height of 1 or more"});
                     return result;
                 }
                 break;
             case ScriptAction::dblclick:
-                if (!parse_int(words[2], 0, max_coordinate, e.x) || !parse_int(words[3], 0, max_coordinate, e.y)) {
+                if (!parse_int(words[2], 0, max_coordinate, e.x) ||
+                    !parse_int(words[3], 0, max_coordinate, e.y)) {
                     result.error = at_line(line_number, {"dblclick takes two coordinates of 0 or more"});
                     return result;
                 }
@@ -160,9 +163,10 @@ ScriptParse parse_script(std::string_view text) {
             case ScriptAction::copy_picture:
                 e.text = std::string(words[2]);
                 if (!valid_snapshot_name(e.text)) {
-                    result.error = at_line(line_number, {"'", e.text,
-                                                 "' is not a snapshot name (letters, digits, '.', '_', "
-                                                 "'-'; not starting with '.')"});
+                    result.error =
+                        at_line(line_number, {"'", e.text,
+                                              "' is not a snapshot name (letters, digits, '.', '_', "
+                                              "'-'; not starting with '.')"});
                     return result;
                 }
                 break;

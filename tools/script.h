@@ -8,8 +8,8 @@
 namespace runner {
 
 enum class ScriptAction : std::uint8_t {
-    key,           // text: the key name
-    close,         // the close box
+    key,    // text: the key name
+    close,  // the close box
     minimize,
     restore,
     expose,        // the whole client area lost its picture

@@ -2,8 +2,6 @@
 
 #include "lang.h"
 
-#include <cstdio>
-
 #include "host/error_raise.h"
 #include "host/keyboard_input.h"
 #include "lang/string_ops.h"
@@ -55,10 +53,16 @@ void wait(std::int32_t n) {
 }
 
 void time_s() {
+    // "%02u:%02u:%02u", written by hand: the game reads the clock in its busiest loops.
     const platform::LocalTime t = platform::local_time();
-    char text[16];
-    std::snprintf(text, sizeof text, "%02u:%02u:%02u", static_cast<unsigned>(t.hour) % 100u,
-                  static_cast<unsigned>(t.minute) % 100u, static_cast<unsigned>(t.second) % 100u);
+    const unsigned parts[3] = {static_cast<unsigned>(t.hour) % 100u, static_cast<unsigned>(t.minute) % 100u,
+                               static_cast<unsigned>(t.second) % 100u};
+    char text[8];
+    for (int i = 0; i < 3; ++i) {
+        text[3 * i] = static_cast<char>('0' + parts[i] / 10);
+        text[3 * i + 1] = static_cast<char>('0' + parts[i] % 10);
+        if (i < 2) text[3 * i + 2] = ':';
+    }
     make_temporary(8, text);
 }
 

@@ -183,7 +183,8 @@ Maze load_maze(int k) {
     m.goal_side = n[44];
     for (int r = 0; r < 22; ++r)
         for (int h = 0; h < 2; ++h)
-            for (int b = 0; b <= 10; ++b) m.grid[r + 1][11 * h + b + 1] = static_cast<std::uint8_t>((n[2 * r + h] >> b) & 1);
+            for (int b = 0; b <= 10; ++b)
+                m.grid[r + 1][11 * h + b + 1] = static_cast<std::uint8_t>((n[2 * r + h] >> b) & 1);
     m.rest = runner::fall(m.grid, {0, m.goal_side == 0 ? 10 : 13}, 0, m.goal_side).ball;
     return m;
 }
@@ -199,7 +200,8 @@ platform::Surface read_picture(const std::string& path) {
 void expect_golden(const std::string& actual_path, const std::string& golden_name) {
     const std::string golden = std::string(E2E_GOLDEN_DIR) + "/" + golden_name;
     const char* update = std::getenv("E2E_UPDATE_GOLDEN");
-    if (update != nullptr && std::string(update) == "1") fs::copy_file(actual_path, golden, fs::copy_options::overwrite_existing);
+    if (update != nullptr && std::string(update) == "1")
+        fs::copy_file(actual_path, golden, fs::copy_options::overwrite_existing);
     ASSERT_TRUE(fs::exists(golden)) << "no golden picture " << golden;
     const platform::Surface actual = read_picture(actual_path);
     EXPECT_EQ(actual.width(), 640);
@@ -211,7 +213,8 @@ void expect_golden(const std::string& actual_path, const std::string& golden_nam
 void expect_golden_text(const std::string& actual_path, const std::string& golden_name) {
     const std::string golden = std::string(E2E_GOLDEN_DIR) + "/" + golden_name;
     const char* update = std::getenv("E2E_UPDATE_GOLDEN");
-    if (update != nullptr && std::string(update) == "1") fs::copy_file(actual_path, golden, fs::copy_options::overwrite_existing);
+    if (update != nullptr && std::string(update) == "1")
+        fs::copy_file(actual_path, golden, fs::copy_options::overwrite_existing);
     ASSERT_TRUE(fs::exists(golden)) << "no golden text " << golden;
     EXPECT_EQ(read_file(actual_path), read_file(golden));
 }
@@ -269,15 +272,15 @@ TEST(Game, RoundInProgressAtItsFirstMovePrompt) {
     expect_golden(r.dir + "/round-01.png", "round-01.png");
 
     // Same inputs, same run.
-    const RunnerRun again = run_headless("round-again", {"--autoplay", "--snapshot-rounds", "--max-seconds", "82"});
+    const RunnerRun again =
+        run_headless("round-again", {"--autoplay", "--snapshot-rounds", "--max-seconds", "82"});
     EXPECT_EQ(again.out, r.out);
     EXPECT_TRUE(test_support::same_pixels(read_picture(again.dir + "/round-01.png"),
                                           read_picture(r.dir + "/round-01.png"), "round-again"));
 }
 
 TEST(Game, MissByTimeOutKeepsTheTimeLineAndWipesTheMaze) {
-    const RunnerRun r = run_headless("miss", {"--max-seconds", "96"},
-                               "95 snapshot miss\n");
+    const RunnerRun r = run_headless("miss", {"--max-seconds", "96"}, "95 snapshot miss\n");
     ASSERT_EQ(r.status, 0) << r.err;
     ExpectedText t;
     put_panel(t, 1, 10);  // the LIFE line changes only after the wipe
@@ -290,8 +293,8 @@ TEST(Game, MissByTimeOutKeepsTheTimeLineAndWipesTheMaze) {
 }
 
 TEST(Game, ClearShowsClearWhileTheMazeIsErased) {
-    const RunnerRun r = run_headless("clear", {"--autoplay", "--max-seconds", "367"},
-                               "366.5 snapshot clear\n");
+    const RunnerRun r =
+        run_headless("clear", {"--autoplay", "--max-seconds", "367"}, "366.5 snapshot clear\n");
     ASSERT_EQ(r.status, 0) << r.err;
     const std::string text = read_file(r.dir + "/clear.txt");
     const std::vector<std::string> rows = lines_of(text);
@@ -321,7 +324,7 @@ TEST(Game, GameOverAfterTheLastLifeWaitsForTheReplayAnswer) {
 
 TEST(Game, GhostBallsShowAfterAnExposeFollowingTurns) {
     const RunnerRun r = run_headless("ghosts", {"--autoplay", "--max-seconds", "121"},
-                               "119.9 snapshot before\n120 expose\n120.1 snapshot after\n");
+                                     "119.9 snapshot before\n120 expose\n120.1 snapshot after\n");
     ASSERT_EQ(r.status, 0) << r.err;
     const std::vector<runner::Ball> balls = text_balls(read_file(r.dir + "/after.txt"));
     EXPECT_EQ(balls, text_balls(read_file(r.dir + "/before.txt")));
@@ -338,8 +341,7 @@ TEST(Game, GhostBallsShowAfterAnExposeFollowingTurns) {
 
 TEST(Game, CloseDuringAWaitEndsAtTheNextPump) {
     // The last life is lost at about 515.0 s; WAIT 100 then runs from about 515.3 s to 516.3 s.
-    const RunnerRun r = run_headless("close-wait", {},
-                               "515.8 close\n");
+    const RunnerRun r = run_headless("close-wait", {}, "515.8 close\n");
     ASSERT_EQ(r.status, 0) << r.err;
     const LastLine l = last_line(r.out);
     ASSERT_TRUE(l.found) << r.out;
@@ -352,8 +354,7 @@ TEST(Game, CloseDuringAWaitEndsAtTheNextPump) {
 }
 
 TEST(Game, CtrlCShowsTheBreakReportWithModuleAndLine) {
-    const RunnerRun r = run_headless("break", {"--max-seconds", "62"},
-                               "60 key Ctrl+C\n61 snapshot break\n");
+    const RunnerRun r = run_headless("break", {"--max-seconds", "62"}, "60 key Ctrl+C\n61 snapshot break\n");
     ASSERT_EQ(r.status, 0) << r.err;
     const std::string text = read_file(r.dir + "/break.txt");
     std::smatch m;
@@ -365,11 +366,11 @@ TEST(Game, CtrlCShowsTheBreakReportWithModuleAndLine) {
 
 TEST(Game, CopyCommandsSaveTheClipboard) {
     const RunnerRun r = run_headless("copy", {"--max-seconds", "61"},
-                               "60 snapshot screen\n60 copy-text c\n60 copy-picture c\n");
+                                     "60 snapshot screen\n60 copy-text c\n60 copy-picture c\n");
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_NE(read_file(r.dir + "/c.clip.txt").find("ＲＯＵＮＤ   1\r\n"), std::string::npos);
-    EXPECT_TRUE(test_support::same_pixels(read_picture(r.dir + "/c.clip.png"), read_picture(r.dir + "/screen.png"),
-                                          "copy-picture"));
+    EXPECT_TRUE(test_support::same_pixels(read_picture(r.dir + "/c.clip.png"),
+                                          read_picture(r.dir + "/screen.png"), "copy-picture"));
 }
 
 TEST(Game, AutoplayWinsAllNinetyRounds) {
@@ -433,7 +434,8 @@ TEST(Runner, BadOptionsAndScriptsExitWithTwo) {
 }
 
 TEST(Runner, LastLineAndExitStatusOfATimedOutRun) {
-    const RunnerRun r = run_headless("timed-out", {"--max-seconds", "1.5", "--quantum-us", "50"}, "", Snapshots::none);
+    const RunnerRun r =
+        run_headless("timed-out", {"--max-seconds", "1.5", "--quantum-us", "50"}, "", Snapshots::none);
     EXPECT_EQ(r.status, 0);
     const LastLine l = last_line(r.out);
     ASSERT_TRUE(l.found) << r.out;

@@ -84,7 +84,8 @@ TEST(MazeSolver, QuarterTurnsMoveCellsAndBallAsTheGameDoes) {
         EXPECT_EQ(b, (Ball{5, 7}));
         EXPECT_EQ(o, 0);
     }
-    const Grid there_and_back = runner::turn_grid(runner::turn_grid(m.grid, Turn::clockwise), Turn::counter_clockwise);
+    const Grid there_and_back =
+        runner::turn_grid(runner::turn_grid(m.grid, Turn::clockwise), Turn::counter_clockwise);
     EXPECT_EQ(there_and_back, m.grid);
 }
 
@@ -99,8 +100,8 @@ TEST(MazeSolver, FallEndsOnAWallOrBelowTheMaze) {
         Ball at;
     };
     const Case cases[] = {
-        {{0, 4}, 0, 0, FallEnd::rests, {5, 4}},    // stops above the wall
-        {{5, 4}, 0, 0, FallEnd::rests, {5, 4}},    // already resting: no movement
+        {{0, 4}, 0, 0, FallEnd::rests, {5, 4}},     // stops above the wall
+        {{5, 4}, 0, 0, FallEnd::rests, {5, 4}},     // already resting: no movement
         {{0, 12}, 0, 0, FallEnd::clear, {23, 12}},  // the exit of goal side 0
         {{0, 11}, 0, 1, FallEnd::clear, {23, 11}},  // the exit of goal side 1
         {{0, 12}, 1, 0, FallEnd::miss, {23, 12}},   // the exit column with the maze turned
@@ -120,7 +121,8 @@ FallEnd replay(runner::MazePosition p, const std::vector<Turn>& turns) {
         EXPECT_EQ(end, FallEnd::rests);
         p.grid = runner::turn_grid(p.grid, t);
         p.orientation = runner::turn_orientation(p.orientation, t);
-        const runner::FallResult r = runner::fall(p.grid, runner::turn_ball(p.ball, t), p.orientation, p.goal_side);
+        const runner::FallResult r =
+            runner::fall(p.grid, runner::turn_ball(p.ball, t), p.orientation, p.goal_side);
         end = r.end;
         p.ball = r.ball;
     }
@@ -209,9 +211,9 @@ TEST(Script, RejectsBadLinesWithTheirNumber) {
 }
 
 TEST(RunnerOptions, ReadsValuesAndFlags) {
-    const runner::OptionsParse p =
-        runner::parse_options({"--start-time", "23:59:58", "--quantum-us=250", "--script", "s.txt", "--autoplay",
-                               "--snapshot-dir", "out", "--snapshot-rounds", "--round-log", "--max-seconds", "1.5"});
+    const runner::OptionsParse p = runner::parse_options(
+        {"--start-time", "23:59:58", "--quantum-us=250", "--script", "s.txt", "--autoplay", "--snapshot-dir",
+         "out", "--snapshot-rounds", "--round-log", "--max-seconds", "1.5"});
     ASSERT_EQ(p.outcome, runner::OptionsOutcome::run) << p.error;
     const runner::RunnerOptions& o = p.options;
     EXPECT_EQ(o.start_hour, 23);
@@ -267,7 +269,8 @@ TEST(SnapshotText, DecodesRowsByTheirByteClasses) {
     ASSERT_EQ(ball.size(), 2u);
     auto put_text = [&](int col, int row, const std::string& ascii) {
         for (std::size_t i = 0; i < ascii.size(); ++i)
-            grid.put(col + static_cast<int>(i), row, static_cast<std::uint8_t>(ascii[i]), 7, 4, ByteClass::single);
+            grid.put(col + static_cast<int>(i), row, static_cast<std::uint8_t>(ascii[i]), 7, 4,
+                     ByteClass::single);
     };
     put_text(2, 0, "GOAL");
     grid.put(21, 3, static_cast<std::uint8_t>(ball[0]), 2, 4, ByteClass::lead);

@@ -87,12 +87,12 @@ TEST(FallBall, EndsByRestingClearingOrMissing) {
         int goal_side, orientation, column, start_row, floor;
         Next next;
     } cases[] = {
-        {0, 0, 12, 0, 23, Next::clear},     {1, 0, 11, 0, 23, Next::clear},
-        {0, 0, 11, 0, 23, Next::miss},      {1, 0, 12, 0, 23, Next::miss},
-        {0, 1, 12, 0, 23, Next::miss},      {0, 2, 12, 5, 23, Next::miss},
-        {1, 3, 11, 21, 23, Next::miss},     {0, 0, 0, 0, 23, Next::miss},
-        {0, 0, 12, 22, 23, Next::clear},    {0, 0, 12, 0, 9, Next::await_move},
-        {1, 2, 4, 7, 7, Next::await_move},  {0, 0, 10, 0, 22, Next::await_move},
+        {0, 0, 12, 0, 23, Next::clear},    {1, 0, 11, 0, 23, Next::clear},
+        {0, 0, 11, 0, 23, Next::miss},     {1, 0, 12, 0, 23, Next::miss},
+        {0, 1, 12, 0, 23, Next::miss},     {0, 2, 12, 5, 23, Next::miss},
+        {1, 3, 11, 21, 23, Next::miss},    {0, 0, 0, 0, 23, Next::miss},
+        {0, 0, 12, 22, 23, Next::clear},   {0, 0, 12, 0, 9, Next::await_move},
+        {1, 2, 4, 7, 7, Next::await_move}, {0, 0, 10, 0, 22, Next::await_move},
     };
     for (const auto& c : cases) {
         const FallResult r = fall(3, c.goal_side, c.orientation, c.column, c.start_row, c.floor);

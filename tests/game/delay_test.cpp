@@ -17,8 +17,11 @@ TEST(Delay, IsNestedLoopsOfStatements) {
         double n;
         std::uint64_t statements;
     } cases[] = {
-        {1, 1, 1 + 1 * (1 + 2)}, {7, 4, 1 + 4 * (7 + 2)}, {100, 25, 1 + 25 * (100 + 2)},
-        {3, 0, 1},               {3, -2, 1},
+        {1, 1, 1 + 1 * (1 + 2)},
+        {7, 4, 1 + 4 * (7 + 2)},
+        {100, 25, 1 + 25 * (100 + 2)},
+        {3, 0, 1},
+        {3, -2, 1},
     };
     RuntimeHarness h;
     h.run([&] {

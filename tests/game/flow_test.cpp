@@ -43,9 +43,9 @@ bool maze_on_screen_matches(int layer) {
 std::string next_winning_key() {
     const ptpn98::GameState& s = state();
     const game_test::Grid loaded = game_test::layer_grid(2);
-    const auto keys = game_test::solve(loaded, static_cast<int>(s.goal_side),
-                                       {static_cast<int>(s.orientation), static_cast<int>(s.ball_row),
-                                        static_cast<int>(s.ball_col)});
+    const auto keys = game_test::solve(
+        loaded, static_cast<int>(s.goal_side),
+        {static_cast<int>(s.orientation), static_cast<int>(s.ball_row), static_cast<int>(s.ball_col)});
     return keys ? keys->front() : "6";
 }
 
@@ -72,7 +72,8 @@ const std::map<Phase, std::vector<std::pair<int, int>>> k_lines = {
 // line at every message pump.
 class GameRun {
 public:
-    explicit GameRun(std::uint64_t quantum_us = 1000, int start_ms = 0) : m_h(options(quantum_us, start_ms)) {}
+    explicit GameRun(std::uint64_t quantum_us = 1000, int start_ms = 0)
+        : m_h(options(quantum_us, start_ms)) {}
     ~GameRun() { ptpn98::set_phase_observer(nullptr); }
 
     RuntimeHarness& harness() { return m_h; }
@@ -95,7 +96,8 @@ public:
     void expect_lines_in_their_states() const {
         for (const auto& [phase, line] : m_lines) {
             bool inside = false;
-            for (const auto& [first, last] : k_lines.at(phase)) inside = inside || (line >= first && line <= last);
+            for (const auto& [first, last] : k_lines.at(phase))
+                inside = inside || (line >= first && line <= last);
             EXPECT_TRUE(inside) << "line " << line << " in phase " << static_cast<int>(phase);
         }
         EXPECT_GT(m_lines.size(), 50u);
@@ -213,8 +215,10 @@ TEST(Flow, AMissRestartsTheMazeAndTheLastLifeEndsInGameOverWithoutTheWipe) {
             EXPECT_GE(run.backend().now_us(), yes_at);
             for (int i = 0; i <= 10; ++i) EXPECT_EQ(rt::at(state().maze_used, {double(i)}), 0);
             EXPECT_EQ(state().last_random_maze, 7);
-            EXPECT_EQ(text_at(29, 2, 18), "\x82\x66\x82\x60\x82\x6C\x82\x64\x81\x40\x82\x6E\x82\x75\x82\x64\x82\x71");
-            EXPECT_EQ(text_at(30, 20, 16), "\x82\x71\x82\x64\x82\x6F\x82\x6B\x82\x60\x82\x78\x81\x40\x81\x48");
+            EXPECT_EQ(text_at(29, 2, 18),
+                      "\x82\x66\x82\x60\x82\x6C\x82\x64\x81\x40\x82\x6E\x82\x75\x82\x64\x82\x71");
+            EXPECT_EQ(text_at(30, 20, 16),
+                      "\x82\x71\x82\x64\x82\x6F\x82\x6B\x82\x60\x82\x78\x81\x40\x81\x48");
             EXPECT_EQ(text_at(31, 23, 14), "Hit Y or N Key");
             for (int j = 1; j <= 7; ++j) EXPECT_EQ(RuntimeHarness::grid().colour(29, 2 * j), 8 - j);
         }
@@ -223,12 +227,12 @@ TEST(Flow, AMissRestartsTheMazeAndTheLastLifeEndsInGameOverWithoutTheWipe) {
     EXPECT_EQ(code, 0);
     EXPECT_TRUE(restart_checked);
     EXPECT_TRUE(replay_checked);
-    const std::vector<Phase> expected = {
-        Phase::start_up, Phase::game_start, Phase::round_start, Phase::fall, Phase::await_move, Phase::miss,
-        Phase::fall,     Phase::await_move, Phase::miss,        Phase::game_over,
-        // the replay: no title, no calibration
-        Phase::game_start, Phase::round_start, Phase::fall, Phase::await_move, Phase::miss, Phase::game_over,
-        Phase::ended};
+    const std::vector<Phase> expected = {Phase::start_up, Phase::game_start, Phase::round_start, Phase::fall,
+                                         Phase::await_move, Phase::miss, Phase::fall, Phase::await_move,
+                                         Phase::miss, Phase::game_over,
+                                         // the replay: no title, no calibration
+                                         Phase::game_start, Phase::round_start, Phase::fall,
+                                         Phase::await_move, Phase::miss, Phase::game_over, Phase::ended};
     EXPECT_EQ(run.phases(), expected);
     run.expect_lines_in_their_states();
 }
@@ -247,9 +251,10 @@ TEST(Flow, NinetyRoundsWonEndOnTheCongratulationScreen) {
         if (p == Phase::ended) {
             ended_checked = true;
             for (int j = 1; j <= 7; ++j) {
-                EXPECT_EQ(text_at(25, 2 * j + 2, 28),
-                          "\x82\x62\x82\x6E\x82\x6D\x82\x66\x82\x71\x82\x60\x82\x73\x82\x74\x82\x6B\x82\x60\x82\x73"
-                          "\x82\x68\x82\x6E\x82\x6D");
+                EXPECT_EQ(
+                    text_at(25, 2 * j + 2, 28),
+                    "\x82\x62\x82\x6E\x82\x6D\x82\x66\x82\x71\x82\x60\x82\x73\x82\x74\x82\x6B\x82\x60\x82\x73"
+                    "\x82\x68\x82\x6E\x82\x6D");
                 EXPECT_EQ(RuntimeHarness::grid().colour(25, 2 * j + 2), j);
             }
             EXPECT_EQ(text_at(33, 21, 11), "Hit Any Key");

@@ -37,8 +37,8 @@ inline void set_up_program_data(float delay_unit = 1) {
 
 // key$ = text
 inline void set_key(const char* text) {
-    rt::StringDescriptor d{rt::string_kind::constant, static_cast<std::uint32_t>(std::char_traits<char>::length(text)),
-                           text};
+    rt::StringDescriptor d{rt::string_kind::constant,
+                           static_cast<std::uint32_t>(std::char_traits<char>::length(text)), text};
     rt::push_const(d);
     rt::str_assign(ptpn98::state().key);
 }
@@ -49,8 +49,8 @@ inline std::string key_text() {
 }
 
 inline float& cell(int layer, int row, int column) {
-    return rt::at(ptpn98::state().grid, {static_cast<double>(layer), static_cast<double>(row),
-                                         static_cast<double>(column)});
+    return rt::at(ptpn98::state().grid,
+                  {static_cast<double>(layer), static_cast<double>(row), static_cast<double>(column)});
 }
 
 inline Grid layer_grid(int layer) {
@@ -86,7 +86,9 @@ inline std::string text_row(int row) {
     return s;
 }
 
-inline platform::Rgb graphics_colour(int n) { return rt::screen::graphics_colours[static_cast<std::size_t>(n)]; }
+inline platform::Rgb graphics_colour(int n) {
+    return rt::screen::graphics_colours[static_cast<std::size_t>(n)];
+}
 
 // The centre pixel of cell (row, column) in the backing bitmap.
 inline platform::Rgb cell_pixel(int row, int column) {
@@ -129,7 +131,8 @@ inline std::optional<std::vector<std::string>> solve(const Grid& loaded, int goa
         const Grid& g = by_orientation[p.orientation];
         while (g[p.row + 1][p.column] != 1) {
             ++p.row;
-            if (p.row == 23) return p.orientation == 0 && p.column == 12 - goal_side ? End::clears : End::misses;
+            if (p.row == 23)
+                return p.orientation == 0 && p.column == 12 - goal_side ? End::clears : End::misses;
         }
         return End::rests;
     };

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "arrays.h"
+#include "fixtures/game_data.h"
 #include "game/game_state.h"
 #include "game/maze_data.h"
 #include "game/program.h"
@@ -125,6 +126,15 @@ TEST(ChooseMaze, AReplayedGameAvoidsTheLastRandomMazeOfThePreviousOne) {
     });
 }
 
+TEST(MazeData, HoldsTheThirtyDataLines) {
+    const auto lines = ptpn98::maze_data();
+    ASSERT_EQ(lines.size(), std::size(test_fixtures::k_game_data));
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        EXPECT_EQ(lines[i].line, 230 + i);
+        EXPECT_STREQ(lines[i].text, test_fixtures::k_game_data[i].text) << lines[i].line;
+    }
+}
+
 // --- loading ---------------------------------------------------------------------------------
 
 TEST(LoadMaze, MazeOneRowOneIsDecodedFromItsTwoNumbers) {
@@ -184,7 +194,8 @@ TEST(LoadMaze, EveryMazePlainAndMirroredCanBeCleared) {
                 const Grid g = game_test::layer_grid(2);
                 game_test::Position start{0, 0, side == 0 ? 10 : 13};
                 while (g[start.row + 1][start.column] != 1) ++start.row;
-                EXPECT_TRUE(game_test::solve(g, side, start).has_value()) << "maze " << maze << " " << mirrored;
+                EXPECT_TRUE(game_test::solve(g, side, start).has_value())
+                    << "maze " << maze << " " << mirrored;
             }
     });
 }

@@ -38,9 +38,9 @@ TEST(TurnMaze, OneTurnMapsTheCellsAndTheBallAsAQuarterTurn) {
         Cell ball_to;
         int orientation;
     } cases[] = {
-        {"6", {1, 22}, {10, 12}, 3}, {"3", {1, 22}, {10, 12}, 3},     {"9", {1, 22}, {10, 12}, 3},
-        {"\x1c", {1, 22}, {10, 12}, 3}, {"4", {22, 1}, {13, 11}, 1}, {"1", {22, 1}, {13, 11}, 1},
-        {"7", {22, 1}, {13, 11}, 1}, {"\x1d", {22, 1}, {13, 11}, 1},
+        {"6", {1, 22}, {10, 12}, 3},    {"3", {1, 22}, {10, 12}, 3},    {"9", {1, 22}, {10, 12}, 3},
+        {"\x1c", {1, 22}, {10, 12}, 3}, {"4", {22, 1}, {13, 11}, 1},    {"1", {22, 1}, {13, 11}, 1},
+        {"7", {22, 1}, {13, 11}, 1},    {"\x1d", {22, 1}, {13, 11}, 1},
     };
     RuntimeHarness h;
     h.run([&] {
@@ -140,10 +140,11 @@ TEST(DrawGoalAndBall, DrawsTheMarkerOfEachGoalSideAndOrientation) {
                 for (int x = 0; x < 400; ++x) {
                     const bool on = on_segment(c.lines[0], x, y) || on_segment(c.lines[1], x, y) ||
                                     on_segment(c.lines[2], x, y);
-                    const platform::Rgb expected = on ? game_test::graphics_colour(9) : game_test::graphics_colour(0);
+                    const platform::Rgb expected =
+                        on ? game_test::graphics_colour(9) : game_test::graphics_colour(0);
                     if (b.pixel(x, y) != expected && wrong++ == 0)
-                        ADD_FAILURE() << "n " << 4 * c.goal_side + c.orientation + 1 << " first wrong pixel " << x
-                                      << "," << y;
+                        ADD_FAILURE() << "n " << 4 * c.goal_side + c.orientation + 1 << " first wrong pixel "
+                                      << x << "," << y;
                 }
             EXPECT_EQ(wrong, 0);
             EXPECT_EQ(game_test::text_at(11, 5, 2), "\x81\x9C") << "the ball";
@@ -244,7 +245,8 @@ TEST(RevealMaze, LeavesOpenCellsAsTheClearedScreenHadThem) {
         ptpn98::reveal_maze();
         for (int r = 0; r <= 23; ++r)
             for (int c = 0; c <= 23; ++c)
-                EXPECT_EQ(game_test::cell_pixel(r, c), game_test::graphics_colour(3 * static_cast<int>(cell(0, r, c))))
+                EXPECT_EQ(game_test::cell_pixel(r, c),
+                          game_test::graphics_colour(3 * static_cast<int>(cell(0, r, c))))
                     << r << "," << c;
     });
 }
@@ -295,9 +297,9 @@ TEST(MazeAnimations, TakeTheirNumberOfDelays) {
         void (*routine)();
         std::uint64_t passes;
     } cases[] = {
-        {"reveal", &ptpn98::reveal_maze, 483},        // delay(1) per cell after the centre
-        {"erase", &ptpn98::erase_maze_spiral, 484},   // delay(1) per cell
-        {"wipe", &ptpn98::wipe_maze, 12 * 5},         // delay(5) per band pair
+        {"reveal", &ptpn98::reveal_maze, 483},            // delay(1) per cell after the centre
+        {"erase", &ptpn98::erase_maze_spiral, 484},       // delay(1) per cell
+        {"wipe", &ptpn98::wipe_maze, 12 * 5},             // delay(5) per band pair
         {"redraw", &ptpn98::redraw_from_centre, 11 * 4},  // delay(4) per row pair
         {"turn", &ptpn98::turn_maze, 0},
         {"redraw after a turn", &ptpn98::redraw_turned_maze, 0},
@@ -331,7 +333,8 @@ TEST(RotateMaze, RedrawsTheTurnedMazeAndKeepsTheOldBallInTheTextLayer) {
         EXPECT_EQ(state().ball_col, 12);
         for (int r = 1; r <= 22; ++r)
             for (int c = 1; c <= 22; ++c)
-                ASSERT_EQ(game_test::cell_pixel(r, c), game_test::graphics_colour(3 * static_cast<int>(cell(1, r, c))));
+                ASSERT_EQ(game_test::cell_pixel(r, c),
+                          game_test::graphics_colour(3 * static_cast<int>(cell(1, r, c))));
         EXPECT_EQ(game_test::text_at(25, 10, 2), "\x81\x9C") << "the ball in its new place";
         EXPECT_EQ(game_test::text_at(21, 11, 2), "\x81\x9C") << "the old ball stays in the text layer";
         EXPECT_EQ(RuntimeHarness::grid().colour(25, 10), 2);

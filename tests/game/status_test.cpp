@@ -40,7 +40,7 @@ TEST(StatusPanel, ShowsTheTitleRoundAndLives) {
         state().lives = 12;
         rt::gosub(&ptpn98::draw_status_panel);
         EXPECT_EQ(text_at(55, 4, 14), "\x82\x71\x82\x6E\x82\x74\x82\x6D\x82\x63   7");  // ＲＯＵＮＤ   7
-        EXPECT_EQ(text_at(55, 7, 14), "\x82\x6B\x82\x68\x82\x65\x82\x64    12");      // ＬＩＦＥ    12
+        EXPECT_EQ(text_at(55, 7, 14), "\x82\x6B\x82\x68\x82\x65\x82\x64    12");        // ＬＩＦＥ    12
         EXPECT_EQ(RuntimeHarness::grid().colour(68, 4), 6);
         EXPECT_EQ(RuntimeHarness::grid().colour(68, 7), 5);
         EXPECT_TRUE(any_pixel_of(5, 430, 10, 620, 46)) << "the short title";
@@ -90,8 +90,8 @@ TEST(AwaitMove, DrawsThePromptTheTimeBallsAndTheCounter) {
             const bool ball = row.size() >= 78 && row.substr(76, 2) == k_ball;
             EXPECT_EQ(ball, j <= allowance) << "allowance " << allowance << " row " << 2 * j + 2;
         }
-        EXPECT_EQ(r.rows_at_up[11].substr(55), std::string("\x82\x73\x82\x68\x82\x6C\x82\x64    ") +
-                                                   (allowance == 10 ? "10" : " 1"));
+        EXPECT_EQ(r.rows_at_up[11].substr(55),
+                  std::string("\x82\x73\x82\x68\x82\x6C\x82\x64    ") + (allowance == 10 ? "10" : " 1"));
         EXPECT_EQ(r.rows_at_up[15].substr(54), "\x89\x45\x89\xF1\x93\x5D or \x8D\xB6\x89\xF1\x93\x5D");
         EXPECT_EQ(r.rows_at_up[17].substr(55), "Hit 4 or 6 Key");
     }
@@ -101,7 +101,7 @@ TEST(AwaitMove, TakesEachTurnKeyAndSwallowsOthers) {
     const struct {
         const char* name;
         const char* key;
-    } turn_keys[] = {{"1", "1"}, {"3", "3"}, {"4", "4"}, {"6", "6"},
+    } turn_keys[] = {{"1", "1"}, {"3", "3"}, {"4", "4"},        {"6", "6"},
                      {"7", "7"}, {"9", "9"}, {"Right", "\x1c"}, {"Left", "\x1d"}};
     for (const auto& k : turn_keys) {
         const PromptRun r = run_prompt(3, {{"5", 1000}, {"a", 2000}, {"Up", 3000}, {k.name, 300'000}});
@@ -125,7 +125,8 @@ TEST(AwaitMove, TimesOutAfterTheAllowanceAndUnderASecondMore) {
 
 TEST(AwaitMove, OtherKeysNeitherStopNorResetTheTimer) {
     const PromptRun quiet = run_prompt(2, {});
-    const PromptRun busy = run_prompt(2, {{"5", 100'000}, {"Enter", 900'000}, {"y", 1'500'000}, {"8", 2'100'000}});
+    const PromptRun busy =
+        run_prompt(2, {{"5", 100'000}, {"Enter", 900'000}, {"y", 1'500'000}, {"8", 2'100'000}});
     EXPECT_EQ(busy.next, Next::miss_time_out);
     EXPECT_EQ(busy.end_us / 1'000'000, quiet.end_us / 1'000'000);
 }
