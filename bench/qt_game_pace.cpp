@@ -16,7 +16,9 @@
 
 namespace {
 
-double now_s() { return static_cast<double>(platform::system_monotonic_us()) / 1e6; }
+double now_s() {
+    return static_cast<double>(platform::system_monotonic_us()) / 1e6;
+}
 
 double cpu_s() {
     rusage u{};
@@ -49,19 +51,22 @@ void observe(ptpn98::Phase p) {
                 g_pace.prompt_cpu = cpu_s();
                 std::printf("delay_unit %.0f\n", static_cast<double>(ptpn98::state().delay_unit));
                 std::printf("title_and_calibration_s %.2f\n", g_pace.round_start - g_pace.start);
-                std::printf("round_start_to_first_fall_s %.2f (spiral reveal included)\n", g_pace.fall - g_pace.round_start);
+                std::printf("round_start_to_first_fall_s %.2f (spiral reveal included)\n",
+                            g_pace.fall - g_pace.round_start);
                 std::printf("first_fall_s %.2f\n", t - g_pace.fall);
             }
             break;
         case Phase::miss:
             if (g_pace.prompt != 0) {
                 const double wall = t - g_pace.prompt;
-                std::printf("move_prompt_s %.2f cpu_percent %.1f\n", wall, 100.0 * (cpu_s() - g_pace.prompt_cpu) / wall);
+                std::printf("move_prompt_s %.2f cpu_percent %.1f\n", wall,
+                            100.0 * (cpu_s() - g_pace.prompt_cpu) / wall);
                 std::fflush(stdout);
                 rt::end(0);
             }
             break;
-        default: break;
+        default:
+            break;
     }
 }
 

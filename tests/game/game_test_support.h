@@ -25,13 +25,28 @@ using Grid = std::array<std::array<int, 24>, 24>;  // [row][column], 1 = wall
 
 // Inside a running body: the state as the start-up leaves it (arrays dimensioned, DATA
 // handed over), with the given delay unit.
+// Called again in the same run, it keeps the arrays (an array is dimensioned once) and
+// zeroes them.
 inline void set_up_program_data(float delay_unit = 1) {
     ptpn98::GameState& s = ptpn98::state();
-    s = ptpn98::GameState{};
-    rt::data_store_init(ptpn98::maze_data());
-    rt::dim(s.grid, {2, 23, 23});
-    rt::dim(s.maze_used, {10});
-    rt::dim(s.maze_code, {44});
+    if (s.grid.descriptor.data == nullptr) {
+        s = ptpn98::GameState{};
+        rt::data_store_init(ptpn98::maze_data());
+        rt::dim(s.grid, {2, 23, 23});
+        rt::dim(s.maze_used, {10});
+        rt::dim(s.maze_code, {44});
+    } else {
+        ptpn98::GameState fresh;
+        fresh.grid = s.grid;
+        fresh.maze_used = s.maze_used;
+        fresh.maze_code = s.maze_code;
+        s = fresh;
+        for (int l = 0; l <= 2; ++l)
+            for (int r = 0; r <= 23; ++r)
+                for (int c = 0; c <= 23; ++c) rt::at(s.grid, {double(l), double(r), double(c)}) = 0;
+        for (int i = 0; i <= 10; ++i) rt::at(s.maze_used, {double(i)}) = 0;
+        for (int i = 0; i <= 44; ++i) rt::at(s.maze_code, {double(i)}) = 0;
+    }
     s.delay_unit = delay_unit;
 }
 
