@@ -9,14 +9,14 @@ namespace ptpn98 {
 void delay_pass() {
     const double last = state().delay_unit;
     rt::statement(); for (float k = 1; k <= last;) {                    // FOR k = 1 TO delay_unit
-        rt::statement(); k = rt::store(k + 1.0);                        // NEXT k
+        rt::statement(); k = rt::next(k);                        // NEXT k
     }
 }
 
 void delay(double n) {
     rt::statement(); for (float d = 1; d <= n;) {                       // FOR d = 1 TO n
         delay_pass();
-        rt::statement(); d = rt::store(d + 1.0);                        // NEXT d
+        rt::statement(); d = rt::next(d);                        // NEXT d
     }
 }
 

@@ -73,7 +73,7 @@ void choose_maze() {
     rt::statement(); if (rt::mod(s.round_no, 6) == 1 && s.round_no > 19) {
         rt::statement(); for (float j = 1; j <= 10;) {                  // FOR j = 1 TO 10
             rt::statement(); rt::at(s.maze_used, {j}) = 0;
-            rt::statement(); j = rt::store(j + 1.0);                    // NEXT j
+            rt::statement(); j = rt::next(j);                    // NEXT j
         }
     }
     rt::line(24);
@@ -124,7 +124,7 @@ void load_maze() {
         rt::line(210);
         rt::statement(); rt::at(s.maze_code, {i}) = v;
         rt::line(211);
-        rt::statement(); i = rt::store(i + 1.0);                        // NEXT i
+        rt::statement(); i = rt::next(i);                        // NEXT i
     }
     rt::line(212);
     rt::statement(); s.goal_side = rt::at(s.maze_code, {44});
@@ -151,13 +151,13 @@ void load_maze() {
                 rt::line(220);
                 rt::statement(); rt::at(s.grid, {2, r + 1.0, column}) = v;
                 rt::line(221);
-                rt::statement(); b = rt::store(b + 1.0);                // NEXT b
+                rt::statement(); b = rt::next(b);                // NEXT b
             }
             rt::line(222);
-            rt::statement(); h = rt::store(h + 1.0);                    // NEXT h
+            rt::statement(); h = rt::next(h);                    // NEXT h
         }
         rt::line(223);
-        rt::statement(); r = rt::store(r + 1.0);                        // NEXT r
+        rt::statement(); r = rt::next(r);                        // NEXT r
     }
     rt::line(224);
     rt::statement(); rt::return_();
@@ -170,9 +170,9 @@ void restore_maze() {
     rt::statement(); for (float row = 1; row <= 22;) {                  // FOR row = 1 TO 22
         rt::statement(); for (float column = 1; column <= 22;) {        // FOR column = 1 TO 22
             rt::statement(); rt::at(s.grid, {0, row, column}) = rt::at(s.grid, {2, row, column});
-            rt::statement(); column = rt::store(column + 1.0);          // NEXT column
+            rt::statement(); column = rt::next(column);          // NEXT column
         }
-        rt::statement(); row = rt::store(row + 1.0);                    // NEXT row
+        rt::statement(); row = rt::next(row);                    // NEXT row
     }
 }
 

@@ -51,7 +51,7 @@ void reveal_maze() {
             rt::line(42);
             rt::statement(); if (count == 484) { rt::statement(); return; }   // GOTO 50
             rt::line(43);
-            rt::statement(); step = rt::store(step + 1.0);              // NEXT step
+            rt::statement(); step = rt::next(step);              // NEXT step
         }
         rt::line(44);
         rt::statement(); direction = rt::store(rt::mod(direction + 1.0, 4));
@@ -176,9 +176,9 @@ void turn_maze() {
                 rt::statement();
                 rt::at(s.grid, {s.layer, row, column}) = rt::at(s.grid, {old_layer, column, 23.0 - row});
                 rt::line(86);
-                rt::statement(); column = rt::store(column + 1.0);      // NEXT column
+                rt::statement(); column = rt::next(column);      // NEXT column
             }
-            rt::statement(); row = rt::store(row + 1.0);                // NEXT row
+            rt::statement(); row = rt::next(row);                // NEXT row
         }
         rt::line(87);
         rt::statement(); s.orientation = rt::store(rt::mod(s.orientation + 1.0, 4));
@@ -195,9 +195,9 @@ void turn_maze() {
             rt::statement();
             rt::at(s.grid, {s.layer, row, column}) = rt::at(s.grid, {old_layer, 23.0 - column, row});
             rt::line(80);
-            rt::statement(); column = rt::store(column + 1.0);          // NEXT column
+            rt::statement(); column = rt::next(column);          // NEXT column
         }
-        rt::statement(); row = rt::store(row + 1.0);                    // NEXT row
+        rt::statement(); row = rt::next(row);                    // NEXT row
     }
     rt::line(81);
     rt::statement(); s.orientation = rt::store(rt::mod(s.orientation + 3.0, 4));
@@ -224,7 +224,7 @@ void redraw_turned_maze() {
                 rt::statement(); cell_box(row, column, 3);
             }
             rt::line(93);
-            rt::statement(); column = rt::store(column + 1.0);          // NEXT column
+            rt::statement(); column = rt::next(column);          // NEXT column
         }
         rt::line(94);
         rt::statement(); if (s.ball_row == row) {
@@ -234,7 +234,7 @@ void redraw_turned_maze() {
             rt::statement(); color(1);
         }
         rt::line(95);
-        rt::statement(); row = rt::store(row + 1.0);                    // NEXT row
+        rt::statement(); row = rt::next(row);                    // NEXT row
     }
 }
 
@@ -255,7 +255,7 @@ void wipe_maze() {
         rt::line(109);
         delay(5);
         rt::line(110);
-        rt::statement(); i = rt::store(i + 1.0);                        // NEXT i
+        rt::statement(); i = rt::next(i);                        // NEXT i
     }
 }
 
@@ -271,12 +271,12 @@ void redraw_from_centre() {
             rt::line(119);
             rt::statement(); cell_box(11.0 + j, column, 3.0 * rt::at(s.grid, {s.layer, 11.0 + j, column}));
             rt::line(120);
-            rt::statement(); column = rt::store(column + 1.0);          // NEXT column
+            rt::statement(); column = rt::next(column);          // NEXT column
         }
         rt::line(121);
         delay(4);
         rt::line(122);
-        rt::statement(); j = rt::store(j + 1.0);                        // NEXT j
+        rt::statement(); j = rt::next(j);                        // NEXT j
     }
 }
 
@@ -314,7 +314,7 @@ void erase_maze_spiral() {
             rt::line(153);
             rt::statement(); if (count == 484) { rt::statement(); return; }   // GOTO 158
             rt::line(154);
-            rt::statement(); step = rt::store(step + 1.0);              // NEXT step
+            rt::statement(); step = rt::next(step);              // NEXT step
         }
         rt::line(155);
         rt::statement(); direction = rt::store(rt::mod(direction + 1.0, 4));

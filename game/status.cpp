@@ -42,7 +42,7 @@ void draw_time_balls() {
         rt::statement(); color(4);
         rt::statement(); print(k_ball);
         rt::line(194);
-        rt::statement(); j = rt::store(j + 1.0);                        // NEXT j
+        rt::statement(); j = rt::next(j);                        // NEXT j
     }
     rt::statement(); rt::return_();
 }
@@ -142,7 +142,7 @@ void blank_move_prompt() {
     rt::statement(); for (float j = 1; j <= 10;) {                      // FOR j = 1 TO 10
         rt::statement(); locate(76, 2.0 * j + 2.0);
         rt::statement(); print(k_two_blanks);
-        rt::statement(); j = rt::store(j + 1.0);                        // NEXT j
+        rt::statement(); j = rt::next(j);                        // NEXT j
     }
 }
 
@@ -222,7 +222,7 @@ Next game_over() {
         rt::statement(); locate(29, 2.0 * j);
         rt::statement(); color(8.0 - j);
         rt::statement(); print(k_game_over);
-        rt::statement(); j = rt::store(j + 1.0);                        // NEXT j
+        rt::statement(); j = rt::next(j);                        // NEXT j
     }
     rt::line(163);
     rt::statement(); color(7);
@@ -250,7 +250,7 @@ Next game_over() {
     rt::line(168);
     rt::statement(); for (float j = 0; j <= 10;) {                      // FOR j = 0 TO 10
         rt::statement(); rt::at(s.maze_used, {j}) = 0;
-        rt::statement(); j = rt::store(j + 1.0);                        // NEXT j
+        rt::statement(); j = rt::next(j);                        // NEXT j
     }
     rt::line(169);
     rt::statement(); return Next::game_start;                           // GOTO 19
@@ -268,7 +268,7 @@ void congratulation() {
         rt::statement(); locate(25, 2.0 * j + 2.0);
         rt::statement(); color(j);
         rt::statement(); print(k_congratulation);
-        rt::statement(); j = rt::store(j + 1.0);                        // NEXT j
+        rt::statement(); j = rt::next(j);                        // NEXT j
     }
     rt::line(172);
     rt::statement(); color(4);

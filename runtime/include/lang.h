@@ -53,6 +53,15 @@ void check_float();
 // range: error 6).
 float store(double value);
 
+// NEXT: the loop counter plus its step, as a checked store. Two numbers below 1e38 in
+// magnitude add without raising any floating-point error flag, and every operation before
+// was checked already, so that sum needs no look at the flags.
+inline float next(float counter, double step = 1.0) {
+    if (counter < 1e38f && counter > -1e38f && step < 1e38 && step > -1e38)
+        return static_cast<float>(counter + step);
+    return store(counter + step);
+}
+
 // Conversions, rounding half away from zero and range-checked (error 6).
 std::int16_t to_int16(double value);
 std::int32_t to_int32(double value);
