@@ -1,6 +1,8 @@
 // The run loop and the repaint, measured inside a running program on the headless backend.
 #include <benchmark/benchmark.h>
 
+#include "in_program.h"
+
 #include "host.h"
 #include "host/prologue.h"
 #include "host/registers.h"
@@ -47,23 +49,8 @@ void BM_FullRepaintDoubleByteGrid(benchmark::State& state) {
 }
 BENCHMARK(BM_FullRepaintDoubleByteGrid)->Unit(benchmark::kMicrosecond);
 
-int g_argc = 0;
-char** g_argv = nullptr;
-
-void run_benchmarks() {
-    benchmark::Initialize(&g_argc, g_argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    g_argc = argc;
-    g_argv = argv;
-    platform::headless::HeadlessBackend backend;
-    platform::init_window_system(backend);
-    const int code = rt::host::start_program(&run_benchmarks, platform::Show::normal);
-    platform::shutdown_window_system();
-    return code;
+    return bench_support::run_in_program(argc, argv);
 }

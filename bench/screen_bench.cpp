@@ -2,6 +2,8 @@
 // the cursor into the window and the grid, and the maze cell box on both surfaces.
 #include <benchmark/benchmark.h>
 
+#include "in_program.h"
+
 #include "host/registers.h"
 #include "host/startup.h"
 #include "host/window_record.h"
@@ -49,23 +51,8 @@ void BM_LineFilledBox16x18(benchmark::State& state) {
 }
 BENCHMARK(BM_LineFilledBox16x18);
 
-int g_argc = 0;
-char** g_argv = nullptr;
-
-void run_benchmarks() {
-    benchmark::Initialize(&g_argc, g_argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    g_argc = argc;
-    g_argv = argv;
-    platform::headless::HeadlessBackend backend;
-    platform::init_window_system(backend);
-    const int code = rt::host::start_program(&run_benchmarks, platform::Show::normal);
-    platform::shutdown_window_system();
-    return code;
+    return bench_support::run_in_program(argc, argv);
 }

@@ -1,6 +1,7 @@
 #include "lang/random.h"
 
 #include <bit>
+#include <cmath>
 
 #include "lang.h"
 

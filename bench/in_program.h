@@ -1,0 +1,33 @@
+#pragma once
+
+// Runs the registered benchmarks as the program body of a running program on the headless
+// backend, so that statements find their main window, key queue and string heap.
+
+#include <benchmark/benchmark.h>
+
+#include "host/startup.h"
+#include "platform/headless/headless_backend.h"
+#include "platform/window_system.h"
+
+namespace bench_support {
+
+inline int g_argc = 0;
+inline char** g_argv = nullptr;
+
+inline void run_registered_benchmarks() {
+    benchmark::Initialize(&g_argc, g_argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+}
+
+inline int run_in_program(int argc, char** argv) {
+    g_argc = argc;
+    g_argv = argv;
+    platform::headless::HeadlessBackend backend;
+    platform::init_window_system(backend);
+    const int code = rt::host::start_program(&run_registered_benchmarks, platform::Show::normal);
+    platform::shutdown_window_system();
+    return code;
+}
+
+}  // namespace bench_support
