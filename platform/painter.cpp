@@ -4,6 +4,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <utility>
 #include <vector>
 
@@ -426,7 +429,13 @@ void Painter::copy_from(const Surface& src, const Rect& dst, Point src_origin) {
         for (int row = 0; row < to.height(); ++row) {
             std::uint32_t* __restrict d = m_surface->row(to.top + row) + to.left;
             const std::uint32_t* __restrict s = src.row(from.top + row) + from.left;
-            for (int x = 0; x < w; ++x) d[x] = s[x];
+            int x = 0;
+#if defined(__SSE2__)
+            for (; x + 4 <= w; x += 4)
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x),
+                                 _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x)));
+#endif
+            for (; x < w; ++x) d[x] = s[x];
         }
         m_surface->add_damage(to);
         return;

@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/painter.h"
 #include "platform/sjis.h"
@@ -62,16 +65,42 @@ void paint_mask_row(std::uint32_t* __restrict d, const std::uint8_t* __restrict 
     }
 }
 
-// Ink of one row given as bits (bit 0 = the first pixel): runs of set bits become fills.
-void blend_bits_row(std::uint32_t* d, std::uint64_t bits, Rgb ink) {
-    while (bits != 0) {
-        const int start = __builtin_ctzll(bits);
-        const std::uint64_t from_start = bits >> start;
-        const int length = ~from_start == 0 ? 64 - start : __builtin_ctzll(~from_start);
-        std::fill_n(d + start, length, ink);
-        if (start + length >= 64) break;
-        bits &= ~((length == 64 ? ~std::uint64_t{0} : ((std::uint64_t{1} << length) - 1)) << start);
+// For each 8-bit piece of a mask row, a select mask per pixel (all ones where the bit is
+// set), so that eight pixels blend without branches.
+struct alignas(16) PixelMasks {
+    std::uint32_t m[256][8];
+};
+constexpr PixelMasks make_pixel_masks() {
+    PixelMasks p{};
+    for (int b = 0; b < 256; ++b)
+        for (int i = 0; i < 8; ++i) p.m[b][i] = ((b >> i) & 1) != 0 ? 0xFFFFFFFFu : 0u;
+    return p;
+}
+constexpr PixelMasks pixel_masks = make_pixel_masks();
+
+// Ink of one row of `width` pixels given as bits (bit 0 = the first pixel).
+void blend_bits_row(std::uint32_t* __restrict d, std::uint64_t bits, int width, Rgb ink) {
+    int x = 0;
+#if defined(__SSE2__)
+    const __m128i ink4 = _mm_set1_epi32(static_cast<int>(ink));
+#endif
+    for (; x + 8 <= width; x += 8) {
+        const unsigned piece = static_cast<unsigned>(bits >> x) & 0xFFu;
+        if (piece == 0) continue;
+        const std::uint32_t* k = pixel_masks.m[piece];
+#if defined(__SSE2__)
+        for (int half = 0; half < 8; half += 4) {
+            auto* p = reinterpret_cast<__m128i*>(d + x + half);
+            const __m128i select = _mm_load_si128(reinterpret_cast<const __m128i*>(k + half));
+            const __m128i old = _mm_loadu_si128(p);
+            _mm_storeu_si128(p, _mm_or_si128(_mm_andnot_si128(select, old), _mm_and_si128(select, ink4)));
+        }
+#else
+        for (int i = 0; i < 8; ++i) d[x + i] = (d[x + i] & ~k[i]) | (ink & k[i]);
+#endif
     }
+    for (; x < width; ++x)
+        if (((bits >> x) & 1u) != 0) d[x] = ink;
 }
 
 // Whether a mask row has any ink; empty rows leave the surface unread.
@@ -151,7 +180,7 @@ void Painter::draw_text(Point p, std::string_view sjis) {
                 for (int y = dev.top; y < dev.bottom; ++y) {
                     const std::uint64_t bits =
                         (g.row_bits[static_cast<std::size_t>(my + y - dev.top)] >> mx) & keep;
-                    if (bits != 0) blend_bits_row(m_surface->row(y) + dev.left, bits, ink);
+                    if (bits != 0) blend_bits_row(m_surface->row(y) + dev.left, bits, w, ink);
                 }
             } else {
                 for (int y = dev.top; y < dev.bottom; ++y) {
