@@ -161,29 +161,31 @@ Rect Painter::to_device_clipped(const Rect& r) const {
     return to_device(r).intersect(device_window());
 }
 
-void Painter::paint_span(int x, int y, int count, Rgb colour) {
-    std::uint32_t* d = m_surface->row(y) + x;
+void Painter::paint_rows(int x, int top, int bottom, int count, Rgb colour) {
     colour &= colour_bits;
-    // Copy is by far the most common operation: test it before the others.
-    if (m_state.rop == RasterOp::copy_pen) {
-        fill_pixels(d, count, colour);
-        return;
-    }
-    switch (m_state.rop) {
-        case RasterOp::copy_pen:
-            return;
-        case RasterOp::mask_pen:
-            for (int i = 0; i < count; ++i) d[i] &= colour;
-            return;
-        case RasterOp::merge_pen:
-            for (int i = 0; i < count; ++i) d[i] |= colour;
-            return;
-        case RasterOp::xor_pen:
-            for (int i = 0; i < count; ++i) d[i] ^= colour;
-            return;
-        case RasterOp::invert:
-            for (int i = 0; i < count; ++i) d[i] = ~d[i] & colour_bits;
-            return;
+    for (int y = top; y < bottom; ++y) {
+        std::uint32_t* d = m_surface->row(y) + x;
+        // Copy is by far the most common operation: test it before the others.
+        if (m_state.rop == RasterOp::copy_pen) {
+            fill_pixels(d, count, colour);
+            continue;
+        }
+        switch (m_state.rop) {
+            case RasterOp::copy_pen:
+                break;
+            case RasterOp::mask_pen:
+                for (int i = 0; i < count; ++i) d[i] &= colour;
+                break;
+            case RasterOp::merge_pen:
+                for (int i = 0; i < count; ++i) d[i] |= colour;
+                break;
+            case RasterOp::xor_pen:
+                for (int i = 0; i < count; ++i) d[i] ^= colour;
+                break;
+            case RasterOp::invert:
+                for (int i = 0; i < count; ++i) d[i] = ~d[i] & colour_bits;
+                break;
+        }
     }
 }
 
@@ -382,7 +384,7 @@ void Painter::draw_rectangle(const Rect& r) {
         brush.kind == BrushKind::none ? Run{0, 0} : clipped(left_pen_end + 1, right_pen_start - 1);
     const Run right_pen = clipped(right_pen_start, outer_right);
     if (whole_rows) {
-        for (int y = window.top; y < window.bottom; ++y) paint_span(full.left, y, full.count, pen.colour);
+        paint_rows(full.left, window.top, window.bottom, full.count, pen.colour);
         m_surface->add_damage(window);
         return;
     }

@@ -95,7 +95,9 @@ public:
 private:
     // Applies the raster operation to a horizontal run of device pixels (already clipped);
     // the only place that knows the operations. Copy is a plain fill.
-    void paint_span(int x, int y, int count, Rgb colour);
+    void paint_span(int x, int y, int count, Rgb colour) { paint_rows(x, y, y + 1, count, colour); }
+    // The same run on each row from top to bottom (exclusive): a box of one colour.
+    void paint_rows(int x, int top, int bottom, int count, Rgb colour);
     // Logical rectangle to device, intersected with the clip and the surface.
     Rect to_device_clipped(const Rect& r) const;
     // Logical rectangle to device, not clipped.

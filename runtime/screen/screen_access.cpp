@@ -108,7 +108,13 @@ namespace {
 // Rounds a single to the nearest 32-bit integer, ties to even; nothing when out of range.
 std::optional<std::int32_t> round_to_int32(float v) {
     if (!std::isfinite(v)) return std::nullopt;
-    const float r = std::nearbyint(v);  // the default rounding mode is to nearest, ties to even
+    // Ties to even without a library call: below 2^23 adding and taking away 2^23 rounds in
+    // the default mode; larger singles are whole already.
+    float r = v;
+    if (std::fabs(v) < 8388608.0f) {
+        const float big = std::copysign(8388608.0f, v);
+        r = (v + big) - big;
+    }
     if (r < -2147483648.0f || r >= 2147483648.0f) return std::nullopt;
     return static_cast<std::int32_t>(r);
 }
