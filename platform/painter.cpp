@@ -428,9 +428,9 @@ void Painter::copy_from(const Surface& src, const Rect& dst, Point src_origin) {
     if (&src != m_surface && to.width() <= 16) {
         // A few cells: copied inline, without a library call per row.
         const int w = to.width();
-        for (int row = 0; row < to.height(); ++row) {
-            std::uint32_t* __restrict d = m_surface->row(to.top + row) + to.left;
-            const std::uint32_t* __restrict s = src.row(from.top + row) + from.left;
+        std::uint32_t* d = m_surface->row(to.top) + to.left;
+        const std::uint32_t* s = src.row(from.top) + from.left;
+        for (int row = 0; row < to.height(); ++row, d += m_surface->width(), s += src.width()) {
             int x = 0;
 #if defined(__SSE2__)
             for (; x + 4 <= w; x += 4)

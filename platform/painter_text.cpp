@@ -78,6 +78,23 @@ constexpr PixelMasks make_pixel_masks() {
 }
 constexpr PixelMasks pixel_masks = make_pixel_masks();
 
+// Eight pixels from one 8-bit piece of a mask row.
+inline void blend_piece(std::uint32_t* __restrict d, unsigned piece, Rgb ink) {
+    if (piece == 0) return;
+    const std::uint32_t* k = pixel_masks.m[piece];
+#if defined(__SSE2__)
+    const __m128i ink4 = _mm_set1_epi32(static_cast<int>(ink));
+    for (int half = 0; half < 8; half += 4) {
+        auto* p = reinterpret_cast<__m128i*>(d + half);
+        const __m128i select = _mm_load_si128(reinterpret_cast<const __m128i*>(k + half));
+        _mm_storeu_si128(
+            p, _mm_or_si128(_mm_andnot_si128(select, _mm_loadu_si128(p)), _mm_and_si128(select, ink4)));
+    }
+#else
+    for (int i = 0; i < 8; ++i) d[i] = (d[i] & ~k[i]) | (ink & k[i]);
+#endif
+}
+
 // Ink of one row of `width` pixels given as bits (bit 0 = the first pixel).
 void blend_bits_row(std::uint32_t* __restrict d, std::uint64_t bits, int width, Rgb ink) {
     int x = 0;
@@ -175,7 +192,16 @@ void Painter::draw_text(Point p, std::string_view sjis) {
                 damage = damage.unite(cell);
             }
             const int w = dev.width();
-            if (!g.row_bits.empty() && w > 0) {
+            if (!g.row_bits.empty() && mx == 0 && w == g.width && (w == 8 || w == 16)) {
+                // The whole of a text cell's glyph: one or two pieces per row.
+                const int stride = m_surface->width();
+                std::uint32_t* d = m_surface->row(dev.top) + dev.left;
+                const std::uint64_t* bits = g.row_bits.data() + my;
+                for (int y = dev.top; y < dev.bottom; ++y, d += stride, ++bits) {
+                    blend_piece(d, static_cast<unsigned>(*bits) & 0xFFu, ink);
+                    if (w == 16) blend_piece(d + 8, static_cast<unsigned>(*bits >> 8) & 0xFFu, ink);
+                }
+            } else if (!g.row_bits.empty() && w > 0) {
                 const std::uint64_t keep = w >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << w) - 1;
                 for (int y = dev.top; y < dev.bottom; ++y) {
                     const std::uint64_t bits =
