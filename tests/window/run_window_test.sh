@@ -7,7 +7,8 @@
 #                    [--key KEYS | --key-to TITLE KEYS | --grab-key KEYS | --click X Y BUTTON
 #                     | --expect LINE]... [--reject LINE]... -- PROGRAM [ARGS...]
 #
-# The steps run in order. --expect waits (a few seconds) for a line on standard output;
+# The steps run in order. --expect waits (5 seconds, or what the last --expect-wait SECONDS
+# says) for a line on standard output;
 # --reject lines must not appear by the end. --key sends xdotool key names (e.g. "ctrl+c",
 # "KP_4") to the window, --key-to to another window of the program (a message box) by title,
 # --grab-key to whatever holds the keyboard (an open menu); --click clicks at a point of the
@@ -29,6 +30,7 @@ while [[ $# -gt 0 ]]; do
         --title) title=$2; shift 2 ;;
         --size) size=$2; shift 2 ;;
         --expect) steps+=("expect:$2"); shift 2 ;;
+        --expect-wait) steps+=("wait:$2"); shift 2 ;;
         --key) steps+=("key:$2"); shift 2 ;;
         --key-to) steps+=("keyto:$2|$3"); shift 3 ;;
         --grab-key) steps+=("grabkey:$2"); shift 2 ;;
@@ -78,10 +80,14 @@ if [[ -n $size ]]; then
     grep -q "Position: 0,0 " <<<"$geometry" || fail "window is not at the screen's top-left"
 fi
 
+expect_seconds=5
 for step in "${steps[@]}"; do
     case $step in
+        wait:*)
+            expect_seconds=${step#wait:}
+            ;;
         expect:*)
-            wait_for_line "$work/stdout" "${step#expect:}" 5 || fail "no line '${step#expect:}'"
+            wait_for_line "$work/stdout" "${step#expect:}" "$expect_seconds" || fail "no line '${step#expect:}'"
             ;;
         key:*)
             # shellcheck disable=SC2086
