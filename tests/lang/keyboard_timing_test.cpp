@@ -7,17 +7,14 @@
 #include "lang/keyboard_timing.h"
 #include "lang/string_ops.h"
 #include "support/runtime_harness.h"
+#include "support/string_fixture.h"
 
 namespace {
 
-using test_support::RuntimeHarness;
+using test_support::pop_text;
+using test_support::push_text;
 
-std::string pop_text() {
-    const rt::StringDescriptor s = rt::lang::pop_string();
-    std::string text(s.data == nullptr ? "" : std::string(s.data, s.length));
-    rt::lang::release_if_temporary(s);
-    return text;
-}
+using test_support::RuntimeHarness;
 
 TEST(Inkey, ReturnsTheEmptyStringAtOnceWhenNoKeyWaits) {
     RuntimeHarness h;

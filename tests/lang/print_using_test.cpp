@@ -12,8 +12,12 @@
 #include "lang/string_stack.h"
 #include "screen.h"
 #include "support/runtime_harness.h"
+#include "support/string_fixture.h"
 
 namespace {
+
+using test_support::pop_text;
+using test_support::push_text;
 
 using test_support::RuntimeHarness;
 
@@ -34,10 +38,6 @@ Cursor cursor() {
 
 void locate(int col, int row) {
     rt::locate(0, col, row, 0, rt::locate_column | rt::locate_row);
-}
-
-void push_text(const std::string& s) {
-    rt::lang::make_temporary(static_cast<std::uint32_t>(s.size()), s.data());
 }
 
 void start(const std::string& format) {

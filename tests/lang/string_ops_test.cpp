@@ -14,8 +14,13 @@
 #include "lang/string_heap.h"
 #include "lang/string_stack.h"
 #include "support/runtime_harness.h"
+#include "support/string_fixture.h"
 
 namespace {
+
+using test_support::live_blocks;
+using test_support::pop_text;
+using test_support::push_text;
 
 using rt::StringOrder;
 using rt::host::site;
@@ -24,32 +29,8 @@ using rt::lang::string_stack;
 using rt::lang::StringDescriptor;
 using rt::lang::StringHeap;
 
-class StringOps : public ::testing::Test {
+class StringOps : public test_support::StringTest {
 protected:
-    // A headless backend for the error report that every raise runs; no window is open.
-    test_support::RuntimeHarness m_harness;
-
-    void SetUp() override {
-        rt::host::reset_error_state_for_tests();
-        rt::lang::release_strings();
-    }
-    void TearDown() override {
-        rt::lang::release_strings();
-        rt::host::reset_error_state_for_tests();
-    }
-
-    static void push_text(const std::string& s) {
-        rt::lang::make_temporary(static_cast<std::uint32_t>(s.size()), s.data());
-    }
-
-    // Pops the result of an operation as text, releasing it.
-    static std::string pop_text() {
-        const StringDescriptor s = rt::lang::pop_string();
-        std::string text = s.length == 0 ? std::string() : std::string(s.data, s.length);
-        rt::lang::release_if_temporary(s);
-        return text;
-    }
-
     static std::string text(const StringDescriptor& v) {
         return v.length == 0 ? "" : std::string(v.data, v.length);
     }
@@ -62,13 +43,6 @@ protected:
         }
         EXPECT_EQ(v.kind, rt::string_kind::variable);
         EXPECT_EQ(StringHeap::header_of(v.data).owner, &v);
-    }
-
-    static std::size_t live_blocks() {
-        std::size_t n = 0;
-        string_heap().for_each_block(
-            [&](const StringHeap::BlockHeader& h, const char*) { n += h.owner != nullptr; });
-        return n;
     }
 
     static void expect_error(const std::function<void()>& op, std::uint16_t number, std::uint32_t at) {

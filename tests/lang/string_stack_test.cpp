@@ -10,35 +10,20 @@
 #include "lang/string_heap.h"
 #include "lang/string_ops.h"
 #include "support/runtime_harness.h"
+#include "support/string_fixture.h"
 
 namespace {
+
+using test_support::live_blocks;
+using test_support::pop_text;
+using test_support::push_text;
 
 using rt::lang::string_heap;
 using rt::lang::string_stack;
 using rt::lang::StringDescriptor;
 using rt::lang::StringHeap;
 
-class StringStackTest : public ::testing::Test {
-protected:
-    // A headless backend for the error report that every raise runs; no window is open.
-    test_support::RuntimeHarness m_harness;
-
-    void SetUp() override {
-        rt::host::reset_error_state_for_tests();
-        rt::lang::release_strings();
-    }
-    void TearDown() override {
-        rt::lang::release_strings();
-        rt::host::reset_error_state_for_tests();
-    }
-
-    static std::size_t live_blocks() {
-        std::size_t n = 0;
-        string_heap().for_each_block(
-            [&](const StringHeap::BlockHeader& h, const char*) { n += h.owner != nullptr; });
-        return n;
-    }
-};
+using StringStackTest = test_support::StringTest;
 
 constexpr StringDescriptor k_word = rt::string_constant("word");
 

@@ -12,8 +12,13 @@
 #include "lang/string_heap.h"
 #include "lang/string_ops.h"
 #include "lang/string_stack.h"
+#include "support/string_fixture.h"
 
 namespace {
+
+using test_support::live_blocks;
+using test_support::pop_text;
+using test_support::push_text;
 
 using rt::host::site;
 using rt::lang::string_heap;
@@ -22,28 +27,7 @@ using rt::lang::StringDescriptor;
 using rt::lang::StringHeap;
 using rt::lang::val_operation;
 
-class Val : public ::testing::Test {
-protected:
-    void SetUp() override {
-        rt::host::reset_error_state_for_tests();
-        rt::lang::release_strings();
-    }
-    void TearDown() override {
-        rt::lang::release_strings();
-        rt::host::reset_error_state_for_tests();
-    }
-
-    static void push_text(const std::string& s) {
-        rt::lang::make_temporary(static_cast<std::uint32_t>(s.size()), s.data());
-    }
-
-    static std::size_t live_blocks() {
-        std::size_t n = 0;
-        string_heap().for_each_block(
-            [&](const StringHeap::BlockHeader& h, const char*) { n += h.owner != nullptr; });
-        return n;
-    }
-};
+using Val = test_support::StringTest;
 
 TEST_F(Val, Table) {
     struct Case {
