@@ -14,13 +14,6 @@ using platform::Rgb;
 using platform::rgb;
 using rt::screen::ByteClass;
 
-constexpr Rgb blue = rgb(0, 0, 255);
-constexpr Rgb red = rgb(255, 0, 0);
-
-rt::screen::Target main_target() {
-    return *rt::screen::resolve_object(0, rt::screen::accepts_window, 0x57);
-}
-
 void fill_grid(std::uint8_t ch) {
     for (int r = 0; r < 24; ++r)
         for (int c = 0; c < 80; ++c) RuntimeHarness::grid().put(c, r, ch, 3, 0, ByteClass::single);

@@ -15,13 +15,6 @@ using platform::Rgb;
 using platform::rgb;
 using rt::screen::ByteClass;
 
-constexpr Rgb blue = rgb(0, 0, 255);
-constexpr Rgb red = rgb(255, 0, 0);
-
-rt::screen::Target main_target() {
-    return *rt::screen::resolve_object(0, rt::screen::accepts_window, 0x57);
-}
-
 int write(const std::string& bytes) {
     return rt::screen::console_write(main_target(), bytes);
 }

@@ -5,14 +5,15 @@
 #include "platform/painter.h"
 #include "platform/window_system.h"
 #include "screen/screen_access.h"
+#include "screen/screen_test_support.h"
 #include "support/image_compare.h"
 #include "support/runtime_harness.h"
 
 namespace {
 
+using screen_test::blue;
+using screen_test::white;
 using test_support::RuntimeHarness;
-constexpr platform::Rgb blue = platform::rgb(0, 0, 255);
-constexpr platform::Rgb white = platform::rgb(255, 255, 255);
 
 void put_text(int col, int row, const char* text, int colour, int function) {
     for (int i = 0; text[i] != 0; ++i)
@@ -21,24 +22,13 @@ void put_text(int col, int row, const char* text, int colour, int function) {
 }
 
 void expose(RuntimeHarness& h) {
-    platform::NativeEvent e;
-    e.kind = platform::NativeEvent::Kind::expose;
-    e.window = RuntimeHarness::main_window();
-    h.backend().push(e);
-    test_support::pump_once();
+    screen_test::send_window_event(h, platform::NativeEvent::Kind::expose);
 }
 
 // What the screen should show: the bitmap with the given text drawn over it by the font.
 platform::Surface expected_screen(const platform::Surface& bitmap, platform::Point at, const char* text,
                                   platform::Rgb glyphs, std::optional<platform::Rgb> cells) {
-    platform::Surface want = bitmap;
-    platform::Painter p(want);
-    p.state().font = platform::system_fixed_font();
-    p.state().text_colour = glyphs;
-    p.state().back_mode = cells ? platform::BackMode::opaque : platform::BackMode::transparent;
-    if (cells) p.state().back_colour = *cells;
-    p.draw_text(at, text);
-    return want;
+    return screen_test::with_text(bitmap, at, text, glyphs, cells);
 }
 
 TEST(Repaint, PutsTextOverGraphicsAndLetsGraphicsShowBetweenStrokes) {

@@ -10,6 +10,7 @@
 #include "platform/painter.h"
 #include "platform/surface.h"
 #include "platform/window_system.h"
+#include "screen/screen_access.h"
 #include "screen/text_grid.h"
 #include "support/runtime_harness.h"
 
@@ -19,6 +20,13 @@ using test_support::RuntimeHarness;
 
 constexpr platform::Rgb black = platform::rgb(0, 0, 0);
 constexpr platform::Rgb white = platform::rgb(255, 255, 255);
+constexpr platform::Rgb blue = platform::rgb(0, 0, 255);
+constexpr platform::Rgb red = platform::rgb(255, 0, 0);
+
+// The main window as the console's target.
+inline rt::screen::Target main_target() {
+    return *rt::screen::resolve_object(0, rt::screen::accepts_window, 0x57);
+}
 
 // Fills the window's picture and the backing bitmap alike, as graphics drawn earlier would.
 inline void fill_both(const platform::Rect& r, platform::Rgb colour) {
