@@ -128,23 +128,19 @@ void step_segment(Point a, Point b, const Rect& window, Skip&& skip, Plot&& plot
     skip(d_major - 1 - last);
 }
 
-// A plain fill made of 16-byte stores, the last ones overlapping, so that short runs such as
+// A plain fill made of 16-byte stores, the last one overlapping, so that short runs such as
 // the 16-pixel rows of a maze cell need no loop for their remainder.
 inline void fill_pixels(std::uint32_t* d, int count, Rgb colour) {
-    const std::uint32_t quad[4] = {colour, colour, colour, colour};
-    if (count >= 8) {
-        for (int i = 0; i + 8 < count; i += 8) {
-            std::memcpy(d + i, quad, sizeof quad);
-            std::memcpy(d + i + 4, quad, sizeof quad);
-        }
-        std::memcpy(d + count - 8, quad, sizeof quad);
-        std::memcpy(d + count - 4, quad, sizeof quad);
-    } else if (count >= 4) {
-        std::memcpy(d, quad, sizeof quad);
-        std::memcpy(d + count - 4, quad, sizeof quad);
-    } else {
-        for (int i = 0; i < count; ++i) d[i] = colour;
+#if defined(__SSE2__)
+    if (count >= 4) {
+        const __m128i c4 = _mm_set1_epi32(static_cast<int>(colour));
+        int i = 0;
+        for (; i + 4 <= count; i += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), c4);
+        if (i < count) _mm_storeu_si128(reinterpret_cast<__m128i*>(d + count - 4), c4);
+        return;
     }
+#endif
+    for (int i = 0; i < count; ++i) d[i] = colour;
 }
 
 }  // namespace
@@ -163,13 +159,16 @@ Rect Painter::to_device_clipped(const Rect& r) const {
 
 void Painter::paint_rows(int x, int top, int bottom, int count, Rgb colour) {
     colour &= colour_bits;
+    if (top >= bottom) return;
+    // Copy is by far the most common operation: test it once, before the others.
+    if (m_state.rop == RasterOp::copy_pen) {
+        const int stride = m_surface->width();
+        std::uint32_t* d = m_surface->row(top) + x;
+        for (int y = top; y < bottom; ++y, d += stride) fill_pixels(d, count, colour);
+        return;
+    }
     for (int y = top; y < bottom; ++y) {
         std::uint32_t* d = m_surface->row(y) + x;
-        // Copy is by far the most common operation: test it before the others.
-        if (m_state.rop == RasterOp::copy_pen) {
-            fill_pixels(d, count, colour);
-            continue;
-        }
         switch (m_state.rop) {
             case RasterOp::copy_pen:
                 break;
