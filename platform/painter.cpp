@@ -429,12 +429,29 @@ void Painter::copy_from(const Surface& src, const Rect& dst, Point src_origin) {
         const int w = to.width();
         std::uint32_t* d = m_surface->row(to.top) + to.left;
         const std::uint32_t* s = src.row(from.top) + from.left;
+#if defined(__SSE2__)
+        const auto copy4 = [](std::uint32_t* to4, const std::uint32_t* from4) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to4),
+                             _mm_loadu_si128(reinterpret_cast<const __m128i*>(from4)));
+        };
+        if (w == 8 || w == 16) {
+            // One or two text cells, the console's usual case: straight stores per row.
+            for (int row = 0; row < to.height(); ++row, d += m_surface->width(), s += src.width()) {
+                copy4(d, s);
+                copy4(d + 4, s + 4);
+                if (w == 16) {
+                    copy4(d + 8, s + 8);
+                    copy4(d + 12, s + 12);
+                }
+            }
+            m_surface->add_damage(to);
+            return;
+        }
+#endif
         for (int row = 0; row < to.height(); ++row, d += m_surface->width(), s += src.width()) {
             int x = 0;
 #if defined(__SSE2__)
-            for (; x + 4 <= w; x += 4)
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x),
-                                 _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x)));
+            for (; x + 4 <= w; x += 4) copy4(d + x, s + x);
 #endif
             for (; x < w; ++x) d[x] = s[x];
         }

@@ -84,6 +84,12 @@ inline void blend_piece(std::uint32_t* __restrict d, unsigned piece, Rgb ink) {
     const std::uint32_t* k = pixel_masks.m[piece];
 #if defined(__SSE2__)
     const __m128i ink4 = _mm_set1_epi32(static_cast<int>(ink));
+    if (piece == 0xFFu) {
+        // All ink, as in the middle rows of "●": no pixel of the row shows through.
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d), ink4);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 4), ink4);
+        return;
+    }
     for (int half = 0; half < 8; half += 4) {
         auto* p = reinterpret_cast<__m128i*>(d + half);
         const __m128i select = _mm_load_si128(reinterpret_cast<const __m128i*>(k + half));
