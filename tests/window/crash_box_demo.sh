@@ -16,15 +16,8 @@ source "$here/xvfb_lib.sh"
 program=$1
 title=$(basename "$program")
 
-if ! start_xvfb; then
-    echo "SKIP: no X server for the window test: $XVFB_ERROR"
-    exit 77
-fi
-work=$(mktemp -d)
-trap 'stop_xvfb; rm -rf "$work"' EXIT
-export XDG_RUNTIME_DIR="$work/runtime"
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-export ASAN_OPTIONS="detect_leaks=0:handle_segv=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
+begin_window_test
+export ASAN_OPTIONS="handle_segv=0:$ASAN_OPTIONS"
 export Z1O0_REGISTRY="$work/registry"
 export Z1O0_DEMO_CRASH=1
 ulimit -c 0

@@ -28,15 +28,7 @@ fi
 program=$1
 title=$(basename "$program")
 
-if ! start_xvfb; then
-    echo "SKIP: no X server for the window test: $XVFB_ERROR"
-    exit 77
-fi
-work=$(mktemp -d)
-trap 'stop_xvfb; rm -rf "$work"' EXIT
-export XDG_RUNTIME_DIR="$work/runtime"
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-export ASAN_OPTIONS="detect_leaks=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
+begin_window_test
 
 # The registry escapes "%", "=", "[", "]" and every byte outside 0x20..0x7E as "%XX".
 escape() {

@@ -46,16 +46,7 @@ if [[ $# -lt 1 || -z $title || -z $SEND_DELETE_WINDOW ]]; then
 fi
 program=("$@")
 
-if ! start_xvfb; then
-    echo "SKIP: no X server for the window test: $XVFB_ERROR"
-    exit 77
-fi
-work=$(mktemp -d)
-trap 'stop_xvfb; rm -rf "$work"' EXIT
-export XDG_RUNTIME_DIR="$work/runtime"
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-# Leaks inside Qt and fontconfig are not the program's; the sanitizer build reports the rest.
-export ASAN_OPTIONS="detect_leaks=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
+begin_window_test
 
 fail() {
     echo "FAIL: $*"

@@ -39,6 +39,22 @@ start_xvfb() {
     return 1
 }
 
+# begin_window_test: starts the private X server (or exits 77, skipped, when there is none),
+# makes the scratch folder WORK (removed at exit with the server) and the environment a Qt
+# program needs there. Leaks inside Qt and fontconfig are not the program's; the sanitizer build
+# reports the rest.
+begin_window_test() {
+    if ! start_xvfb; then
+        echo "SKIP: no X server for the window test: $XVFB_ERROR"
+        exit 77
+    fi
+    work=$(mktemp -d)
+    trap 'stop_xvfb; rm -rf "$work"' EXIT
+    export XDG_RUNTIME_DIR="$work/runtime"
+    mkdir -m 700 "$XDG_RUNTIME_DIR"
+    export ASAN_OPTIONS="detect_leaks=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
+}
+
 stop_xvfb() {
     if [[ -n ${XVFB_PID:-} ]]; then
         kill "$XVFB_PID" 2>/dev/null || true
