@@ -23,7 +23,6 @@ constexpr std::uint32_t op_element = 0xBB;
 constexpr std::uint32_t op_storage = 0xC7;
 constexpr std::uint32_t op_list = 0xC8;
 constexpr std::uint8_t type_string = 16;
-constexpr std::uint32_t frame_id = 0;  // the program has no procedures: one activation
 
 struct ListEntry {
     std::uint32_t frame;
@@ -55,7 +54,7 @@ bool allocate(const DimBlock& b, std::uint32_t operation) {
         raise_error(89, site(op_list, 1));
         return false;
     }
-    g_arrays.push_back({frame_id, &d});
+    g_arrays.push_back({current_frame_id, &d});
 
     std::uint64_t total = 1;
     for (int k = 0; k < b.dimensions; ++k) {

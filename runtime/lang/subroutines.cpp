@@ -11,7 +11,6 @@ namespace {
 constexpr std::uint32_t op_gosub = 0xB1;
 constexpr std::uint32_t op_return = 0xB2;
 constexpr std::uint32_t op_on_goto = 0xEA;
-constexpr std::uint32_t frame_id = 0;  // the program has no procedures: one activation
 }  // namespace
 
 void gosub(void (*subroutine)()) {
@@ -20,7 +19,7 @@ void gosub(void (*subroutine)()) {
         host::raise_error(32, host::site(op_gosub, 1));
         return;
     }
-    host::push_return({-1, frame_id}, host::site(op_gosub, 1));
+    host::push_return({-1, current_frame_id}, host::site(op_gosub, 1));
     const std::uint16_t saved_line = rt::current_line();
     subroutine();
     rt::line(saved_line);
@@ -28,7 +27,7 @@ void gosub(void (*subroutine)()) {
 
 void return_from_subroutine() {
     host::ReturnStack& rs = host::return_stack();
-    if (rs.count == 0 || rs.entries[rs.count - 1].frame != frame_id) {
+    if (rs.count == 0 || rs.entries[rs.count - 1].frame != current_frame_id) {
         host::raise_error(3, host::site(op_return, 1));
         return;
     }

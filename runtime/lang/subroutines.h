@@ -4,6 +4,10 @@
 
 namespace rt::lang {
 
+// The frame id of the running procedure activation: the program has no procedures, so there
+// is one, the main level.
+constexpr std::uint32_t current_frame_id = 0;
+
 // GOSUB: pushes a return entry (128 already: error 32), runs the subroutine and puts the
 // current line back when it returns.
 void gosub(void (*subroutine)());
