@@ -1,7 +1,9 @@
 #include "host/help.h"
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <system_error>
 
 #include "host/error_raise.h"
 #include "host/message_library.h"
@@ -28,6 +30,9 @@ std::optional<std::uint32_t> topic_number(std::string_view line) {
 }
 
 std::optional<std::string> read_file(const std::string& path) {
+    // A folder or a pipe of that name is no help file (opening a pipe would wait for a writer).
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

@@ -21,8 +21,8 @@ std::optional<std::uint32_t> help_context(std::uint16_t number);
 std::optional<std::string> find_help_topic(std::string_view help_text, std::uint32_t context);
 
 // Opens help at the current error (the error registers' number): the topic is shown in a box
-// over the last active window. Nothing happens when the directory is not configured, the
-// error number is 0, or the file or its topic is missing.
+// over the last active window. Nothing happens when there is no directory of the outside
+// components, the error number is 0, or the file (a regular file) or its topic is missing.
 void open_help_at_current_error();
 
 // Closes what help shows. Our viewer shows its topic in a modal box, which is closed once

@@ -21,8 +21,13 @@ inline constexpr const char* message_export_name = "$PbGetErrMsg";
 // text of error `number` and answers not 0, or answers 0 when it has no text.
 using GetErrorMessage = int (*)(void* library, std::uint32_t number, char* buffer, std::uint32_t size);
 
-// The directory of the outside components; nothing when the key or the value is missing, the
-// value is not a string, or it does not fit its buffer.
+// The directory of the outside components. The registry value wins whenever it is there: it
+// is refused (nothing) when it is not a string or does not fit its buffer. Without it, the
+// first of these folders beside the executable that holds the message library or the help file
+// as a regular file: the install's component folder (bin/../lib/ptpn98 or as the install
+// places it), then the build tree's (build/bin/../lib). Relative to the executable's own
+// folder, so an installed tree still finds its components after it has been moved. Nothing
+// when none holds them.
 std::optional<std::string> outside_components_directory();
 
 // Asks the message library for the text of error `number`. True when `buffer` holds it; the

@@ -56,6 +56,10 @@ protected:
         ASSERT_TRUE(r.set(rt::host::environment_key, rt::host::directory_value, value));
     }
 
+    // No message library and no help file: the registry names a folder without them, which
+    // wins over the components that the build places beside the test programs.
+    static void without_components() { set_directory(fixture_dir("empty")); }
+
     // A folder of test-output made for this test alone.
     static std::string fixture_dir(const std::string& name) {
         const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
@@ -139,6 +143,7 @@ void key_at(platform::headless::HeadlessBackend& b, const std::string& key, std:
 const std::string prompt = "任意のキーを押してください"_sjis;
 
 TEST_F(ErrorReport, WritesTheNumberLineAndThePromptAndEndsAfterAKey) {
+    without_components();
     RuntimeHarness h;
     const ReportRun run = run_error(h, 5, 120, [](auto& b) { key_at(b, "A", 5'000'000); });
     EXPECT_EQ(run.exit_code, 0);
@@ -195,12 +200,12 @@ TEST_F(ErrorReport, EveryFailureOfTheLibraryShowsTheNumberLineAlone) {
 
     struct Case {
         const char* name;
-        std::optional<std::string> directory;
+        std::string directory;
         std::uint16_t number;
     };
     const std::vector<Case> cases = {
-        {"missing value", std::nullopt, 5},
         {"wrong directory", output_dir + "/no-such-directory/", 5},
+        {"folder without the library", fixture_dir("empty"), 5},
         {"not a library", not_a_library, 5},
         {"library without the export", output_dir + "/fixtures/without-export/", 5},
         {"export answering 0", output_dir + "/fixtures/misbehaving/", 5},
@@ -210,13 +215,39 @@ TEST_F(ErrorReport, EveryFailureOfTheLibraryShowsTheNumberLineAlone) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SetUp();
-        if (c.directory) set_directory(*c.directory);
+        set_directory(c.directory);
         RuntimeHarness h;
         const ReportRun run = run_error(h, c.number, 120, [](auto& b) { key_at(b, "A", 1000); });
         EXPECT_EQ(run.exit_code, 0);
         ASSERT_TRUE(run.screen);
         const std::string number_line = "M [120行]:エラー["_sjis + std::to_string(c.number) + "]";
         EXPECT_EQ(run.screen->rows, (std::vector<std::string>{"AB", number_line, prompt, ""}));
+    }
+}
+
+// Without the registry value the test program, in the build's bin folder, finds the components
+// that the build places in its lib folder: the report shows the library's text and F1 opens
+// help from the help file there. An "ENV" key without the value is the same.
+TEST_F(ErrorReport, WithoutTheValueTheBuildsComponentsAreFound) {
+    for (const bool key_without_value : {false, true}) {
+        SCOPED_TRACE(key_without_value ? "key without the value" : "no key");
+        SetUp();
+        if (key_without_value) {
+            ASSERT_TRUE(registry().create_key(rt::host::environment_key));
+        }
+        EXPECT_EQ(rt::host::outside_components_directory(), library_dir);
+        RuntimeHarness h;
+        const ReportRun run = run_error(h, 5, 120, [](auto& b) {
+            key_at(b, "F1", 1000);
+            key_at(b, "A", 1'000'000);
+        });
+        ASSERT_TRUE(run.screen);
+        const std::vector<std::string> expected = {"AB", "M [120行]:エラー[5]"_sjis,
+                                                   "引数の値が正しくありません"_sjis, prompt};
+        EXPECT_EQ(run.screen->rows, expected);
+        ASSERT_EQ(h.backend().boxes().size(), 1u);
+        const std::string& help = h.backend().boxes()[0].text;
+        EXPECT_EQ(help.substr(0, help.find('\n')), "エラー 5：引数の値が正しくありません");
     }
 }
 
@@ -322,6 +353,7 @@ TEST_F(ErrorReport, ClosingTheWindowDuringTheWaitEndsTheProgramAtOnce) {
 }
 
 TEST_F(ErrorReport, DoubleClickEndsTheWait) {
+    without_components();
     RuntimeHarness h;
     const ReportRun run = run_error(h, 5, 120, [](platform::headless::HeadlessBackend& b) {
         platform::NativeEvent click;
@@ -338,6 +370,7 @@ TEST_F(ErrorReport, DoubleClickEndsTheWait) {
 
 // Shift and Ctrl queue nothing, so they do not end the wait; the key after them does.
 TEST_F(ErrorReport, KeysThatQueueNothingDoNotEndTheWait) {
+    without_components();
     RuntimeHarness h;
     const ReportRun run = run_error(h, 5, 120, [](auto& b) {
         platform::NativeEvent shift;
