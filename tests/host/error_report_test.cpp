@@ -439,6 +439,56 @@ TEST_F(Help, F1DuringAnErrorWaitOpensHelpAtTheError) {
     EXPECT_EQ(run.events_left, 0u);
 }
 
+// The help box is modal and takes the release of the F1 that opened it, so that release never
+// reaches the main window. Each press opens help once; the click and the key after it go on as
+// usual, and the key ends the wait.
+TEST_F(Help, F1ReleasedInTheHelpBoxOpensHelpOncePerPress) {
+    RuntimeHarness h;
+    bool stuck = false;
+    const ReportRun run = run_error(h, 5, 120, [&stuck](platform::headless::HeadlessBackend& b) {
+        using Kind = platform::NativeEvent::Kind;
+        const platform::WindowId main = RuntimeHarness::main_window();
+        const platform::WindowId help_box = main + 100;  // no window of the program
+        const auto press_f1 = [&](std::uint64_t us) {
+            platform::NativeEvent down;
+            down.kind = Kind::key_down;
+            down.key = platform::vk::f1;
+            down.window = main;
+            b.schedule(b.now_us() + us, down);
+            platform::NativeEvent up = down;
+            up.kind = Kind::key_up;
+            up.window = help_box;
+            b.schedule(b.now_us() + us, up);
+        };
+        const auto click = [&](std::uint64_t us) {
+            platform::NativeEvent e;
+            e.window = main;
+            e.point = {10, 10};
+            for (const Kind k : {Kind::button_down, Kind::button_up}) {
+                e.kind = k;
+                b.schedule(b.now_us() + us, e);
+            }
+        };
+        press_f1(1000);
+        click(1'000'000);
+        press_f1(2'000'000);
+        click(3'000'000);
+        key_at(b, "A", 4'000'000);
+        // Were F1 still held, every message would open help and nothing would end the wait.
+        b.on_time_limit = [&stuck] {
+            stuck = true;
+            platform::destroy_window(RuntimeHarness::main_window());
+        };
+    });
+    EXPECT_FALSE(stuck);
+    const std::string topic = "Topic five\nsecond line";
+    EXPECT_EQ(box_texts(h), (std::vector<std::string>{topic, topic}));
+    EXPECT_EQ(run.exit_code, 0);
+    ASSERT_TRUE(run.screen);
+    EXPECT_EQ(run.screen->cursor_row, 3);
+    EXPECT_EQ(run.events_left, 0u);
+}
+
 TEST_F(Help, ErrorOneThousandOpensContextOneHundredThousand) {
     RuntimeHarness h;
     run_error(h, 1000, 120, [](auto& b) {
