@@ -395,7 +395,15 @@ std::intptr_t default_window_proc(WindowId w, std::uint32_t kind, std::uintptr_t
 // --- shell ------------------------------------------------------------------------------------
 
 void set_clipboard_text(std::string_view cp932) {
-    g_state.backend->set_clipboard_text(sjis::to_utf8(cp932));
+    // The runtime ends its lines with CR LF; text on this platform's clipboard ends them with LF.
+    std::string utf8 = sjis::to_utf8(cp932);
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        if (utf8[i] == '\r' && i + 1 < utf8.size() && utf8[i + 1] == '\n') continue;
+        utf8[kept++] = utf8[i];
+    }
+    utf8.resize(kept);
+    g_state.backend->set_clipboard_text(utf8);
 }
 
 void set_clipboard_image(const Surface& image) {

@@ -368,7 +368,8 @@ TEST(Game, CopyCommandsSaveTheClipboard) {
     const RunnerRun r = run_headless("copy", {"--max-seconds", "61"},
                                      "60 snapshot screen\n60 copy-text c\n60 copy-picture c\n");
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_NE(read_file(r.dir + "/c.clip.txt").find("ＲＯＵＮＤ   1\r\n"), std::string::npos);
+    // The clipboard's text, with the LF line ends of this platform.
+    EXPECT_NE(read_file(r.dir + "/c.clip.txt").find("ＲＯＵＮＤ   1\n"), std::string::npos);
     EXPECT_TRUE(test_support::same_pixels(read_picture(r.dir + "/c.clip.png"),
                                           read_picture(r.dir + "/screen.png"), "copy-picture"));
 }

@@ -86,7 +86,8 @@ TEST(CopyText, CopiesRowsWithoutTrailingBlanksAndLeavesBlankRowsOut) {
         EXPECT_EQ(rt::host::screen_text(RuntimeHarness::record()), "x\r\n   ABC\r\n");
         platform::send_message(RuntimeHarness::main_window(), platform::msg::sys_command,
                                rt::host::menu_copy_text, 0);
-        EXPECT_EQ(h.backend().clipboard_text(), "x\r\n   ABC\r\n");
+        // The clipboard of this platform ends its lines with LF.
+        EXPECT_EQ(h.backend().clipboard_text(), "x\n   ABC\n");
     });
 }
 

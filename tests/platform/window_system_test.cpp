@@ -486,6 +486,22 @@ TEST_F(WindowSystemTest, MessageBoxConvertsItsTextsAndSendsHelp) {
     EXPECT_EQ(take_kinds(), std::vector<std::uint32_t>{msg::help});
 }
 
+// The runtime's text ends its lines with CR LF; this platform's clipboard ends them with LF.
+// A CR or LF on its own stays.
+TEST_F(WindowSystemTest, ClipboardTextEndsItsLinesWithLf) {
+    const std::pair<std::string_view, std::string_view> cases[] = {
+        {"x\r\n   ABC\r\n", "x\n   ABC\n"},
+        {"\x82\xa2\r\n\r\n", "\xe3\x81\x84\n\n"},  // い and a blank line
+        {"a\rb\nc\r", "a\rb\nc\r"},
+        {"\r\r\n", "\r\n"},
+        {"", ""},
+    };
+    for (const auto& [cp932, utf8] : cases) {
+        set_clipboard_text(cp932);
+        EXPECT_EQ(backend.clipboard_text(), utf8) << cp932;
+    }
+}
+
 TEST_F(WindowSystemTest, ClipboardTextIsOfferedAsUtf8AndBeepReachesTheBackend) {
     set_clipboard_text("A\x82\xa2");
     EXPECT_EQ(backend.clipboard_text(), "A\xe3\x81\x84");  // Aい
