@@ -136,6 +136,7 @@ void HeadlessBackend::poll_events(EventSink& sink) {
 }
 
 void HeadlessBackend::wait_events(EventSink& sink, std::uint64_t max_us) {
+    if (max_us != wait_forever && on_idle_wait) on_idle_wait();
     if (m_events.empty()) {
         if (max_us != wait_forever) {
             // A bounded wait with nothing to come passes its whole length on the clock.

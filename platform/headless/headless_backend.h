@@ -52,6 +52,13 @@ public:
     // the running program (the headless runner). Events it schedules for now are delivered by
     // the same poll.
     std::function<void()> on_poll;
+    // Called at the start of every bounded wait, before it: a bounded wait is the window
+    // system's wait_for_message, by which a program that polls and has nothing to do gives up
+    // the processor (INKEY$ on an empty key queue past its run of empty reads), entered only
+    // when the window system's queue is empty. Events it schedules for now end the wait at once.
+    std::function<void()> on_idle_wait;
+    // An event is due now and not delivered yet.
+    bool event_due() const { return !m_events.empty() && m_events.front().at_us <= m_now_us; }
 
     // --- for the caller: what the display shows ----------------------------------------------
     const WindowView* view(WindowId id) const;

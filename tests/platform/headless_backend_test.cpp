@@ -121,6 +121,34 @@ TEST(HeadlessEvents, ABoundedWaitWithNothingScheduledPassesItsLength) {
     EXPECT_EQ(called, 1);
 }
 
+TEST(HeadlessEvents, ABoundedWaitIsAnIdleMomentAndInputScheduledThenEndsIt) {
+    HeadlessBackend b;
+    Collector c;
+    int idle = 0;
+    b.on_idle_wait = [&] {
+        ++idle;
+        EXPECT_FALSE(b.event_due());
+        b.push(event_for(1, 'A'));
+        EXPECT_TRUE(b.event_due());
+    };
+    b.wait_events(c, 1'000);
+    EXPECT_EQ(idle, 1);
+    EXPECT_EQ(b.now_us(), 0u) << "input due now: no waiting";
+    ASSERT_EQ(c.events.size(), 1u);
+    EXPECT_FALSE(b.event_due());
+
+    b.on_idle_wait = [&] { ++idle; };
+    b.wait_events(c, 1'000);
+    EXPECT_EQ(idle, 2);
+    EXPECT_EQ(b.now_us(), 1'000u);
+    // Waiting for a message without a bound is no polling: not idle.
+    b.schedule(5'000, event_for(1, 'B'));
+    EXPECT_FALSE(b.event_due());
+    b.wait_events(c, platform::Backend::wait_forever);
+    EXPECT_EQ(idle, 2);
+    EXPECT_EQ(c.events.size(), 2u);
+}
+
 TEST(HeadlessEvents, PollingPastTheTimeLimitReachesItOnce) {
     headless::Options o;
     o.time_limit_us = 1'000;
