@@ -1,6 +1,7 @@
 #include "platform/qt/window_icon.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QStringList>
 
@@ -8,35 +9,46 @@ namespace platform::qt {
 
 namespace {
 
-// Adds the two sizes found under a hicolor-style folder; false when the 32 by 32 one is missing.
-bool add_hicolor(QIcon& icon, const QString& dir) {
-    const QString big = dir + QStringLiteral("/32x32/apps/Z1o0dflt.png");
+// Adds the two images found in a folder; false when the 32 by 32 one is missing.
+bool add_images(QIcon& icon, const QString& dir) {
+    const QString big = dir + QStringLiteral("/Z1o0dflt-32.png");
     if (!QFileInfo::exists(big)) return false;
     icon.addFile(big, QSize(32, 32));
-    const QString small = dir + QStringLiteral("/16x16/apps/Z1o0dflt.png");
+    const QString small = dir + QStringLiteral("/Z1o0dflt-16.png");
     if (QFileInfo::exists(small)) icon.addFile(small, QSize(16, 16));
     return true;
+}
+
+// True for a program that runs from the build's own folder of executables. Only such a
+// program reads the source tree; an installed one shows what was installed with it.
+[[maybe_unused]] bool runs_from_build(const QString& exe_dir) {
+#ifdef Z1O0_BUILD_BIN_DIR
+    const QString build_bin = QDir(QStringLiteral(Z1O0_BUILD_BIN_DIR)).canonicalPath();
+    return !build_bin.isEmpty() && QDir(exe_dir).canonicalPath() == build_bin;
+#else
+    (void)exe_dir;
+    return false;
+#endif
 }
 
 }  // namespace
 
 QIcon program_icon() {
     QIcon icon;
-    QStringList hicolor;
+    const QString exe_dir = QCoreApplication::applicationDirPath();
+    QStringList dirs;
 #ifdef Z1O0_INSTALLED_ICON_DIR
-    hicolor << QStringLiteral(Z1O0_INSTALLED_ICON_DIR);
+    dirs << QStringLiteral(Z1O0_INSTALLED_ICON_DIR);
 #endif
-    hicolor << QCoreApplication::applicationDirPath() + QStringLiteral("/../share/icons/hicolor");
-    for (const QString& dir : hicolor) {
-        if (add_hicolor(icon, dir)) return icon;
-    }
+#ifdef Z1O0_ICON_DIR_FROM_BIN
+    dirs << exe_dir + QStringLiteral("/") + QStringLiteral(Z1O0_ICON_DIR_FROM_BIN);
+#endif
 #ifdef Z1O0_SOURCE_ICON_DIR
-    const QString source = QStringLiteral(Z1O0_SOURCE_ICON_DIR);
-    if (QFileInfo::exists(source + QStringLiteral("/Z1o0dflt-32.png"))) {
-        icon.addFile(source + QStringLiteral("/Z1o0dflt-32.png"), QSize(32, 32));
-        icon.addFile(source + QStringLiteral("/Z1o0dflt-16.png"), QSize(16, 16));
-    }
+    if (runs_from_build(exe_dir)) dirs << QStringLiteral(Z1O0_SOURCE_ICON_DIR);
 #endif
+    for (const QString& dir : dirs) {
+        if (add_images(icon, dir)) return icon;
+    }
     return icon;
 }
 
