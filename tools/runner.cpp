@@ -54,8 +54,9 @@ Runner::Runner(const RunnerOptions& options, std::vector<ScriptEvent> events)
       m_autoplayer(m_backend) {}
 
 RunResult Runner::run() {
-    for (const ScriptEvent& e : m_events) m_backend.schedule(e.at_us, wake_up());
+    arm_next_event();
     m_backend.on_poll = [this] { on_poll(); };
+    m_backend.on_idle_wait = [this] { on_idle_wait(); };
     m_backend.on_time_limit = [this] { on_time_limit(); };
     ptpn98::set_phase_observer([this](ptpn98::Phase p) { on_phase(p); });
     rt::host::before_end_sequence = [this] { before_end(); };
@@ -70,15 +71,46 @@ RunResult Runner::run() {
     rt::host::before_end_sequence = nullptr;
     ptpn98::set_phase_observer(nullptr);
     m_backend.on_poll = nullptr;
+    m_backend.on_idle_wait = nullptr;
     m_backend.on_time_limit = nullptr;
     r.files_ok = m_files_ok;
     return r;
 }
 
 void Runner::on_poll() {
-    while (m_next_event < m_events.size() && m_events[m_next_event].at_us <= m_backend.now_us())
-        perform(m_events[m_next_event++]);
+    run_due_events(false);
     if (m_options.autoplay) m_autoplayer.on_poll();
+}
+
+void Runner::on_idle_wait() {
+    run_due_events(true);
+}
+
+std::uint64_t Runner::due_us(const ScriptEvent& e) const {
+    return e.relative ? m_previous_event_us + e.at_us : e.at_us;
+}
+
+void Runner::arm_next_event() {
+    if (m_next_event >= m_events.size()) return;
+    const ScriptEvent& e = m_events[m_next_event];
+    // An idle moment comes only from the program's own wait, which calls on_idle_wait; an
+    // event due now is taken by the loop that armed it.
+    if (e.action == ScriptAction::idle || due_us(e) <= m_backend.now_us()) return;
+    m_backend.schedule(due_us(e), wake_up());
+}
+
+void Runner::run_due_events(bool program_idle) {
+    const std::uint64_t now = m_backend.now_us();
+    while (m_next_event < m_events.size()) {
+        const ScriptEvent& e = m_events[m_next_event];
+        if (due_us(e) > now) return;
+        // Input just scheduled (by an event before it, or the autoplayer) ends the idleness.
+        if (e.action == ScriptAction::idle && (!program_idle || m_backend.event_due())) return;
+        ++m_next_event;
+        m_previous_event_us = now;
+        if (e.action != ScriptAction::idle) perform(e);
+        arm_next_event();
+    }
 }
 
 void Runner::on_phase(ptpn98::Phase p) {
@@ -187,6 +219,8 @@ void Runner::perform(const ScriptEvent& e) {
             return;
         case ScriptAction::snapshot:
             snapshot(e.text);
+            return;
+        case ScriptAction::idle:
             return;
         case ScriptAction::copy_text:
             if (w == 0) return;

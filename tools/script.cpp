@@ -18,22 +18,6 @@ bool is_blank(char c) {
     return c == ' ' || c == '\t' || c == '\r';
 }
 
-// The words of a line; stops at a comment, except for the word after `key`.
-std::vector<std::string_view> split_words(std::string_view line) {
-    std::vector<std::string_view> words;
-    std::size_t i = 0;
-    while (i < line.size()) {
-        while (i < line.size() && is_blank(line[i])) ++i;
-        if (i >= line.size()) break;
-        const bool key_argument = words.size() == 2 && words[1] == "key";
-        if (line[i] == '#' && !key_argument) break;
-        const std::size_t start = i;
-        while (i < line.size() && !is_blank(line[i])) ++i;
-        words.push_back(line.substr(start, i - start));
-    }
-    return words;
-}
-
 // Seconds with up to six decimals, as microseconds.
 bool parse_seconds(std::string_view s, std::uint64_t& us) {
     const std::size_t dot = s.find('.');
@@ -70,7 +54,7 @@ struct EventName {
     int arguments;  // words after the event name
 };
 
-constexpr std::array<EventName, 10> event_names{{
+constexpr std::array<EventName, 11> event_names{{
     {"key", ScriptAction::key, 1},
     {"close", ScriptAction::close, 0},
     {"minimize", ScriptAction::minimize, 0},
@@ -81,7 +65,32 @@ constexpr std::array<EventName, 10> event_names{{
     {"snapshot", ScriptAction::snapshot, 1},
     {"copy-text", ScriptAction::copy_text, 1},
     {"copy-picture", ScriptAction::copy_picture, 1},
+    {"idle", ScriptAction::idle, 0},
 }};
+
+const EventName* find_event(std::string_view word) {
+    const auto* name = std::find_if(event_names.begin(), event_names.end(),
+                                    [&](const EventName& n) { return n.name == word; });
+    return name == event_names.end() ? nullptr : name;
+}
+
+// The words of a line; stops at a comment, except for the word after the event `key` (the
+// first word, or the second after a time).
+std::vector<std::string_view> split_words(std::string_view line) {
+    std::vector<std::string_view> words;
+    std::size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && is_blank(line[i])) ++i;
+        if (i >= line.size()) break;
+        const bool key_argument = (words.size() == 1 && words[0] == "key") ||
+                                  (words.size() == 2 && words[1] == "key" && find_event(words[0]) == nullptr);
+        if (line[i] == '#' && !key_argument) break;
+        const std::size_t start = i;
+        while (i < line.size() && !is_blank(line[i])) ++i;
+        words.push_back(line.substr(start, i - start));
+    }
+    return words;
+}
 
 // "line N: " then the parts; appended one by one (GCC 12 warns falsely on literal + string).
 std::string at_line(int line, std::initializer_list<std::string_view> parts) {
@@ -112,48 +121,57 @@ ScriptParse parse_script(std::string_view text) {
         pos = end + 1;
         ++line_number;
 
-        const std::vector<std::string_view> words = split_words(line);
+        std::vector<std::string_view> words = split_words(line);
         if (words.empty()) continue;
         ScriptEvent e;
         e.line = line_number;
-        if (!parse_seconds(words[0], e.at_us)) {
-            result.error = at_line(line_number, {"'", words[0], "' is not a time in seconds"});
-            return result;
+        // The time: SECONDS, +SECONDS, or none (right after the previous event).
+        if (find_event(words[0]) != nullptr) {
+            e.relative = true;
+        } else {
+            std::string_view time = words[0];
+            e.relative = time.starts_with('+');
+            if (e.relative) time.remove_prefix(1);
+            if (!parse_seconds(time, e.at_us)) {
+                result.error =
+                    at_line(line_number, {"'", words[0], "' is not a time in seconds or an event"});
+                return result;
+            }
+            words.erase(words.begin());
+            if (words.empty()) {
+                result.error = at_line(line_number, {"an event is missing after the time"});
+                return result;
+            }
         }
-        if (words.size() < 2) {
-            result.error = at_line(line_number, {"an event is missing after the time"});
-            return result;
-        }
-        const auto* name = std::find_if(event_names.begin(), event_names.end(),
-                                        [&](const EventName& n) { return n.name == words[1]; });
-        if (name == event_names.end()) {
-            result.error = at_line(line_number, {"unknown event '", words[1], "'"});
+        const EventName* name = find_event(words[0]);
+        if (name == nullptr) {
+            result.error = at_line(line_number, {"unknown event '", words[0], "'"});
             return result;
         }
         e.action = name->action;
-        if (static_cast<int>(words.size()) - 2 != name->arguments) {
+        if (static_cast<int>(words.size()) - 1 != name->arguments) {
             result.error = at_line(
                 line_number, {"'", name->name, "' takes ", std::to_string(name->arguments), " argument(s)"});
             return result;
         }
         switch (e.action) {
             case ScriptAction::key:
-                e.text = std::string(words[2]);
+                e.text = std::string(words[1]);
                 if (!platform::headless::parse_key_name(e.text, true)) {
                     result.error = at_line(line_number, {"unknown key '", e.text, "'"});
                     return result;
                 }
                 break;
             case ScriptAction::resize:
-                if (!parse_int(words[2], 1, max_coordinate, e.x) ||
-                    !parse_int(words[3], 1, max_coordinate, e.y)) {
+                if (!parse_int(words[1], 1, max_coordinate, e.x) ||
+                    !parse_int(words[2], 1, max_coordinate, e.y)) {
                     result.error = at_line(line_number, {"resize takes a width and a height of 1 or more"});
                     return result;
                 }
                 break;
             case ScriptAction::dblclick:
-                if (!parse_int(words[2], 0, max_coordinate, e.x) ||
-                    !parse_int(words[3], 0, max_coordinate, e.y)) {
+                if (!parse_int(words[1], 0, max_coordinate, e.x) ||
+                    !parse_int(words[2], 0, max_coordinate, e.y)) {
                     result.error = at_line(line_number, {"dblclick takes two coordinates of 0 or more"});
                     return result;
                 }
@@ -161,7 +179,7 @@ ScriptParse parse_script(std::string_view text) {
             case ScriptAction::snapshot:
             case ScriptAction::copy_text:
             case ScriptAction::copy_picture:
-                e.text = std::string(words[2]);
+                e.text = std::string(words[1]);
                 if (!valid_snapshot_name(e.text)) {
                     result.error =
                         at_line(line_number, {"'", e.text,
@@ -175,8 +193,6 @@ ScriptParse parse_script(std::string_view text) {
         }
         result.events.push_back(std::move(e));
     }
-    std::stable_sort(result.events.begin(), result.events.end(),
-                     [](const ScriptEvent& a, const ScriptEvent& b) { return a.at_us < b.at_us; });
     return result;
 }
 

@@ -18,10 +18,12 @@ enum class ScriptAction : std::uint8_t {
     snapshot,      // text: NAME
     copy_text,     // text: NAME; the clipboard is saved as NAME.clip.txt
     copy_picture,  // text: NAME; the clipboard is saved as NAME.clip.png
+    idle,          // waits until the program polls an empty key queue and has nothing to do
 };
 
 struct ScriptEvent {
-    std::uint64_t at_us = 0;
+    std::uint64_t at_us = 0;  // the time; with `relative`, the delay after the previous event
+    bool relative = false;
     ScriptAction action = ScriptAction::expose;
     std::string text;
     int x = 0;
@@ -30,13 +32,15 @@ struct ScriptEvent {
 };
 
 struct ScriptParse {
-    std::vector<ScriptEvent> events;  // in time order; events at the same time keep their order
+    std::vector<ScriptEvent> events;  // in the order of the file
     std::string error;                // "line N: ..." when the script is not valid
     bool ok() const { return error.empty(); }
 };
 
-// Reads a script: one event a line, `SECONDS EVENT [ARGS]`, blank lines and `#` comments
-// ignored. A `#` starts a comment where a word would begin, except as the key of `key`.
+// Reads a script: one event a line, `[TIME] EVENT [ARGS]`, blank lines and `#` comments
+// ignored. TIME is SECONDS (since the start) or +SECONDS (after the previous event); without
+// it the event is +0. A `#` starts a comment where a word would begin, except as the key of
+// `key`.
 ScriptParse parse_script(std::string_view text);
 
 // A name for snapshot files: letters, digits, '.', '_' and '-', not starting with '.', at most

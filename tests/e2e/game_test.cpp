@@ -407,6 +407,96 @@ TEST(Game, AutoplayWinsAllNinetyRounds) {
     EXPECT_EQ(read_file(r.dir + "/exit.txt"), t.text());
 }
 
+// The README's example script: reach the first move prompt, turn the maze counter-clockwise,
+// snapshot the turned maze at the next prompt, close.
+TEST(Game, ReadmeExampleScriptSnapshotsTheTurnedMaze) {
+    const std::string script = read_file(E2E_EXAMPLE_SCRIPT);
+    ASSERT_FALSE(script.empty()) << E2E_EXAMPLE_SCRIPT;
+    const RunnerRun r = run_headless("readme-example", {}, script);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    const LastLine l = last_line(r.out);
+    ASSERT_TRUE(l.found) << r.out;
+    EXPECT_EQ(l.code, 0);
+    EXPECT_EQ(lines_of(r.out).size(), 1u) << r.out;
+
+    // The game's rules: maze 1 turned a quarter counter-clockwise, the ball turned with it and
+    // fallen to rest (a clockwise turn would drop it out of the maze: a miss).
+    const Maze m = load_maze(1);
+    const runner::Turn turn = runner::Turn::counter_clockwise;
+    const runner::Grid turned = runner::turn_grid(m.grid, turn);
+    const int orientation = runner::turn_orientation(0, turn);
+    const runner::FallResult fall =
+        runner::fall(turned, runner::turn_ball(m.rest, turn), orientation, m.goal_side);
+    ASSERT_EQ(fall.end, runner::FallEnd::rests);
+    ASSERT_NE(turned, m.grid);
+
+    const platform::Surface bitmap = read_picture(r.dir + "/after-turn-bitmap.png");
+    for (int row = 1; row <= 22; ++row)
+        for (int col = 1; col <= 22; ++col) {
+            const platform::Rgb want = turned[row][col] == 1 ? wall_blue : platform::rgb(0, 0, 0);
+            ASSERT_EQ(pixels_in_cell(bitmap, row, col, want), 16 * 18) << "cell " << row << "," << col;
+        }
+    // The goal marker has moved from below the maze to its right side.
+    EXPECT_NE(bitmap.pixel(392, 207) & 0xFFFFFF, 0u);
+    EXPECT_EQ(bitmap.pixel(198, 420) & 0xFFFFFF, 0u);
+
+    // The next move prompt is up, with a full time allowance and no life lost; GOAL has gone
+    // with the turn, and the ball printed before it stays in the text layer.
+    ExpectedText t;
+    put_panel(t, 1, 10);
+    t.put(55, 11, "ＴＩＭＥ");
+    t.put(67, 11, "10");
+    t.put(54, 15, "右回転 or 左回転");
+    t.put(55, 17, "Hit 4 or 6 Key");
+    for (int j = 1; j <= 10; ++j) t.put(76, 2 * j + 2, "●");
+    t.put(2 * m.rest.col + 1, m.rest.row, "●");
+    t.put(2 * fall.ball.col + 1, fall.ball.row, "●");
+    EXPECT_EQ(read_file(r.dir + "/after-turn.txt"), t.text());
+    const platform::Surface picture = read_picture(r.dir + "/after-turn.png");
+    EXPECT_GT(pixels_in_cell(picture, fall.ball.row, fall.ball.col, ball_red), 20);
+    EXPECT_EQ(pixels_in_cell(picture, m.rest.row, m.rest.col, ball_red), 0);
+}
+
+// The README shows the example script as it is in its file.
+TEST(Game, ReadmeQuotesTheExampleScript) {
+    const std::string script = read_file(E2E_EXAMPLE_SCRIPT);
+    ASSERT_FALSE(script.empty());
+    EXPECT_NE(read_file(E2E_README).find("```\n" + script + "```\n"), std::string::npos)
+        << "README.md should quote " << E2E_EXAMPLE_SCRIPT << " in a code block:\n"
+        << script;
+}
+
+// The TIME value of a move prompt's text.
+int time_shown(const std::string& text) {
+    const std::vector<std::string> rows = lines_of(text);
+    if (rows.size() < 12 || rows[11].find("ＴＩＭＥ") == std::string::npos) return -1;
+    return std::stoi(rows[11].substr(rows[11].size() - 2));
+}
+
+TEST(Runner, IdleWaitsForTheMovePromptAndLaterEventsFollowIt) {
+    // An absolute time already past when its turn comes fires at once; +S counts from the
+    // moment the event above fired.
+    const RunnerRun r =
+        run_headless("idle", {}, "idle\nsnapshot prompt\n2 snapshot past\n+4.5 snapshot later\nclose\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string prompt = read_file(r.dir + "/prompt.txt");
+    EXPECT_NE(prompt.find("Hit 4 or 6 Key"), std::string::npos) << prompt;
+    EXPECT_EQ(time_shown(prompt), 10);
+    EXPECT_EQ(read_file(r.dir + "/past.txt"), prompt);
+    const std::string later = read_file(r.dir + "/later.txt");
+    EXPECT_NE(later.find("Hit 4 or 6 Key"), std::string::npos) << later;
+    EXPECT_GT(time_shown(later), 0);
+    EXPECT_LT(time_shown(later), 10) << later;
+
+    // Before the first move prompt (the title, the calibration, the maze's reveal) the program
+    // never polls for a key: an idle there never comes, and nothing after it happens.
+    const RunnerRun reveal = run_headless("idle-never", {"--max-seconds", "5"}, "idle\nsnapshot never\n");
+    ASSERT_EQ(reveal.status, 0) << reveal.err;
+    EXPECT_FALSE(fs::exists(reveal.dir + "/never.txt"));
+    EXPECT_EQ(read_file(reveal.dir + "/exit.txt").find("Hit"), std::string::npos);
+}
+
 TEST(Runner, BadOptionsAndScriptsExitWithTwo) {
     const std::string dir = fresh_dir("usage");
     std::ofstream(dir + "/bad.txt") << "# fine\n1 key 6\n2 teleport\n";

@@ -168,18 +168,52 @@ TEST(Script, ReadsEveryEvent) {
         "1.5 key Shift+F1\n");
     ASSERT_TRUE(s.ok()) << s.error;
     ASSERT_EQ(s.events.size(), 12u);
-    EXPECT_EQ(s.events[0].at_us, 250'000u);
-    EXPECT_EQ(s.events[0].text, "#");
-    EXPECT_EQ(s.events[1].text, "Ctrl+C");
-    EXPECT_EQ(s.events[2].text, "Shift+F1");  // same time: file order kept
-    EXPECT_EQ(s.events[3].action, runner::ScriptAction::close);
-    EXPECT_EQ(s.events[7].action, runner::ScriptAction::resize);
-    EXPECT_EQ(s.events[7].x, 320);
-    EXPECT_EQ(s.events[7].y, 200);
-    EXPECT_EQ(s.events[8].action, runner::ScriptAction::dblclick);
-    EXPECT_EQ(s.events[9].text, "title");
-    EXPECT_EQ(s.events[11].action, runner::ScriptAction::copy_picture);
-    EXPECT_EQ(s.events[11].at_us, 10'000'000u);
+    // In the order of the file, whatever the times: each event comes after the one above it.
+    EXPECT_EQ(s.events[0].text, "Ctrl+C");
+    EXPECT_EQ(s.events[0].at_us, 1'500'000u);
+    EXPECT_EQ(s.events[1].at_us, 250'000u);
+    EXPECT_EQ(s.events[1].text, "#");
+    EXPECT_EQ(s.events[2].action, runner::ScriptAction::close);
+    EXPECT_EQ(s.events[6].action, runner::ScriptAction::resize);
+    EXPECT_EQ(s.events[6].x, 320);
+    EXPECT_EQ(s.events[6].y, 200);
+    EXPECT_EQ(s.events[7].action, runner::ScriptAction::dblclick);
+    EXPECT_EQ(s.events[8].text, "title");
+    EXPECT_EQ(s.events[10].action, runner::ScriptAction::copy_picture);
+    EXPECT_EQ(s.events[10].at_us, 10'000'000u);
+    EXPECT_EQ(s.events[11].text, "Shift+F1");
+    for (const runner::ScriptEvent& e : s.events) EXPECT_FALSE(e.relative) << "line " << e.line;
+}
+
+TEST(Script, TimesAreAbsoluteRelativeOrLeftOut) {
+    const runner::ScriptParse s = runner::parse_script(
+        "idle\n"
+        "+0.5 key 4   # a comment\n"
+        "key #\n"
+        "+2 idle # waits again\n"
+        "snapshot key # the name 'key'\n"
+        "12.5 close\n"
+        "+0 copy-text t\n");
+    ASSERT_TRUE(s.ok()) << s.error;
+    using A = runner::ScriptAction;
+    const struct {
+        A action;
+        bool relative;
+        std::uint64_t at_us;
+        const char* text;
+    } want[] = {
+        {A::idle, true, 0, ""},         {A::key, true, 500'000, "4"},  {A::key, true, 0, "#"},
+        {A::idle, true, 2'000'000, ""}, {A::snapshot, true, 0, "key"}, {A::close, false, 12'500'000, ""},
+        {A::copy_text, true, 0, "t"},
+    };
+    ASSERT_EQ(s.events.size(), std::size(want));
+    for (std::size_t i = 0; i < std::size(want); ++i) {
+        EXPECT_EQ(s.events[i].action, want[i].action) << i;
+        EXPECT_EQ(s.events[i].relative, want[i].relative) << i;
+        EXPECT_EQ(s.events[i].at_us, want[i].at_us) << i;
+        EXPECT_EQ(s.events[i].text, want[i].text) << i;
+        EXPECT_EQ(s.events[i].line, static_cast<int>(i) + 1);
+    }
 }
 
 TEST(Script, RejectsBadLinesWithTheirNumber) {
@@ -187,7 +221,13 @@ TEST(Script, RejectsBadLinesWithTheirNumber) {
         const char* text;
         const char* error;
     } cases[] = {
-        {"x key 6\n", "line 1: 'x' is not a time"},
+        {"x key 6\n", "line 1: 'x' is not a time in seconds or an event"},
+        {"+ close\n", "'+' is not a time"},
+        {"+-1 close\n", "'+-1' is not a time"},
+        {"++1 close\n", "is not a time"},
+        {"+1\n", "an event is missing"},
+        {"idle now\n", "'idle' takes 0 argument"},
+        {"+1 key\n", "'key' takes 1 argument"},
         {"\n1.\n", "line 2: '1.' is not a time"},
         {"1.1234567 close\n", "is not a time"},
         {"-1 close\n", "is not a time"},
