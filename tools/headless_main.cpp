@@ -29,6 +29,10 @@ int main(int argc, char** argv) {
         std::fputs(runner::usage_text().c_str(), stdout);
         return 0;
     }
+    if (parsed.outcome == runner::OptionsOutcome::version) {
+        std::fputs(runner::version_line(PTPN98_VERSION).c_str(), stdout);
+        return 0;
+    }
     if (parsed.outcome == runner::OptionsOutcome::error) return bad_usage(parsed.error);
     const runner::RunnerOptions& options = parsed.options;
 

@@ -59,6 +59,7 @@ std::string usage_text() {
            "  --round-log            print 'round R maze M mirrored X lives L' at each round start\n"
            "  --max-seconds S        close the window after S virtual seconds (default 86400)\n"
            "  --help                 show this help\n"
+           "  --version              show the version\n"
            "\n"
            "Script events happen one after another, in the order of the file. TIME is SECONDS\n"
            "(virtual seconds since the start, up to six decimals) or +SECONDS (after the previous\n"
@@ -86,6 +87,10 @@ std::string usage_text() {
            "printed is 'exit CODE statements N virtual-seconds S'.\n";
 }
 
+std::string version_line(const char* version) {
+    return std::string("ptpn98-headless ") + version + "\n";
+}
+
 OptionsParse parse_options(const std::vector<std::string>& args) {
     OptionsParse p;
     RunnerOptions& o = p.options;
@@ -104,7 +109,7 @@ OptionsParse parse_options(const std::vector<std::string>& args) {
         const bool takes_value = name == "--start-time" || name == "--quantum-us" || name == "--script" ||
                                  name == "--snapshot-dir" || name == "--max-seconds";
         const bool flag = name == "--autoplay" || name == "--snapshot-rounds" || name == "--round-log" ||
-                          name == "--help" || name == "-h";
+                          name == "--help" || name == "-h" || name == "--version";
         if (!takes_value && !flag) return fail("unknown option '" + args[i] + "'");
         if (flag && value) return fail("option '" + name + "' takes no value");
         if (takes_value && !value) {
@@ -114,6 +119,9 @@ OptionsParse parse_options(const std::vector<std::string>& args) {
 
         if (name == "--help" || name == "-h") {
             p.outcome = OptionsOutcome::help;
+            return p;
+        } else if (name == "--version") {
+            p.outcome = OptionsOutcome::version;
             return p;
         } else if (name == "--autoplay") {
             o.autoplay = true;

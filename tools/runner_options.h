@@ -20,7 +20,7 @@ struct RunnerOptions {
     std::uint64_t max_us = 86'400'000'000ULL;
 };
 
-enum class OptionsOutcome : std::uint8_t { run, help, error };
+enum class OptionsOutcome : std::uint8_t { run, help, version, error };
 
 struct OptionsParse {
     OptionsOutcome outcome = OptionsOutcome::run;
@@ -34,5 +34,7 @@ OptionsParse parse_options(const std::vector<std::string>& args);
 
 // The text of --help.
 std::string usage_text();
+// The line of --version: "ptpn98-headless VERSION".
+std::string version_line(const char* version);
 
 }  // namespace runner

@@ -1,18 +1,54 @@
-#include "entry.h"
+#include <cstdio>
+#include <cstring>
 
+#include "entry.h"
 #include "host/startup.h"
 #include "platform/qt/qt_backend.h"
 #include "platform/window_system.h"
 
 namespace rt {
 
-int run_in_window(int argc, char** argv, ProgramBody body) {
-    auto backend = platform::qt::make_backend(argc, argv);
-    if (!backend) return 1;
-    platform::init_window_system(*backend);
+namespace {
+
+constexpr int usage_error = 2;
+
+int run_on(platform::Backend& backend, ProgramBody body) {
+    platform::init_window_system(backend);
     const int code = host::start_program(body, platform::Show::normal);
     platform::shutdown_window_system();
     return code;
+}
+
+}  // namespace
+
+int run_in_window(int argc, char** argv, ProgramBody body) {
+    auto backend = platform::qt::make_backend(argc, argv);
+    if (!backend) return 1;
+    return run_on(*backend, body);
+}
+
+int run_in_window(int argc, char** argv, ProgramBody body, const ProgramInfo& info) {
+    // Looked at before Qt starts, so that they need no display.
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            std::fputs(info.usage, stdout);
+            return 0;
+        }
+        if (std::strcmp(argv[i], "--version") == 0) {
+            std::printf("%s %s\n", info.name, info.version);
+            return 0;
+        }
+    }
+    auto backend = platform::qt::make_backend(argc, argv);
+    if (!backend) return 1;
+    // Qt has taken its own options out of argv: what is left is for no one.
+    if (argc > 1) {
+        const bool option = argv[1][0] == '-';
+        std::fprintf(stderr, "%s: unknown %s '%s'\nTry '%s --help'.\n", info.name,
+                     option ? "option" : "argument", argv[1], info.name);
+        return usage_error;
+    }
+    return run_on(*backend, body);
 }
 
 }  // namespace rt

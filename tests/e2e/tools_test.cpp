@@ -275,6 +275,8 @@ TEST(RunnerOptions, ReadsValuesAndFlags) {
     EXPECT_EQ(d.options.max_us, 86'400'000'000u);
     EXPECT_FALSE(d.options.snapshot_dir_given);
     EXPECT_EQ(runner::parse_options({"--help"}).outcome, runner::OptionsOutcome::help);
+    EXPECT_EQ(runner::parse_options({"--autoplay", "--version"}).outcome, runner::OptionsOutcome::version);
+    EXPECT_EQ(runner::version_line("1.2"), "ptpn98-headless 1.2\n");
 }
 
 TEST(RunnerOptions, RejectsBadOptions) {
@@ -293,6 +295,7 @@ TEST(RunnerOptions, RejectsBadOptions) {
         {{"--max-seconds", "1.2345678"}, "--max-seconds wants"},
         {{"--autoplay=yes"}, "takes no value"},
         {{"--script="}, "--script wants a file name"},
+        {{"--version=1"}, "takes no value"},
     };
     for (const auto& c : cases) {
         const runner::OptionsParse p = runner::parse_options(c.args);

@@ -1,0 +1,122 @@
+// Both programs' command lines: --help and --version answer without a display and start
+// nothing; anything unknown is refused with exit status 2.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/image_compare.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string read_file(const std::string& path) {
+    std::ifstream f(path, std::ios::binary);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+std::string quoted(const std::string& s) {
+    std::string q = "'";
+    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+enum class Display { none, offscreen };
+
+// Runs `program args` with no display in the environment; with Display::offscreen Qt draws
+// into memory (QT_QPA_PLATFORM=offscreen), so that Qt reads its own options.
+Outcome run(const std::string& program, const std::vector<std::string>& args,
+            Display display = Display::none) {
+    // One folder per test: ctest runs the tests side by side.
+    const std::string dir = test_support::output_dir() + "/e2e/cli-" +
+                            ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    fs::create_directories(dir);
+    std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM";
+    if (display == Display::offscreen) command += " QT_QPA_PLATFORM=offscreen";
+    command.append(" ").append(quoted(program));
+    for (const std::string& a : args) command.append(" ").append(quoted(a));
+    command.append(" >").append(quoted(dir + "/stdout.txt"));
+    command.append(" 2>").append(quoted(dir + "/stderr.txt"));
+    const int raw = std::system(command.c_str());
+    Outcome o;
+    o.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    o.out = read_file(dir + "/stdout.txt");
+    o.err = read_file(dir + "/stderr.txt");
+    return o;
+}
+
+bool has(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+TEST(CommandLine, HeadlessRunnerAnswersHelpAndVersion) {
+    const Outcome version = run(PTPN98_HEADLESS, {"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, "ptpn98-headless " PTPN98_VERSION "\n");
+    EXPECT_EQ(version.err, "");
+
+    const Outcome help = run(PTPN98_HEADLESS, {"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.err, "");
+    for (const char* part : {"Usage: ptpn98-headless", "--version", "+SECONDS", "idle", "INKEY$"})
+        EXPECT_TRUE(has(help.out, part)) << part;
+}
+
+#ifdef PTPN98_GAME
+
+TEST(CommandLine, GameAnswersHelpAndVersionWithoutADisplay) {
+    const Outcome help = run(PTPN98_GAME, {"--help"});
+    EXPECT_EQ(help.status, 0) << help.err;
+    EXPECT_EQ(help.err, "") << "no window was tried";
+    for (const char* part : {"Usage: ptpn98", "--version", "man 6 ptpn98", "Z1O0_REGISTRY", "Ctrl+C"})
+        EXPECT_TRUE(has(help.out, part)) << part;
+    EXPECT_EQ(run(PTPN98_GAME, {"-h"}).out, help.out);
+
+    const Outcome version = run(PTPN98_GAME, {"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, "ptpn98 " PTPN98_VERSION "\n");
+    EXPECT_EQ(version.err, "");
+
+    // Without them the game starts: here it needs the display it does not find.
+    const Outcome start = run(PTPN98_GAME, {});
+    EXPECT_EQ(start.status, 1);
+    EXPECT_TRUE(has(start.err, "cannot open a window")) << start.err;
+    EXPECT_EQ(start.out, "");
+}
+
+TEST(CommandLine, GameRefusesWhatQtDoesNotTake) {
+    const struct {
+        std::vector<std::string> args;
+        const char* error;
+    } cases[] = {
+        {{"--bogus"}, "ptpn98: unknown option '--bogus'"},
+        {{"-platform", "offscreen", "--bogus"}, "ptpn98: unknown option '--bogus'"},  // Qt took its own
+        {{"maze.bas"}, "ptpn98: unknown argument 'maze.bas'"},
+    };
+    for (const auto& c : cases) {
+        const Outcome o = run(PTPN98_GAME, c.args, Display::offscreen);
+        EXPECT_EQ(o.status, 2) << c.args.back();
+        EXPECT_TRUE(has(o.err, c.error)) << o.err;
+        EXPECT_TRUE(has(o.err, "Try 'ptpn98 --help'.")) << o.err;
+        EXPECT_EQ(o.out, "");
+    }
+}
+
+#endif
+
+}  // namespace
