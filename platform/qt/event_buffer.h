@@ -12,7 +12,16 @@ namespace platform::qt {
 // so no program code ever runs inside a Qt handler.
 class EventBuffer {
 public:
-    void push(const NativeEvent& e) { m_events.push_back(e); }
+    // A resize replaces the window's resize still waiting: the window system answers only the
+    // latest size, so an answer to an older one never drags the window back.
+    void push(const NativeEvent& e) {
+        if (e.kind == NativeEvent::Kind::resize) {
+            std::erase_if(m_events, [&e](const NativeEvent& old) {
+                return old.kind == NativeEvent::Kind::resize && old.window == e.window;
+            });
+        }
+        m_events.push_back(e);
+    }
     bool empty() const { return m_events.empty(); }
     // Delivers in arrival order; events pushed while delivering are delivered too.
     void deliver(EventSink& sink) {

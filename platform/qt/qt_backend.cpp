@@ -99,20 +99,10 @@ public:
     }
     ~QtBackend() override { m_windows.clear(); }
 
-    Rect frame_margins(std::uint32_t) const override {
-        // Known once a window manager has framed a shown window; zeros without one.
-        if (!m_frame_known) {
-            for (const auto& [id, w] : m_windows) {
-                const Rect r = w->frame_margins();
-                if (r.left != 0 || r.top != 0 || r.right != 0 || r.bottom != 0) {
-                    m_frame = r;
-                    m_frame_known = true;
-                    break;
-                }
-            }
-        }
-        return m_frame;
-    }
+    // The frame belongs to the window manager, which draws it outside the window it was given:
+    // the runtime's sizes (start size, largest size, scroll bars) are those of the inner area.
+    // Frames learned once a manager has framed a window would change the sizes mid-run.
+    Rect frame_margins(std::uint32_t) const override { return {}; }
     int scroll_bar_size() const override { return m_bar_size; }
 
     void window_created(const WindowView& view) override {
@@ -206,8 +196,6 @@ private:
     Caret m_caret;
     std::map<WindowId, std::unique_ptr<ScreenWindow>> m_windows;
     int m_bar_size = 16;
-    mutable Rect m_frame;
-    mutable bool m_frame_known = false;
 };
 
 }  // namespace

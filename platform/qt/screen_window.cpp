@@ -4,6 +4,8 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QResizeEvent>
 #include <QScrollBar>
 
@@ -108,10 +110,14 @@ void ScreenWindow::apply(const WindowView& view) {
                           ? QSize(view.max_inner.width, view.max_inner.height)
                           : QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     if (maximumSize() != max) setMaximumSize(max);
-    if (size() != inner) resize(inner);
-    lay_out();
+    // A maximised or full-screen window has the size its manager gave; one larger than the
+    // view shows the view at its top-left corner.
+    const bool manager_sized = (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) != 0;
+    if (size() != inner && !manager_sized) resize(inner);
+    lay_out(inner);
 
-    // The position is that of the frame's top-left corner, which QWidget::move places.
+    // The position is that of the frame's top-left corner, which QWidget::move places. Only a
+    // new position is applied: the window manager's own moves are the user's.
     if (view.position.x != use_default && view.position.y != use_default && view.position != m_position) {
         m_position = view.position;
         move(view.position.x, view.position.y);
@@ -143,11 +149,11 @@ void ScreenWindow::apply_bar(QScrollBar* bar, const ScrollInfo& info) {
     if (!bar->isSliderDown()) bar->setValue(info.pos);
 }
 
-void ScreenWindow::lay_out() {
+void ScreenWindow::lay_out(QSize inner) {
     const int bar_w = m_v_shown ? m_bar_size : 0;
     const int bar_h = m_h_shown ? m_bar_size : 0;
-    const int w = std::max(0, width() - bar_w);
-    const int h = std::max(0, height() - bar_h);
+    const int w = std::max(0, inner.width() - bar_w);
+    const int h = std::max(0, inner.height() - bar_h);
     m_canvas->setGeometry(0, 0, w, h);
     if (m_v_shown) m_v_bar->setGeometry(w, 0, bar_w, h);
     if (m_h_shown) m_h_bar->setGeometry(0, h, w, bar_h);
@@ -162,13 +168,6 @@ void ScreenWindow::show_picture(const Surface& picture, const Rect& damage) {
 
 void ScreenWindow::update_client(const Rect& r) {
     if (!r.empty()) m_canvas->update(r.left, r.top, r.width(), r.height());
-}
-
-Rect ScreenWindow::frame_margins() const {
-    if (!isVisible()) return {};
-    const QRect f = frameGeometry();
-    const QRect g = geometry();
-    return {g.left() - f.left(), g.top() - f.top(), f.right() - g.right(), f.bottom() - g.bottom()};
 }
 
 void ScreenWindow::open_menu(QPoint canvas_point) {
@@ -252,13 +251,22 @@ void ScreenWindow::changeEvent(QEvent* e) {
 }
 
 void ScreenWindow::resizeEvent(QResizeEvent* e) {
-    lay_out();
+    // Until the window system answers, the bars keep to the edges of the new size.
+    lay_out(e->size());
     if (e->size() != m_inner) {
         m_inner = e->size();
         NativeEvent n = event(NativeEvent::Kind::resize);
         n.size = {m_inner.width(), m_inner.height()};
         m_events.push(n);
     }
+}
+
+void ScreenWindow::paintEvent(QPaintEvent* e) {
+    // Beyond the inner area (a window manager gave more than the largest size) the window is
+    // black, as the client area's background.
+    QPainter p(this);
+    const QRegion beyond = QRegion(rect()).subtracted(QRegion(0, 0, m_inner.width(), m_inner.height()));
+    for (const QRect& r : beyond.intersected(e->region())) p.fillRect(r, Qt::black);
 }
 
 void ScreenWindow::keyPressEvent(QKeyEvent* e) {

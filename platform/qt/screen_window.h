@@ -17,22 +17,23 @@ class Canvas;
 
 // One top-level window: the canvas that shows the window's picture at client size, and the
 // window's own scroll bars beside and below it. Its inner area is the canvas plus the bars
-// shown. Everything the user does is pushed to the event buffer as native events.
+// shown; the window manager's frame lies outside it and is the manager's own. Everything the
+// user does is pushed to the event buffer as native events.
 class ScreenWindow final : public QWidget {
 public:
     ScreenWindow(WindowId id, EventBuffer& events, const Caret& caret, int bar_size);
     ~ScreenWindow() override;
 
     WindowId id() const { return m_id; }
-    // Takes over title, geometry, size limit, scroll bars, menu and visibility.
+    // Takes over title, geometry, size limit, scroll bars, menu and visibility. The window is
+    // moved only when the view's position changes, and resized only when the view's inner size
+    // differs from the window's and the window manager does not own the size (maximised).
     void apply(const WindowView& view);
     // The picture stays where it is until the next call or the window's end; only `damage`
     // is marked for the next paint.
     void show_picture(const Surface& picture, const Rect& damage);
     // Repaints a client rectangle (the caret's old and new places).
     void update_client(const Rect& r);
-    // Margins of the window manager's frame; zeros while the window has none (yet).
-    Rect frame_margins() const;
     // The window menu at a point of the canvas.
     void open_menu(QPoint canvas_point);
 
@@ -40,6 +41,7 @@ protected:
     void closeEvent(QCloseEvent* e) override;
     void changeEvent(QEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void keyReleaseEvent(QKeyEvent* e) override;
     void focusInEvent(QFocusEvent* e) override;
@@ -47,7 +49,8 @@ protected:
     bool focusNextPrevChild(bool) override { return false; }  // Tab is a key like any other
 
 private:
-    void lay_out();
+    // Places the canvas and the bars shown within an inner area of that size.
+    void lay_out(QSize inner);
     void apply_bar(QScrollBar* bar, const ScrollInfo& info);
     void scroll_action(ScrollBar which, int action);
     void scroll_released(ScrollBar which);
