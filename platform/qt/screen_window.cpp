@@ -1,6 +1,7 @@
 #include "platform/qt/screen_window.h"
 
 #include <QCloseEvent>
+#include <QCursor>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMenu>
@@ -60,6 +61,7 @@ QtKey qt_key_of(const QKeyEvent& e) {
 ScreenWindow::ScreenWindow(WindowId id, EventBuffer& events, const Caret& caret, int bar_size)
     : m_id(id),
       m_events(events),
+      m_caret(caret),
       m_bar_size(bar_size),
       m_canvas(new Canvas(*this, events, caret)),
       m_h_bar(new QScrollBar(Qt::Horizontal, this)),
@@ -180,6 +182,19 @@ void ScreenWindow::open_menu(QPoint canvas_point) {
     m_open_menu->popup(m_canvas->mapToGlobal(canvas_point));
 }
 
+QPoint ScreenWindow::keyboard_menu_point() const {
+    const QRect client = m_canvas->rect();
+    if (client.isEmpty()) return {0, 0};
+    if (m_caret.visible() && m_caret.owner == m_id) {
+        // A caret scrolled out of the view still opens the menu on the client area.
+        return {std::clamp(m_caret.position.x, 0, client.right()),
+                std::clamp(m_caret.position.y + m_caret.size.height, 0, client.bottom())};
+    }
+    const QPoint pointer = m_canvas->mapFromGlobal(QCursor::pos());
+    if (client.contains(pointer)) return pointer;
+    return {0, 0};
+}
+
 void ScreenWindow::scroll_action(ScrollBar which, int action) {
     QScrollBar* bar = bar_of(which);
     const ScrollInfo& info = which == ScrollBar::horizontal ? m_h_info : m_v_info;
@@ -283,7 +298,8 @@ void ScreenWindow::keyPressEvent(QKeyEvent* e) {
     std::memcpy(n.text, m.text_cp932.data(), n.text_length);
     m_events.set_key(m.virtual_key, true);
     m_events.push(n);  // one per press, and one per repeat
-    if (m.virtual_key == vk::apps) open_menu(QPoint(0, 0));
+    const bool shift_f10 = m.virtual_key == vk::f1 + 9 && (e->modifiers() & Qt::ShiftModifier) != 0;
+    if (m.virtual_key == vk::apps || shift_f10) open_menu(keyboard_menu_point());
 }
 
 void ScreenWindow::keyReleaseEvent(QKeyEvent* e) {

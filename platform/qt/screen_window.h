@@ -51,6 +51,9 @@ protected:
 private:
     // Places the canvas and the bars shown within an inner area of that size.
     void lay_out(QSize inner);
+    // Where the keyboard opens the window menu: just below the caret when this window shows
+    // it, else at the pointer when it is over the client area, else the top-left corner.
+    QPoint keyboard_menu_point() const;
     void apply_bar(QScrollBar* bar, const ScrollInfo& info);
     void scroll_action(ScrollBar which, int action);
     void scroll_released(ScrollBar which);
@@ -59,6 +62,7 @@ private:
 
     WindowId m_id;
     EventBuffer& m_events;
+    const Caret& m_caret;
     int m_bar_size;
     Canvas* m_canvas;
     QScrollBar* m_h_bar;
