@@ -1,6 +1,7 @@
 # Shared by the real-window tests: a private X server without a screen, and the ways to drive
-# a program's window on it. Source it from bash. There is no window manager on that server, so
-# windows get no frame and nothing closes them but the client message that a manager sends.
+# a program's window on it. Source it from bash. There is no window manager on that server (unless
+# start_openbox starts one), so windows get no frame and nothing closes them but the client
+# message that a manager sends.
 
 # Starts Xvfb on a free display number; sets DISPLAY and XVFB_PID. Returns 1 (with XVFB_ERROR)
 # when no server can be started. Numbers start at a random point, so that tests running side by
@@ -108,4 +109,37 @@ wait_for_exit() {
 # program that SEND_DELETE_WINDOW names.
 send_close() {
     "$SEND_DELETE_WINDOW" "$1"
+}
+
+# start_openbox: runs the openbox window manager on the private X server (after
+# begin_window_test), with the system's configuration only and its cache in WORK, so that a
+# user's own settings change nothing and nothing is left behind; sets OPENBOX_PID and stops the
+# manager at exit before the server. Exits 77 (skipped) when openbox is not installed; returns 1
+# when it does not take the screen within 10 seconds.
+start_openbox() {
+    if ! command -v openbox >/dev/null 2>&1; then
+        echo "SKIP: openbox is not installed"
+        exit 77
+    fi
+    mkdir -p "$work/openbox/config" "$work/openbox/cache"
+    XDG_CONFIG_HOME="$work/openbox/config" XDG_CACHE_HOME="$work/openbox/cache" \
+        openbox --sm-disable >"$work/openbox.log" 2>&1 &
+    OPENBOX_PID=$!
+    trap 'stop_openbox; stop_xvfb; rm -rf "$work"' EXIT
+    local i
+    for ((i = 0; i < 100; i++)); do
+        # The manager names its check window on the root once it manages the screen.
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && return 0
+        kill -0 "$OPENBOX_PID" 2>/dev/null || break
+        sleep 0.1
+    done
+    return 1
+}
+
+stop_openbox() {
+    if [[ -n ${OPENBOX_PID:-} ]]; then
+        kill "$OPENBOX_PID" 2>/dev/null || true
+        wait "$OPENBOX_PID" 2>/dev/null || true
+        OPENBOX_PID=""
+    fi
 }
