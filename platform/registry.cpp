@@ -9,8 +9,12 @@
 
 #include <atomic>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
+#include <mutex>
+#include <set>
 
 #include "platform/registry_format.h"
 
@@ -64,35 +68,129 @@ bool make_folders(const std::string& folder) {
     return ::mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST;
 }
 
-// The file's bytes; nothing when it is missing, not a regular file or larger than the cap.
-std::optional<std::string> read_capped(const std::string& file) {
-    // Non-blocking, so that a FIFO put in the file's place cannot hang the open.
-    FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-    if (!fd.valid()) return std::nullopt;
-    struct stat info {};
-    if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
-    if (static_cast<std::uint64_t>(info.st_size) > registry_max_file_size) return std::nullopt;
+// What a read of the registry file found.
+enum class ReadState {
+    missing,      // no file: an empty registry
+    read,         // the bytes are there
+    not_regular,  // a device, FIFO, folder or the like: never opened, reads as empty
+    unreadable,   // a regular file that cannot be read at all: too large, or no access
+};
 
+struct FileBytes {
+    ReadState state = ReadState::missing;
     std::string bytes;
+};
+
+FileBytes read_capped(const std::string& file) {
+    struct stat info {};
+    if (::stat(file.c_str(), &info) != 0)
+        return {errno == ENOENT ? ReadState::missing : ReadState::unreadable, {}};
+    // Opening a device or a FIFO could block or have effects of its own.
+    if (!S_ISREG(info.st_mode)) return {ReadState::not_regular, {}};
+    if (static_cast<std::uint64_t>(info.st_size) > registry_max_file_size) return {ReadState::unreadable, {}};
+    // Non-blocking, so that a FIFO put in the file's place since the stat cannot hang the open.
+    FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+    if (!fd.valid()) return {errno == ENOENT ? ReadState::missing : ReadState::unreadable, {}};
+    if (::fstat(fd.get(), &info) != 0) return {ReadState::unreadable, {}};
+    if (!S_ISREG(info.st_mode)) return {ReadState::not_regular, {}};
+
+    FileBytes result{ReadState::read, {}};
     char buffer[65536];
     for (;;) {
         ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return std::nullopt;
+        if (n < 0) return {ReadState::unreadable, {}};
         if (n == 0) break;
-        bytes.append(buffer, static_cast<std::size_t>(n));
+        result.bytes.append(buffer, static_cast<std::size_t>(n));
         // The file may have grown since the stat.
-        if (bytes.size() > registry_max_file_size) return std::nullopt;
+        if (result.bytes.size() > registry_max_file_size) return {ReadState::unreadable, {}};
     }
-    return bytes;
+    return result;
 }
 
-// The registry in the file; empty when the file is missing or damaged.
-RegistryData load(const std::string& file) {
-    std::optional<std::string> text = read_capped(file);
-    if (!text) return {};
-    std::optional<RegistryData> data = parse_registry(*text);
-    return data ? std::move(*data) : RegistryData{};
+struct Loaded {
+    RegistryData data;
+    bool unreadable = false;  // a file is there that cannot be read at all
+};
+
+// The registry in the file. Damaged lines are skipped; a file that cannot be read at all
+// reads as empty.
+Loaded load(const std::string& file) {
+    FileBytes file_bytes = read_capped(file);
+    if (file_bytes.state == ReadState::unreadable) return {{}, true};
+    if (file_bytes.state != ReadState::read) return {};
+    std::optional<RegistryData> data = parse_registry(file_bytes.bytes);
+    if (!data) return {{}, true};
+    return {std::move(*data), false};
+}
+
+// One line on standard error per problem and path, so that a program that writes the
+// registry often does not repeat it.
+void warn_once(const std::string& file, const std::string& message) {
+    static std::mutex mutex;
+    static std::set<std::string> warned;
+    std::lock_guard<std::mutex> guard(mutex);
+    if (!warned.insert(message + '\n' + file).second) return;
+    std::fprintf(stderr, "z1o0: registry file %s %s\n", file.c_str(), message.c_str());
+}
+
+// The path to write: the file itself, or the end of the chain of symbolic links that starts
+// there, so that a link stays a link and its target gets the new contents.
+struct Target {
+    std::string path;
+    enum Kind { missing, regular, other, error } kind = error;
+};
+
+Target resolve_target(const std::string& file) {
+    constexpr int max_links = 40;  // as the kernel's own limit on a path's links
+    std::string path = file;
+    for (int links = 0; links <= max_links; ++links) {
+        struct stat info {};
+        if (::lstat(path.c_str(), &info) != 0)
+            return {path, errno == ENOENT ? Target::missing : Target::error};
+        if (S_ISREG(info.st_mode)) return {path, Target::regular};
+        if (!S_ISLNK(info.st_mode)) return {path, Target::other};
+        std::string link(PATH_MAX, '\0');
+        ssize_t n = ::readlink(path.c_str(), link.data(), link.size());
+        if (n <= 0 || static_cast<std::size_t>(n) >= link.size()) return {path, Target::error};
+        link.resize(static_cast<std::size_t>(n));
+        path = link.front() == '/' ? link : folder_of(path) + "/" + link;
+    }
+    return {path, Target::other};  // a loop of links
+}
+
+// The name beside the file that a file which cannot be read is moved to:
+// "NAME.damaged-YYYYMMDD-HHMMSS" in local time, with "-2", "-3"... when that is taken.
+std::string damaged_name(const std::string& file, int attempt) {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    ::localtime_r(&now, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    std::string name = file;
+    name += ".damaged-";
+    name += stamp;
+    if (attempt > 1) {
+        name += '-';
+        name += std::to_string(attempt);
+    }
+    return name;
+}
+
+// Moves the file aside without replacing anything already there; the name it got, or nothing.
+std::optional<std::string> move_aside(const std::string& file) {
+    for (int attempt = 1; attempt <= 100; ++attempt) {
+        std::string to = damaged_name(file, attempt);
+        if (::renameat2(AT_FDCWD, file.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return to;
+        if (errno == EEXIST) continue;
+        if (errno != EINVAL && errno != ENOSYS) return std::nullopt;
+        // A file system without the no-replace rename: the lock keeps other writers out.
+        struct stat info {};
+        if (::lstat(to.c_str(), &info) == 0) continue;
+        if (::rename(file.c_str(), to.c_str()) == 0) return to;
+        return std::nullopt;
+    }
+    return std::nullopt;
 }
 
 bool write_all(int fd, std::string_view bytes) {
@@ -134,7 +232,11 @@ bool replace_file(const std::string& file, std::string_view text) {
     std::string temporary = folder + "/" + temporary_prefix(file) + "XXXXXX";
     FileDescriptor fd(::mkostemp(temporary.data(), O_CLOEXEC));
     if (!fd.valid()) return false;
-    bool written = ::fchmod(fd.get(), 0600) == 0 && write_all(fd.get(), text) && ::fsync(fd.get()) == 0;
+    // A new file is private; a file that is there keeps its permissions.
+    mode_t mode = 0600;
+    if (struct stat info{}; ::stat(file.c_str(), &info) == 0 && S_ISREG(info.st_mode))
+        mode = info.st_mode & 0777;
+    bool written = ::fchmod(fd.get(), mode) == 0 && write_all(fd.get(), text) && ::fsync(fd.get()) == 0;
     if (!fd.close() || !written) {
         ::unlink(temporary.c_str());
         return false;
@@ -153,19 +255,32 @@ enum class Change { none, made, refused };
 
 // One read-modify-write under the advisory lock on "FILE.lock", so that writers in other
 // processes do not lose each other's values. Readers take no lock: they see the old file or
-// the new one.
+// the new one. Only a regular file is written, through symbolic links to their target; a
+// device, FIFO or folder in the file's place is left alone.
 template <typename Apply>
-bool modify(const std::string& file, Apply apply) {
-    if (file.empty() || file.back() == '/') return false;
+bool modify(const std::string& given, Apply apply) {
+    if (given.empty() || given.back() == '/') return false;
+    Target target = resolve_target(given);
+    if (target.kind == Target::other) {
+        warn_once(given, "is not a regular file; nothing is written to it");
+        return false;
+    }
+    if (target.kind == Target::error) return false;
+    const std::string& file = target.path;
     if (!make_folders(folder_of(file))) return false;
-    FileDescriptor lock(::open((file + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
+    FileDescriptor lock(::open((file + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0600));
     if (!lock.valid()) return false;
     while (::flock(lock.get(), LOCK_EX) != 0) {
         if (errno != EINTR) return false;
     }
+    // Something else may have taken the file's place before the lock was held.
+    if (Target again = resolve_target(file); again.kind != Target::missing && again.kind != Target::regular) {
+        if (again.kind == Target::other) warn_once(given, "is not a regular file; nothing is written to it");
+        return false;
+    }
 
-    RegistryData data = load(file);
-    switch (apply(data)) {
+    Loaded loaded = load(file);
+    switch (apply(loaded.data)) {
         case Change::refused:
             return false;
         case Change::none:
@@ -173,9 +288,19 @@ bool modify(const std::string& file, Apply apply) {
         case Change::made:
             break;
     }
-    std::string text = format_registry(data);
-    // A file over the cap would read back as damaged, losing everything.
+    std::string text = format_registry(loaded.data);
+    // A file over the cap could not be read back, losing everything.
     if (text.size() > registry_max_file_size) return false;
+    if (loaded.unreadable) {
+        // Kept for whoever wants to look at it, instead of being overwritten.
+        std::optional<std::string> aside = move_aside(file);
+        if (!aside) {
+            warn_once(given, "cannot be read nor moved aside; nothing is written to it");
+            return false;
+        }
+        std::fprintf(stderr, "z1o0: registry file %s cannot be read; moved aside to %s\n", given.c_str(),
+                     aside->c_str());
+    }
     remove_stray_temporaries(file);
     return replace_file(file, text);
 }
@@ -195,7 +320,8 @@ Registry::Registry(std::string file) : m_file(std::move(file)) {}
 std::string Registry::default_file() {
     if (const char* file = std::getenv("Z1O0_REGISTRY"); file && *file) return file;
     std::string config;
-    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg) {
+    // A relative XDG_CONFIG_HOME is invalid and ignored.
+    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg == '/') {
         config = xdg;
     } else {
         config = home_folder() + "/.config";
@@ -213,12 +339,12 @@ bool Registry::create_key(std::string_view key) {
 }
 
 bool Registry::key_exists(std::string_view key) const {
-    return load(m_file).find_key(key) != nullptr;
+    return load(m_file).data.find_key(key) != nullptr;
 }
 
 std::optional<RegistryValue> Registry::query(std::string_view key, std::string_view name) const {
-    RegistryData data = load(m_file);
-    const RegistryKey* found = data.find_key(key);
+    Loaded loaded = load(m_file);
+    const RegistryKey* found = loaded.data.find_key(key);
     if (!found) return std::nullopt;
     for (const auto& [value_name, value] : found->values) {
         if (registry_names_equal(value_name, name)) return value;

@@ -13,9 +13,14 @@ namespace platform {
 // The current user's registry: keys with REG_SZ and REG_DWORD values, kept in one text file
 // (`Z1O0_REGISTRY`, else ${XDG_CONFIG_HOME:-$HOME/.config}/z1o0/registry). Every change
 // rewrites the file atomically (temporary file, fsync, rename), so a crash leaves the old file
-// or the new one, never a broken one. A damaged or foreign file reads as empty and is replaced
-// at the next write. Key paths use "\" between their parts and compare without regard to
-// ASCII case; names and values may hold any bytes.
+// or the new one, never a broken one. A damaged line is skipped and every good line kept; a
+// file that cannot be read at all (a foreign or binary file, one over the size cap, one
+// without read access) reads as empty, and the next write first moves it aside to
+// "FILE.damaged-YYYYMMDD-HHMMSS" with one line on standard error. Only a regular file is
+// written: a symbolic link's target is replaced in the target's folder, and a device, FIFO or
+// folder in the file's place makes writes fail with one line on standard error. Key paths use
+// "\" between their parts and compare without regard to ASCII case; names and values may
+// hold any bytes.
 using RegistryValue = std::variant<std::string, std::uint32_t>;  // REG_SZ bytes, REG_DWORD
 
 class Registry {

@@ -184,10 +184,37 @@ bool RegistryData::set(std::string_view path, std::string_view name, const Regis
     return true;
 }
 
-std::optional<RegistryData> parse_registry(std::string_view text) {
+namespace {
+
+// One value line "TYPE NAME=VALUE" of the key `current`; false when it does not parse.
+bool parse_value_line(std::string_view line, const std::string& current, RegistryData& data) {
+    std::optional<ValueLine> parts = split_value_line(line);
+    if (!parts) return false;
+    std::optional<std::string> name = registry_unescape(parts->name);
+    if (!name) return false;
+    RegistryValue value;
+    if (parts->type == "sz") {
+        std::optional<std::string> bytes = registry_unescape(parts->value);
+        if (!bytes) return false;
+        value = std::move(*bytes);
+    } else if (parts->type == "dword") {
+        std::optional<std::uint32_t> number = parse_dword(parts->value);
+        if (!number) return false;
+        value = *number;
+    } else {
+        return false;
+    }
+    data.set(current, *name, value);
+    return true;
+}
+
+}  // namespace
+
+std::optional<RegistryData> parse_registry(std::string_view text, std::size_t* damaged_lines) {
+    if (damaged_lines) *damaged_lines = 0;
     if (text.size() > registry_max_file_size) return std::nullopt;
-    // Every line, the last one too, ends with a line feed; anything else was cut short.
-    if (text.empty() || text.back() != '\n') return std::nullopt;
+    // An empty file holds nothing that could be lost.
+    if (text.empty()) return RegistryData{};
 
     RegistryData data;
     std::optional<std::string> current;  // the path of the key the value lines belong to
@@ -195,39 +222,35 @@ std::optional<RegistryData> parse_registry(std::string_view text) {
     std::size_t start = 0;
     while (start < text.size()) {
         std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) end = text.size();
         std::string_view line = text.substr(start, end - start);
         start = end + 1;
+        // A file saved with CR LF line ends reads like one with LF; the writer never leaves a
+        // raw CR, so none is lost.
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         if (first) {
             if (line != registry_magic) return std::nullopt;
             first = false;
             continue;
         }
         if (line.empty() || line.front() == '#') continue;
+        bool good = false;
         if (line.front() == '[') {
-            if (line.size() < 2 || line.back() != ']') return std::nullopt;
-            std::optional<std::string> path = registry_unescape(line.substr(1, line.size() - 2));
-            if (!path) return std::nullopt;
-            data.create_key(*path);
-            current = join_key_path(*path);
-            continue;
+            std::optional<std::string> path;
+            if (line.size() >= 2 && line.back() == ']')
+                path = registry_unescape(line.substr(1, line.size() - 2));
+            if (path) {
+                data.create_key(*path);
+                current = join_key_path(*path);
+                good = true;
+            } else {
+                // The values under a damaged key line belong to no known key.
+                current.reset();
+            }
+        } else if (current) {
+            good = parse_value_line(line, *current, data);
         }
-        std::optional<ValueLine> parts = split_value_line(line);
-        if (!parts || !current) return std::nullopt;
-        std::optional<std::string> name = registry_unescape(parts->name);
-        if (!name) return std::nullopt;
-        RegistryValue value;
-        if (parts->type == "sz") {
-            std::optional<std::string> bytes = registry_unescape(parts->value);
-            if (!bytes) return std::nullopt;
-            value = std::move(*bytes);
-        } else if (parts->type == "dword") {
-            std::optional<std::uint32_t> number = parse_dword(parts->value);
-            if (!number) return std::nullopt;
-            value = *number;
-        } else {
-            return std::nullopt;
-        }
-        data.set(*current, *name, value);
+        if (!good && damaged_lines) ++*damaged_lines;
     }
     return data;
 }

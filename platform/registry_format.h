@@ -13,7 +13,7 @@ namespace platform {
 
 // The registry's contents in memory and its text form.
 //
-// The file is line-oriented text; every line ends with "\n":
+// The file is line-oriented text; every line the writer makes ends with "\n":
 //
 //     Z1O0 registry 1
 //
@@ -24,9 +24,12 @@ namespace platform {
 // The first line is the magic. A line "[PATH]" starts a key; "sz NAME=BYTES" and
 // "dword NAME=DECIMAL" are values of the key above them. Blank lines and lines starting with
 // "#" are skipped. Key paths, names and string values are written with every byte outside
-// 0x20..0x7E, and every "%", "=", "[" and "]", as "%XX" (two hex digits), so any byte survives;
-// such a byte found raw is damage, as is a bad escape, an unknown type, a value before the
-// first key or a last line without its line feed. A damaged text reads as nothing at all.
+// 0x20..0x7E, and every "%", "=", "[" and "]", as "%XX" (two hex digits), so any byte survives.
+// A file edited by hand may break some lines: a raw byte that needs escaping (a NUL, say), a
+// bad escape, an unknown type, a value before the first key. Such a line is skipped and every
+// other line kept; the values under a damaged key line are skipped with it, since their key
+// is unknown. A CR before the line feed is dropped, and a last line without its line feed is
+// read like any other. Only a text without the magic, or over the size cap, cannot be read.
 // Parents of a key are written as keys of their own.
 
 // Key parts are separated by "\", except a "\" that is the trail byte of a Shift-JIS pair.
@@ -67,11 +70,13 @@ private:
 };
 
 inline constexpr std::string_view registry_magic = "Z1O0 registry 1";
-// The largest file that is read; a larger one reads as damaged and is never written.
+// The largest file that is read; a larger one cannot be read, and no larger one is written.
 inline constexpr std::size_t registry_max_file_size = 4 * 1024 * 1024;
 
-// Nothing when the text is not a well-formed registry file.
-std::optional<RegistryData> parse_registry(std::string_view text);
+// Nothing when the text cannot be read as a registry at all: it does not start with the magic
+// line or is over the cap. An empty text is an empty registry. `damaged_lines`, when given,
+// counts the lines that were skipped as damaged.
+std::optional<RegistryData> parse_registry(std::string_view text, std::size_t* damaged_lines = nullptr);
 std::string format_registry(const RegistryData& data);
 
 }  // namespace platform

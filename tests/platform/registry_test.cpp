@@ -2,13 +2,16 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -209,44 +212,312 @@ TEST_F(RegistryTest, SetOnAMissingKeyFails) {
     EXPECT_EQ(r.query("Missing", "X"), std::nullopt);
 }
 
-TEST_F(RegistryTest, ADamagedFileReadsAsEmptyAndTheNextWriteReplacesIt) {
-    struct Damage {
+constexpr std::string_view env_key = "Software\\KELDAMO\\ZORIX97\\ENV";
+
+// A registry that holds the library folder, as an installation leaves it.
+const std::string library_registry =
+    "Z1O0 registry 1\n\n[Software]\n\n[Software\\KELDAMO]\n\n[Software\\KELDAMO\\ZORIX97]\n\n"
+    "[Software\\KELDAMO\\ZORIX97\\ENV]\nsz Zorix=/opt/zorix/\n";
+
+std::string with_crlf(std::string_view text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '\n') out += '\r';
+        out += c;
+    }
+    return out;
+}
+
+// The names in the folder that a file moved aside got.
+std::vector<std::string> moved_aside_in(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        std::string name = entry.path().filename().string();
+        if (name.starts_with("registry.damaged-")) names.push_back(name);
+    }
+    return names;
+}
+
+// "registry.damaged-YYYYMMDD-HHMMSS"
+bool is_damaged_name(std::string_view name) {
+    constexpr std::string_view prefix = "registry.damaged-";
+    if (!name.starts_with(prefix) || name.size() != prefix.size() + 15) return false;
+    for (std::size_t i = prefix.size(); i < name.size(); ++i) {
+        bool dash = i == prefix.size() + 8;
+        if (dash ? name[i] != '-' : (name[i] < '0' || name[i] > '9')) return false;
+    }
+    return true;
+}
+
+std::size_t line_count(const std::string& text) {
+    return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+}
+
+struct Expected {
+    const char* key;
+    const char* name;
+    std::optional<RegistryValue> value;  // nothing: the value must be gone
+};
+
+// A file with some damaged lines keeps every good line, when read and after the next write.
+TEST_F(RegistryTest, DamagedLinesAreSkippedAndEveryGoodLineKept) {
+    const std::optional<RegistryValue> library = RegistryValue(std::string("/opt/zorix/"));
+    const std::string other = "[Other]\ndword N=7\n";
+    struct Case {
         const char* what;
         std::string contents;
+        std::vector<Expected> expected;
     };
-    const std::string good_tail = "[A]\nsz X=1\n";
-    const std::vector<Damage> damages = {
-        {"empty file", ""},
-        {"binary garbage", std::string("\x7F"
-                                       "ELF\x02\x01\x01\0\0\0[A]\nsz X=1\n",
-                                       21)},
-        {"wrong magic", "Z1O0 registry 2\n" + good_tail},
+    const std::vector<Case> cases = {
+        {"comment without a final line feed",
+         library_registry + "# note",
+         {{env_key.data(), "Zorix", library}}},
+        {"value without a final line feed",
+         library_registry + "sz Last=x",
+         {{env_key.data(), "Zorix", library}, {env_key.data(), "Last", RegistryValue(std::string("x"))}}},
+        {"one line without a type",
+         library_registry + "this is not a value\n" + other,
+         {{env_key.data(), "Zorix", library}, {"Other", "N", RegistryValue(std::uint32_t{7})}}},
+        {"CR LF line ends",
+         with_crlf(library_registry + other),
+         {{env_key.data(), "Zorix", library}, {"Other", "N", RegistryValue(std::uint32_t{7})}}},
+        {"a NUL byte kills only its line",
+         library_registry + std::string("sz A=1\0 2\n", 10) + "sz B=2\n",
+         {{env_key.data(), "Zorix", library},
+          {env_key.data(), "A", std::nullopt},
+          {env_key.data(), "B", RegistryValue(std::string("2"))}}},
+        {"binary bytes appended",
+         library_registry +
+             std::string("\x7F"
+                         "ELF\x02\x01\x01\0\0\0\n\xFF\xFE\n\0\n",
+                         16) +
+             other,
+         {{env_key.data(), "Zorix", library}, {"Other", "N", RegistryValue(std::uint32_t{7})}}},
+        {"bad escapes, unknown type, numbers out of range",
+         library_registry + "sz A=%4\nsz B=%G1\nbinary C=00\ndword D=4294967296\ndword E=-1\nsz F=a\tb\n" +
+             other,
+         {{env_key.data(), "Zorix", library},
+          {env_key.data(), "A", std::nullopt},
+          {env_key.data(), "E", std::nullopt},
+          {env_key.data(), "F", std::nullopt},
+          {"Other", "N", RegistryValue(std::uint32_t{7})}}},
+        {"values under a damaged key line are skipped with it",
+         library_registry + "[Broken\nsz Orphan=1\n" + other,
+         {{env_key.data(), "Zorix", library},
+          {env_key.data(), "Orphan", std::nullopt},
+          {"Other", "N", RegistryValue(std::uint32_t{7})}}},
+        {"a value before the first key",
+         "Z1O0 registry 1\nsz Early=1\n" + library_registry.substr(16),
+         {{env_key.data(), "Zorix", library}, {"", "Early", std::nullopt}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        write_text(m_file, c.contents);
+        auto check = [&] {
+            Registry r = registry();
+            for (const Expected& e : c.expected) {
+                SCOPED_TRACE(e.name);
+                EXPECT_EQ(r.query(e.key, e.name), e.value);
+            }
+        };
+        check();
+        // Reading never changes the file.
+        EXPECT_EQ(read_text(m_file), c.contents);
+
+        // The error log's write keeps the good lines and drops the damaged ones, quietly.
+        testing::internal::CaptureStderr();
+        Registry r = registry();
+        EXPECT_TRUE(r.create_key(error_key));
+        EXPECT_TRUE(r.set(error_key, "CODE", std::uint32_t{5}));
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        check();
+        EXPECT_EQ(r.query(error_key, "CODE"), RegistryValue(std::uint32_t{5}));
+        std::size_t damaged = 1;
+        EXPECT_TRUE(platform::parse_registry(read_text(m_file), &damaged).has_value());
+        EXPECT_EQ(damaged, 0u);
+        EXPECT_TRUE(moved_aside_in(m_folder).empty());
+    }
+}
+
+// A file that cannot be read at all reads as empty; the next write moves it aside, unchanged,
+// says so in one line and writes a new file.
+TEST_F(RegistryTest, AFileThatCannotBeReadIsMovedAsideBeforeTheNextWrite) {
+    struct Case {
+        const char* what;
+        std::string contents;
+        bool no_read_access = false;
+    };
+    const std::vector<Case> cases = {
+        {"binary file", std::string("\x7F"
+                                    "ELF\x02\x01\x01\0\0\0[A]\nsz X=1\n",
+                                    21)},
+        {"wrong magic", "Z1O0 registry 2\n[A]\nsz X=1\n"},
         {"foreign file", "REGEDIT4\n\n[A]\n\"X\"=\"1\"\n"},
-        {"truncated escape", "Z1O0 registry 1\n[A]\nsz X=%4\n"},
-        {"bad escape digit", "Z1O0 registry 1\n[A]\nsz X=%G1\n"},
-        {"value line without key", "Z1O0 registry 1\nsz X=1\n[A]\n"},
-        {"truncated line", "Z1O0 registry 1\n[A]\nsz X=1"},
-        {"unknown type", "Z1O0 registry 1\n[A]\nbinary X=00\n"},
-        {"dword out of range", "Z1O0 registry 1\n[A]\ndword X=4294967296\n"},
-        {"dword not a number", "Z1O0 registry 1\n[A]\ndword X=-1\n"},
-        {"raw control byte", "Z1O0 registry 1\n[A]\nsz X=a\tb\n"},
-        {"unclosed key", "Z1O0 registry 1\n[A\nsz X=1\n"},
-        {"huge file",
-         "Z1O0 registry 1\n[A]\nsz X=" + std::string(platform::registry_max_file_size, 'x') + "\n"},
+        {"file over 4 MiB",
+         library_registry + "# " + std::string(platform::registry_max_file_size, 'x') + "\n[A]\nsz X=1\n"},
+        {"file without read access", library_registry + "[A]\nsz X=1\n", true},
     };
-    for (const Damage& d : damages) {
-        SCOPED_TRACE(d.what);
-        write_text(m_file, d.contents);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const std::string& name : moved_aside_in(m_folder)) fs::remove(m_folder / name);
+        write_text(m_file, c.contents);
+        if (c.no_read_access) {
+            if (::geteuid() == 0) continue;  // permissions do not stop root
+            fs::permissions(m_file, fs::perms::owner_write);
+        }
         Registry r = registry();
         EXPECT_FALSE(r.key_exists("A"));
         EXPECT_EQ(r.query("A", "X"), std::nullopt);
         EXPECT_FALSE(r.set("A", "X", std::uint32_t{2}));
+        EXPECT_TRUE(moved_aside_in(m_folder).empty());
 
-        ASSERT_TRUE(r.create_key("B"));
-        ASSERT_TRUE(r.set("B", "Y", std::uint32_t{3}));
-        EXPECT_EQ(r.query("B", "Y"), RegistryValue(std::uint32_t{3}));
+        testing::internal::CaptureStderr();
+        ASSERT_TRUE(r.create_key(error_key));
+        ASSERT_TRUE(r.set(error_key, "CODE", std::uint32_t{5}));
+        const std::string said = testing::internal::GetCapturedStderr();
+
+        const std::vector<std::string> aside = moved_aside_in(m_folder);
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_TRUE(is_damaged_name(aside[0])) << aside[0];
+        fs::permissions(m_folder / aside[0], fs::perms::owner_read | fs::perms::owner_write);
+        EXPECT_EQ(read_text(m_folder / aside[0]), c.contents);
+        EXPECT_EQ(line_count(said), 1u) << said;
+        EXPECT_NE(said.find(aside[0]), std::string::npos) << said;
+
+        EXPECT_EQ(r.query(error_key, "CODE"), RegistryValue(std::uint32_t{5}));
         EXPECT_FALSE(r.key_exists("A"));
         EXPECT_TRUE(platform::parse_registry(read_text(m_file)).has_value());
+    }
+}
+
+TEST_F(RegistryTest, TwoFilesMovedAsideInOneSecondKeepBoth) {
+    for (int i = 0; i < 3; ++i) {
+        write_text(m_file, "not a registry " + std::to_string(i) + "\n");
+        testing::internal::CaptureStderr();
+        ASSERT_TRUE(registry().create_key("K"));
+        testing::internal::GetCapturedStderr();
+    }
+    std::vector<std::string> contents;
+    for (const std::string& name : moved_aside_in(m_folder)) contents.push_back(read_text(m_folder / name));
+    std::sort(contents.begin(), contents.end());
+    EXPECT_EQ(contents,
+              (std::vector<std::string>{"not a registry 0\n", "not a registry 1\n", "not a registry 2\n"}));
+}
+
+TEST_F(RegistryTest, AnEmptyFileIsAnEmptyRegistry) {
+    write_text(m_file, "");
+    Registry r = registry();
+    EXPECT_FALSE(r.key_exists("A"));
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(r.create_key("A"));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_TRUE(r.key_exists("A"));
+    EXPECT_TRUE(moved_aside_in(m_folder).empty());
+}
+
+// Only a regular file is written. A symbolic link's target gets the new contents, renamed into
+// place in the target's own folder; anything else is left alone with one line on standard error.
+TEST_F(RegistryTest, ASymbolicLinkIsWrittenThroughToItsTarget) {
+    const fs::path real_folder = m_folder / "real";
+    const fs::path links = m_folder / "links";
+    fs::create_directories(real_folder);
+    fs::create_directories(links);
+    struct Case {
+        const char* what;
+        fs::path link;
+        fs::path points_to;  // as stored in the link
+        fs::path target;
+        bool target_exists;
+    };
+    const Case cases[] = {
+        {"absolute link", links / "absolute", real_folder / "registry", real_folder / "registry", true},
+        {"relative link", links / "relative", "../real/registry", real_folder / "registry", true},
+        {"link to a link", links / "chain", "absolute", real_folder / "registry", true},
+        {"dangling link", links / "dangling", "../real/new-registry", real_folder / "new-registry", false},
+    };
+    write_text(real_folder / "registry", library_registry);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::create_symlink(c.points_to, c.link);
+        Registry r(c.link.string());
+        if (c.target_exists) {
+            EXPECT_EQ(r.query(env_key, "Zorix"), RegistryValue(std::string("/opt/zorix/")));
+        }
+        ASSERT_TRUE(r.create_key(error_key));
+        ASSERT_TRUE(r.set(error_key, "MODL", std::string(c.what)));
+
+        EXPECT_TRUE(fs::is_symlink(c.link));
+        EXPECT_EQ(fs::read_symlink(c.link), c.points_to);
+        std::optional<platform::RegistryData> data = platform::parse_registry(read_text(c.target));
+        ASSERT_TRUE(data.has_value());
+        EXPECT_EQ(Registry(c.target.string()).query(error_key, "MODL"), RegistryValue(std::string(c.what)));
+        if (c.target_exists) {
+            EXPECT_EQ(Registry(c.target.string()).query(env_key, "Zorix"),
+                      RegistryValue(std::string("/opt/zorix/")));
+        }
+        EXPECT_TRUE(temporaries_in(real_folder).empty());
+    }
+    // Nothing but the links themselves was made in their folder.
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(links)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"absolute", "chain", "dangling", "relative"}));
+}
+
+TEST_F(RegistryTest, APathThatIsNoRegularFileIsLeftAlone) {
+    struct Case {
+        const char* what;
+        fs::path path;
+        std::function<bool()> make;  // false: cannot be made here
+        fs::file_type type;
+    };
+    const fs::path fifo = m_folder / "fifo";
+    const fs::path device = m_folder / "device";
+    const fs::path folder = m_folder / "folder";
+    const fs::path to_null = m_folder / "to-null";
+    const fs::path loop = m_folder / "loop";
+    const Case cases[] = {
+        {"FIFO", fifo, [&] { return ::mkfifo(fifo.c_str(), 0600) == 0; }, fs::file_type::fifo},
+        {"device node", device, [&] { return ::mknod(device.c_str(), S_IFCHR | 0600, ::makedev(1, 3)) == 0; },
+         fs::file_type::character},
+        {"folder", folder, [&] { return fs::create_directory(folder); }, fs::file_type::directory},
+        {"link to /dev/null", to_null,
+         [&] {
+             fs::create_symlink("/dev/null", to_null);
+             return true;
+         },
+         fs::file_type::symlink},
+        {"loop of links", loop,
+         [&] {
+             fs::create_symlink("loop", loop);
+             return true;
+         },
+         fs::file_type::symlink},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!c.make()) continue;  // a device node needs the privilege to make one
+        Registry r(c.path.string());
+        EXPECT_EQ(r.query(error_key, "CODE"), std::nullopt);
+        EXPECT_FALSE(r.key_exists(error_key));
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(r.create_key(error_key));
+        EXPECT_FALSE(r.set(error_key, "CODE", std::uint32_t{5}));
+        EXPECT_FALSE(r.create_key(error_key));
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(line_count(said), 1u) << said;
+        EXPECT_NE(said.find(c.path.string()), std::string::npos) << said;
+        EXPECT_EQ(fs::symlink_status(c.path).type(), c.type);
+        if (c.type == fs::file_type::directory) {
+            EXPECT_TRUE(fs::is_empty(c.path));
+        }
+    }
+    // No lock, temporary or moved-aside file was left beside them.
+    for (const auto& entry : fs::directory_iterator(m_folder)) {
+        const std::string name = entry.path().filename().string();
+        EXPECT_TRUE(name == "fifo" || name == "device" || name == "folder" || name == "to-null" ||
+                    name == "loop")
+            << name;
     }
 }
 
@@ -371,6 +642,9 @@ TEST_F(RegistryTest, TheDefaultFileFollowsTheEnvironment) {
         {nullptr, "/x", "/h", "/x/z1o0/registry"},
         {nullptr, "", "/h", "/h/.config/z1o0/registry"},
         {nullptr, nullptr, "/h", "/h/.config/z1o0/registry"},
+        // A relative XDG_CONFIG_HOME is invalid and ignored.
+        {nullptr, "x", "/h", "/h/.config/z1o0/registry"},
+        {nullptr, "./x", "/h", "/h/.config/z1o0/registry"},
     };
     for (const Case& c : cases) {
         EnvironmentGuard env;
