@@ -11,9 +11,13 @@ namespace rt::host {
 // no handler had been installed. It does so once: a second fatal signal meanwhile dies at once.
 // Nothing is logged.
 //
-// The handler uses only async-signal-safe calls: it formats into static buffers itself and
-// starts the helper with _Fork and execve. The helper gets the caption and the text as its
-// two arguments (CP932 bytes).
+// The line on standard error is UTF-8 when the locale's codeset is UTF-8 (told at install
+// time from LC_ALL, LC_CTYPE or LANG), CP932 otherwise.
+//
+// The handler uses only async-signal-safe calls: it formats into static buffers itself, with
+// the UTF-8 pieces and a CP932 table for the module name made at install time, and starts the
+// helper with _Fork and execve. The helper gets the caption and the text as its two arguments
+// (CP932 bytes).
 
 // The helper program beside the running executable.
 inline constexpr const char* crash_box_program = "ptpn98-crashbox";

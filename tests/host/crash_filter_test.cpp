@@ -91,6 +91,7 @@ TEST(CrashFilter, EveryFatalSignalShowsTheLineOnceAndStillKills) {
     for (const int signal_number : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) {
         SCOPED_TRACE(signal_number);
         const Death d = run_child([signal_number] {
+            ::setenv("LC_ALL", "C", 1);
             rt::set_current_module(&module_m);
             rt::line(33);
             rt::host::install_crash_filter(output_dir + "/no-such-helper");
@@ -107,6 +108,7 @@ TEST(CrashFilter, RealFaultDiesOfItsSignal) {
     GTEST_SKIP() << "AddressSanitizer takes real faults before the crash filter";
 #endif
     const Death d = run_child([] {
+        ::setenv("LC_ALL", "C", 1);
         rt::set_current_module(&module_m);
         rt::line(33);
         rt::host::install_crash_filter(output_dir + "/no-such-helper");
@@ -116,6 +118,48 @@ TEST(CrashFilter, RealFaultDiesOfItsSignal) {
     EXPECT_TRUE(d.signalled);
     EXPECT_EQ(d.signal_number, SIGSEGV);
     EXPECT_EQ(count(d.standard_error, "M [33行]"_sjis), 1u);
+}
+
+// In a terminal whose locale is UTF-8 the line on standard error is UTF-8, module name and all;
+// elsewhere it stays CP932. The box gets CP932 either way.
+TEST(CrashFilter, TheLineOnStandardErrorFollowsTheLocalesCodeset) {
+    struct Case {
+        const char* lc_all;
+        const char* lang;
+        bool utf8;
+    };
+    const Case cases[] = {
+        {"C", nullptr, false},
+        {"POSIX", "C.UTF-8", false},  // LC_ALL wins
+        {"C.UTF-8", nullptr, true},
+        {nullptr, "C.UTF-8", true},
+        {nullptr, "C.utf8", true},
+        {nullptr, "xx_XX.utf8@euro", true},  // not installed: its name still tells
+        {nullptr, "xx_XX.eucJP", false},
+    };
+    const std::string module_name = "迷路ｱ"_sjis + "\x82";  // a lead byte without its trail at the end
+    const rt::ModuleRecord module = rt::make_module(module_name.c_str());
+    const std::string record = output_dir + "/locale-box.txt";
+    const std::string helper = recording_helper(record);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.lc_all ? c.lc_all : "-") + " " + (c.lang ? c.lang : "-"));
+        fs::remove(record);
+        const Death d = run_child([&] {
+            for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) ::unsetenv(variable);
+            if (c.lc_all) ::setenv("LC_ALL", c.lc_all, 1);
+            if (c.lang) ::setenv("LANG", c.lang, 1);
+            rt::set_current_module(&module);
+            rt::line(33);
+            rt::host::install_crash_filter(helper);
+            std::raise(SIGSEGV);
+        });
+        EXPECT_EQ(d.signal_number, SIGSEGV);
+        const std::string utf8 = "続行不可能なエラーが発生しました 迷路ｱ\uFFFD [33行]\n";
+        const std::string box_text = "続行不可能なエラーが発生しました "_sjis + module_name + " [33行]"_sjis;
+        EXPECT_EQ(d.standard_error, c.utf8 ? utf8 : box_text + "\n");
+        // No main window, so the caption is empty.
+        EXPECT_EQ(read_all(record), std::string("|") + box_text);
+    }
 }
 
 // Under the runtime the box's caption is the main window's title; the helper gets both texts.
