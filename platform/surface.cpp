@@ -16,7 +16,8 @@ void Surface::resize(int width, int height, Rgb fill) {
     if (width == m_width && height == m_height) return;
     std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height, fill);
     const int keep_width = std::min(width, m_width);
-    const int keep_height = std::min(height, m_height);
+    // A size of no pixels has no storage to copy from or to.
+    const int keep_height = keep_width > 0 ? std::min(height, m_height) : 0;
     for (int y = 0; y < keep_height; ++y) {
         std::memcpy(pixels.data() + static_cast<std::size_t>(y) * width, row(y),
                     static_cast<std::size_t>(keep_width) * sizeof(std::uint32_t));

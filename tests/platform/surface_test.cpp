@@ -42,7 +42,8 @@ TEST(SurfaceTest, ResizeKeepsTheSharedPixels) {
         int width;
         int height;
     };
-    const Case cases[] = {{6, 5}, {2, 2}, {6, 2}, {2, 5}, {4, 3}, {0, 0}};
+    // Sizes without pixels in one direction have no storage: nothing may be copied to them.
+    const Case cases[] = {{6, 5}, {2, 2}, {6, 2}, {2, 5}, {4, 3}, {0, 0}, {0, 3}, {0, 5}, {4, 0}, {6, 0}};
     for (const Case& c : cases) {
         Surface s = numbered(4, 3);
         s.resize(c.width, c.height, new_fill);
@@ -51,6 +52,21 @@ TEST(SurfaceTest, ResizeKeepsTheSharedPixels) {
         const std::string name = "surface_resize_" + std::to_string(c.width) + "x" + std::to_string(c.height);
         EXPECT_TRUE(test_support::pixels_follow(
             s, [](int x, int y) { return x < 4 && y < 3 ? platform::rgb(x, y, 7) : new_fill; }, name));
+    }
+}
+
+TEST(SurfaceTest, ResizeFromNoPixelsFillsTheNewOnes) {
+    const struct {
+        int width;
+        int height;
+    } empties[] = {{0, 0}, {0, 3}, {4, 0}};
+    for (const auto& e : empties) {
+        Surface s(e.width, e.height, old_fill);
+        s.resize(3, 4, new_fill);
+        const std::string name = "surface_regrow_" + std::to_string(e.width) + "x" + std::to_string(e.height);
+        EXPECT_TRUE(test_support::pixels_follow(
+            s, [](int, int) { return new_fill; }, name));
+        EXPECT_EQ(s.take_damage(), (Rect{0, 0, 3, 4}));
     }
 }
 
