@@ -135,12 +135,19 @@ void HeadlessBackend::poll_events(EventSink& sink) {
     if (!m_limit_reached && m_now_us >= m_options.time_limit_us) reach_time_limit(sink);
 }
 
+std::uint64_t HeadlessBackend::wait_end(std::uint64_t until_us) const {
+    // Before the limit is reached, no wait passes it: the limit's closes end the wait there.
+    if (!m_limit_reached && until_us > m_options.time_limit_us)
+        return std::max(m_now_us, m_options.time_limit_us);
+    return until_us;
+}
+
 void HeadlessBackend::wait_events(EventSink& sink, std::uint64_t max_us) {
     if (max_us != wait_forever && on_idle_wait) on_idle_wait();
     if (m_events.empty()) {
         if (max_us != wait_forever) {
             // A bounded wait with nothing to come passes its whole length on the clock.
-            m_now_us += max_us;
+            m_now_us = wait_end(m_now_us + max_us);
             if (!m_limit_reached && m_now_us >= m_options.time_limit_us) reach_time_limit(sink);
             return;
         }
@@ -151,7 +158,7 @@ void HeadlessBackend::wait_events(EventSink& sink, std::uint64_t max_us) {
         return;
     }
     const std::uint64_t next = m_events.front().at_us;
-    if (next > m_now_us) m_now_us = next - m_now_us <= max_us ? next : m_now_us + max_us;
+    if (next > m_now_us) m_now_us = wait_end(next - m_now_us <= max_us ? next : m_now_us + max_us);
     poll_events(sink);
 }
 

@@ -29,7 +29,8 @@ struct ShownBox {
 // shows (title, caret, scroll bars, menu, message boxes, clipboard) is readable here. The clock
 // is virtual: it starts at start_time, advances by quantum_us per counted statement, by the
 // whole length of every sleep, and, when the program waits for an event, straight to the next
-// scheduled one (or to the time limit, where every window is closed). Same inputs, same run.
+// scheduled one or to the time limit, whichever comes first (there every window is closed).
+// Same inputs, same run.
 class HeadlessBackend final : public Backend {
 public:
     explicit HeadlessBackend(Options options = {});
@@ -111,6 +112,9 @@ private:
     void deliver_due(EventSink& sink);
     // The time limit: on_time_limit, or a close for every window.
     void reach_time_limit(EventSink& sink);
+    // Where a wait that would last until `until_us` ends: at the time limit when it would pass
+    // a limit not yet reached.
+    std::uint64_t wait_end(std::uint64_t until_us) const;
 
     Options m_options;
     std::uint64_t m_now_us = 0;

@@ -117,8 +117,47 @@ TEST(HeadlessEvents, ABoundedWaitWithNothingScheduledPassesItsLength) {
     EXPECT_EQ(called, 0);
     b.wait_events(c, 1'000);
     b.wait_events(c, 1'000);
-    EXPECT_EQ(b.now_us(), 3'000u);
+    EXPECT_EQ(b.now_us(), 2'500u) << "the wait ends at the limit";
     EXPECT_EQ(called, 1);
+}
+
+TEST(HeadlessEvents, NoWaitPassesTheTimeLimit) {
+    constexpr std::uint64_t limit = 5'000'000;
+    constexpr std::uint64_t none = 0;
+    const struct {
+        const char* name;
+        std::uint64_t event_at;  // none: nothing scheduled
+        std::uint64_t max_us;
+        std::uint64_t ends_at;
+        std::size_t delivered;
+    } cases[] = {
+        {"forever, event after the limit", 100'000'000, platform::Backend::wait_forever, limit, 0},
+        {"bounded, event after the limit", 100'000'000, 60'000'000, limit, 0},
+        {"bounded, nothing scheduled", none, 60'000'000, limit, 0},
+        {"forever, event before the limit", 3'000'000, platform::Backend::wait_forever, 3'000'000, 1},
+        {"bounded, event at the limit", limit, 60'000'000, limit, 1},
+    };
+    for (const auto& t : cases) {
+        headless::Options o;
+        o.time_limit_us = limit;
+        HeadlessBackend b(o);
+        Collector c;
+        int called = 0;
+        b.on_time_limit = [&] { ++called; };
+        b.count_statements(10);
+        if (t.event_at != none) b.schedule(t.event_at, event_for(1, 'A'));
+        b.wait_events(c, t.max_us);
+        EXPECT_EQ(b.now_us(), t.ends_at) << t.name;
+        EXPECT_EQ(c.events.size(), t.delivered) << t.name;
+        EXPECT_EQ(called, t.ends_at >= limit ? 1 : 0) << t.name;
+        // Past the limit, waits go on to what comes, as before.
+        if (t.event_at > limit) {
+            b.wait_events(c, platform::Backend::wait_forever);
+            EXPECT_EQ(b.now_us(), t.event_at) << t.name;
+            EXPECT_EQ(c.events.size(), 1u) << t.name;
+            EXPECT_EQ(called, 1) << t.name;
+        }
+    }
 }
 
 TEST(HeadlessEvents, ABoundedWaitIsAnIdleMomentAndInputScheduledThenEndsIt) {
@@ -300,7 +339,8 @@ TEST(HeadlessKeys, KeypadWithoutNumLockIsTheCursorBlock) {
 
 TEST(HeadlessKeys, UnknownNamesAreRefused) {
     HeadlessBackend b;
-    for (const char* name : {"", "Foo", "F13", "F0", "Ctrl+", "Numpad", "Numpad10", "\x82\xa0"}) {
+    for (const char* name : {"", "Foo", "F13", "F0", "Ctrl+", "Numpad", "Numpad10", "\x82\xa0", "F01", "F100",
+                             "F4294967297", "F99999999999"}) {
         EXPECT_FALSE(b.press_key(name)) << name;
     }
     EXPECT_EQ(b.pending_events(), 0u);
