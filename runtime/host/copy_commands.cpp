@@ -46,16 +46,29 @@ bool copy_text(platform::WindowId, const WindowRecord& rec) {
     return true;
 }
 
-bool copy_picture(platform::WindowId w, const WindowRecord& rec) {
-    if (rec.backing_bitmap == nullptr) {
+platform::Surface screen_picture(const WindowRecord& rec) {
+    if (rec.screen == nullptr) return {};
+    // The layers drawn as for a window at its full size showing the grid from its first cell.
+    screen::ScreenState whole_view = *rec.screen;
+    whole_view.view_col = 0;
+    whole_view.view_row = 0;
+    WindowRecord layers = rec;
+    layers.screen = &whole_view;
+    platform::Surface image =
+        rec.backing_bitmap != nullptr
+            ? platform::Surface(rec.backing_bitmap->width(), rec.backing_bitmap->height())
+            : platform::Surface(whole_view.surface_width(), whole_view.surface_height());
+    platform::Painter p(image);
+    screen::draw_layers(p, layers, image.bounds());
+    return image;
+}
+
+bool copy_picture(platform::WindowId, const WindowRecord& rec) {
+    if (rec.backing_bitmap == nullptr || rec.screen == nullptr) {
         copy_failed("システムに異常があります");
         return false;
     }
-    const platform::Rect client = platform::client_rect(w);
-    platform::Surface image(client.width(), client.height());
-    platform::Painter p(image);
-    screen::draw_layers(p, rec, client);
-    platform::set_clipboard_image(image);
+    platform::set_clipboard_image(screen_picture(rec));
     return true;
 }
 

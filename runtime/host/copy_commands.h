@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/surface.h"
 #include "platform/window_system.h"
 
 namespace rt::host {
@@ -12,8 +13,14 @@ struct WindowRecord;
 // of blanks only are left out.
 std::string screen_text(const WindowRecord& rec);
 
-// The window menu's copy commands: the text to the clipboard, or the picture (the backing
-// bitmap with the text drawn over it, at the client size). On failure a message box tells why.
+// The program's whole picture, as a repaint composes it from the top left cell: the backing
+// bitmap with the text grid drawn over it, at the bitmap's size (640 by 432), whatever the
+// window's size, view position or minimised state. Without a bitmap the text is drawn on
+// black at the grid's size.
+platform::Surface screen_picture(const WindowRecord& rec);
+
+// The window menu's copy commands: the text to the clipboard, or the picture (screen_picture).
+// On failure a message box tells why.
 bool copy_text(platform::WindowId w, const WindowRecord& rec);
 bool copy_picture(platform::WindowId w, const WindowRecord& rec);
 
