@@ -60,6 +60,7 @@ RunResult Runner::run() {
     m_backend.on_time_limit = [this] { on_time_limit(); };
     ptpn98::set_phase_observer([this](ptpn98::Phase p) { on_phase(p); });
     rt::host::before_end_sequence = [this] { before_end(); };
+    rt::host::before_main_window_destroyed = [this] { keep_screen_for_exit(); };
 
     platform::init_window_system(m_backend);
     RunResult r;
@@ -68,6 +69,7 @@ RunResult Runner::run() {
     r.virtual_us = m_backend.now_us();
     platform::shutdown_window_system();
 
+    rt::host::before_main_window_destroyed = nullptr;
     rt::host::before_end_sequence = nullptr;
     ptpn98::set_phase_observer(nullptr);
     m_backend.on_poll = nullptr;
@@ -136,7 +138,6 @@ void Runner::log_round() const {
 }
 
 void Runner::on_time_limit() {
-    keep_screen_for_exit();
     for (const platform::WindowId id : m_backend.windows()) {
         platform::NativeEvent e;
         e.kind = platform::NativeEvent::Kind::close;
@@ -146,15 +147,19 @@ void Runner::on_time_limit() {
 }
 
 void Runner::keep_screen_for_exit() {
-    if (m_options.snapshot_dir_given) m_screen_before_close = capture_main_window();
+    if (m_options.snapshot_dir_given && !m_exit_written) m_screen_before_close = capture_main_window();
 }
 
 void Runner::before_end() {
     if (!m_options.snapshot_dir_given) return;
+    // The window still open, or the screen kept when it was destroyed (a close, Alt+F4, the
+    // time limit): either way the screen as the program left it.
     std::optional<ScreenCopy> copy = capture_main_window();
     if (!copy) copy = std::move(m_screen_before_close);
+    m_exit_written = true;
     if (!copy) {
         std::fprintf(stderr, "ptpn98-headless: no window left for the exit snapshot\n");
+        m_files_ok = false;
         return;
     }
     if (!write_snapshot(*copy, m_options.snapshot_dir, "exit")) m_files_ok = false;
@@ -184,7 +189,6 @@ void Runner::perform(const ScriptEvent& e) {
             m_backend.press_key(e.text);
             return;
         case ScriptAction::close:
-            keep_screen_for_exit();
             n.kind = Kind::close;
             push_to_main(n);
             return;

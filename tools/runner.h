@@ -45,7 +45,8 @@ private:
     void perform(const ScriptEvent& e);
     void log_round() const;
     void snapshot(const std::string& name);
-    // The screen just before a close takes the window away, for the exit snapshot.
+    // The screen just before the main window is destroyed, whatever destroys it, for the exit
+    // snapshot; nothing once that is written.
     void keep_screen_for_exit();
     void push_to_main(platform::NativeEvent e);
 
@@ -58,6 +59,7 @@ private:
     ptpn98::Phase m_phase = ptpn98::Phase::start_up;
     bool m_round_snapshot_due = false;
     std::optional<ScreenCopy> m_screen_before_close;
+    bool m_exit_written = false;
     bool m_files_ok = true;
 };
 

@@ -155,6 +155,7 @@ bool create_main_window(platform::Show show) {
 }
 
 std::function<void()> before_end_sequence;
+std::function<void()> before_main_window_destroyed;
 
 [[noreturn]] void go_to_end_path() {
     throw ProgramEnd{};

@@ -15,6 +15,11 @@ int start_program(ProgramBody body, platform::Show show);
 // window may already be gone when it was closed); an observer's last look at the screen.
 extern std::function<void()> before_end_sequence;
 
+// Called when the main window is about to be destroyed, on every road (the end sequence, a
+// close, Alt+F4, the time limit), while its screen still exists: an observer's look at the
+// screen that the end takes away.
+extern std::function<void()> before_main_window_destroyed;
+
 // Back to the state before start-up, so that a test can start another program.
 void reset_runtime_for_tests();
 

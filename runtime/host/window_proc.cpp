@@ -8,6 +8,7 @@
 #include "host/main_window.h"
 #include "host/prologue.h"
 #include "host/registers.h"
+#include "host/startup.h"
 #include "host/window_record.h"
 #include "host/window_view.h"
 #include "screen/screen_access.h"
@@ -72,6 +73,7 @@ int on_create(platform::WindowId w) {
 void on_destroy(platform::WindowId w) {
     WindowRecord* rec = window_record(w);
     if (rec == nullptr) return;
+    if (w == registers().main_window && before_main_window_destroyed) before_main_window_destroyed();
     close_help();
     delete rec->screen;
     delete rec->text_grid;
