@@ -1,9 +1,13 @@
 #include "tools/snapshot.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
+#include <cstdlib>
 
+#include "host/copy_commands.h"
 #include "host/registers.h"
 #include "host/window_record.h"
 #include "platform/png.h"
@@ -57,7 +61,9 @@ std::optional<ScreenCopy> capture_main_window() {
     const rt::host::WindowRecord* rec = rt::host::window_record(w);
     if (rec == nullptr) return std::nullopt;
     ScreenCopy copy;
-    copy.picture = platform::window_surface(w);
+    // The program's picture, not the window's: a shrunk, scrolled or minimised window still
+    // gives the whole 640 by 432.
+    copy.picture = rt::host::screen_picture(*rec);
     if (rec->backing_bitmap != nullptr) copy.bitmap = *rec->backing_bitmap;
     if (rec->text_grid != nullptr) {
         const int columns = rec->screen != nullptr ? rec->screen->columns : rec->text_grid->columns();
@@ -68,11 +74,38 @@ std::optional<ScreenCopy> capture_main_window() {
     return copy;
 }
 
+namespace {
+
+// Writes all of `text` to the open file; false on any error.
+bool write_all(int fd, const std::string& text) {
+    std::size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0) return false;
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// Written beside the target and renamed over it, as the pictures are: a failure leaves no
+// partial file, and a link planted under the name is replaced, never followed.
+bool replace_file(const std::string& path, const std::string& text) {
+    std::string temp = path + ".XXXXXX";
+    const int fd = mkstemp(temp.data());
+    if (fd < 0) return false;
+    bool ok = fchmod(fd, 0644) == 0;
+    ok = ok && write_all(fd, text);
+    ok = ok && fsync(fd) == 0;
+    ok = ::close(fd) == 0 && ok;
+    if (ok && std::rename(temp.c_str(), path.c_str()) == 0) return true;
+    unlink(temp.c_str());
+    return false;
+}
+
+}  // namespace
+
 bool write_text_file(const std::string& path, const std::string& text) {
-    std::ofstream f(path, std::ios::binary | std::ios::trunc);
-    f.write(text.data(), static_cast<std::streamsize>(text.size()));
-    f.close();
-    if (!f) {
+    if (!replace_file(path, text)) {
         std::fprintf(stderr, "ptpn98-headless: cannot write %s\n", path.c_str());
         return false;
     }

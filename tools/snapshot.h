@@ -25,14 +25,16 @@ struct ScreenCopy {
 // are empty lines.
 std::string text_grid_lines(const rt::screen::TextGrid& grid, int columns);
 
-// The main window as it is now; none when it no longer exists.
+// The main window as it is now, its picture the program's whole 640 by 432 (the backing
+// bitmap with the text over it) whatever the window's size; none when it no longer exists.
 std::optional<ScreenCopy> capture_main_window();
 
 // Writes DIR/NAME.png, DIR/NAME-bitmap.png (when there is a bitmap) and DIR/NAME.txt. False,
 // with a message on standard error, when a file cannot be written.
 bool write_snapshot(const ScreenCopy& copy, const std::string& dir, const std::string& name);
 
-// Writes a file whole; false when it cannot.
+// Writes a file whole through a temporary file renamed over `path`, so that a link found under
+// the name is replaced rather than followed; false, with a message, when it cannot.
 bool write_text_file(const std::string& path, const std::string& text);
 
 }  // namespace runner
