@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -59,10 +60,13 @@ enum class Snapshots { none, written };
 
 // Runs the runner with `args` in a fresh folder `name`; with Snapshots::written the snapshots go
 // there (--snapshot-dir). A script, when given, is written there too.
+// `prepare`, when given, sees the fresh folder before the run starts.
 RunnerRun run_headless(const std::string& name, std::vector<std::string> args, const std::string& script = "",
-                       Snapshots snapshots = Snapshots::written) {
+                       Snapshots snapshots = Snapshots::written,
+                       const std::function<void(const std::string&)>& prepare = {}) {
     RunnerRun r;
     r.dir = fresh_dir(name);
+    if (prepare) prepare(r.dir);
     if (snapshots == Snapshots::written) args.insert(args.end(), {"--snapshot-dir", r.dir});
     if (!script.empty()) {
         std::ofstream(r.dir + "/script.txt") << script;
@@ -533,6 +537,124 @@ TEST(Runner, LastLineAndExitStatusOfATimedOutRun) {
     EXPECT_EQ(l.code, 0);
     EXPECT_GE(l.seconds, 1.5);
     EXPECT_LT(l.seconds, 1.51);
+}
+
+// Every PNG a run writes is the program's whole picture; the snapshot's three files are there.
+void expect_snapshot_files(const std::string& dir, const std::string& name, const std::string& what) {
+    for (const std::string& file : {name + ".png", name + "-bitmap.png"}) {
+        const platform::Surface s = read_picture(dir + "/" + file);
+        EXPECT_EQ(s.width(), 640) << what << ": " << file;
+        EXPECT_EQ(s.height(), 432) << what << ": " << file;
+    }
+    EXPECT_EQ(lines_of(read_file(dir + "/" + name + ".txt")).size(), 24u) << what << ": " << name << ".txt";
+}
+
+TEST(Runner, EveryRoadToTheEndWritesTheExitSnapshot) {
+    const struct {
+        const char* name;
+        const char* script;
+        const char* max_seconds;
+        std::vector<std::string> snapshots;  // besides exit
+        std::vector<std::string> clip_pictures;
+    } cases[] = {
+        // Sizes without client pixels in one direction or both, the scroll bars taking the rest.
+        {"resize-thin", "1 resize 9 19\n", "3", {}, {}},
+        {"resize-bars", "1 resize 16 100\n", "3", {}, {}},
+        {"resize-none", "1 resize 1 1\n", "3", {}, {}},
+        {"resize-snapshot", "1 resize 100 16\n2 snapshot sn\n", "3", {"sn"}, {}},
+        {"minimized-copy", "1 minimize\n2 copy-picture cp\n3 restore\n", "4", {}, {"cp"}},
+        {"minimized-at-end", "1 minimize\n2 snapshot low\n", "3", {"low"}, {}},
+        {"alt-f4", "3 key Alt+F4\n", "10", {}, {}},
+        {"close", "3 close\n", "10", {}, {}},
+        // The break report waits for a key: the limit ends that wait, not the key long after it.
+        {"limit-in-report", "1 key Ctrl+C\n100 key x\n", "5", {}, {}},
+    };
+    for (const auto& c : cases) {
+        const RunnerRun r =
+            run_headless(std::string("end-") + c.name, {"--max-seconds", c.max_seconds}, c.script);
+        EXPECT_EQ(r.status, 0) << c.name << ": " << r.err;
+        EXPECT_EQ(r.err, "") << c.name;
+        const LastLine l = last_line(r.out);
+        ASSERT_TRUE(l.found) << c.name << ": " << r.out;
+        EXPECT_EQ(l.code, 0) << c.name;
+        EXPECT_LT(l.seconds, std::stod(c.max_seconds) + 0.01) << c.name << ": the limit holds";
+        expect_snapshot_files(r.dir, "exit", c.name);
+        for (const std::string& name : c.snapshots) expect_snapshot_files(r.dir, name, c.name);
+        for (const std::string& name : c.clip_pictures) {
+            const platform::Surface s = read_picture(r.dir + "/" + name + ".clip.png");
+            EXPECT_EQ(s.width(), 640) << c.name;
+            EXPECT_EQ(s.height(), 432) << c.name;
+        }
+    }
+}
+
+TEST(Runner, SmallOrMinimisedWindowsGiveTheWholePicture) {
+    // At the first move prompt the screen stands still until the time line's next tick, a
+    // second later: the picture taken at full size is the one to get.
+    const struct {
+        const char* name;
+        const char* script;
+        const char* picture;
+    } cases[] = {
+        {"small-snapshot", "idle\nsnapshot full\nresize 100 16\n+0.01 snapshot got\n", "got.png"},
+        {"thin-snapshot", "idle\nsnapshot full\nresize 1 40\n+0.01 snapshot got\n", "got.png"},
+        {"small-copy", "idle\nsnapshot full\nresize 100 16\n+0.01 copy-picture got\n", "got.clip.png"},
+        {"minimized-copy", "idle\nsnapshot full\nminimize\n+0.01 copy-picture got\n", "got.clip.png"},
+    };
+    for (const auto& c : cases) {
+        const std::string script = std::string(c.script) + "+0.01 close\n";
+        const RunnerRun r = run_headless(std::string("whole-") + c.name, {}, script);
+        ASSERT_EQ(r.status, 0) << c.name << ": " << r.err;
+        EXPECT_EQ(r.err, "") << c.name;
+        const platform::Surface full = read_picture(r.dir + "/full.png");
+        EXPECT_NE(read_file(r.dir + "/full.txt").find("Hit 4 or 6 Key"), std::string::npos) << c.name;
+        EXPECT_TRUE(test_support::same_pixels(read_picture(r.dir + "/" + c.picture), full,
+                                              std::string("whole-") + c.name))
+            << c.name;
+        EXPECT_TRUE(test_support::same_pixels(read_picture(r.dir + "/exit.png"), full,
+                                              std::string("whole-exit-") + c.name))
+            << c.name;
+    }
+}
+
+TEST(Runner, AltF4LeavesTheSameExitSnapshotAsTheCloseBox) {
+    const RunnerRun close = run_headless("exit-close", {}, "idle\nclose\n");
+    const RunnerRun alt_f4 = run_headless("exit-alt-f4", {}, "idle\nkey Alt+F4\n");
+    ASSERT_EQ(close.status, 0) << close.err;
+    ASSERT_EQ(alt_f4.status, 0) << alt_f4.err;
+    EXPECT_EQ(alt_f4.err, "");
+    const std::string text = read_file(close.dir + "/exit.txt");
+    EXPECT_NE(text.find("Hit 4 or 6 Key"), std::string::npos) << text;
+    EXPECT_EQ(read_file(alt_f4.dir + "/exit.txt"), text);
+    EXPECT_TRUE(test_support::same_pixels(read_picture(alt_f4.dir + "/exit.png"),
+                                          read_picture(close.dir + "/exit.png"), "exit-alt-f4"));
+}
+
+TEST(Runner, SnapshotFilesReplaceLinksInsteadOfFollowingThem) {
+    const std::string victims = fresh_dir("link-victims");
+    const std::vector<std::string> planted = {
+        "exit.txt", "exit.png", "exit-bitmap.png", "c.clip.txt", "c.clip.png", "s.txt", "s.png"};
+    const RunnerRun r =
+        run_headless("links", {"--max-seconds", "2"}, "1 snapshot s\n1 copy-text c\n1 copy-picture c\n",
+                     Snapshots::written, [&](const std::string& dir) {
+                         for (const std::string& name : planted) {
+                             std::ofstream(victims + "/" + name) << "keep me\n";
+                             fs::create_symlink(victims + "/" + name, dir + "/" + name);
+                         }
+                     });
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    for (const std::string& name : planted) {
+        EXPECT_EQ(read_file(victims + "/" + name), "keep me\n") << name << " was written through its link";
+        EXPECT_FALSE(fs::is_symlink(r.dir + "/" + name)) << name;
+        EXPECT_TRUE(fs::is_regular_file(r.dir + "/" + name)) << name;
+    }
+    EXPECT_EQ(lines_of(read_file(r.dir + "/exit.txt")).size(), 24u);
+    // Nothing is left beside them: the temporary files were renamed.
+    for (const auto& entry : fs::directory_iterator(r.dir)) {
+        const std::string file = entry.path().filename().string();
+        EXPECT_TRUE(file.ends_with(".txt") || file.ends_with(".png")) << file;
+    }
 }
 
 }  // namespace
