@@ -53,7 +53,10 @@ int on_create(platform::WindowId w) {
     rec->screen =
         new ScreenState(screen::initial_screen_state(screen::text_columns, screen::text_rows, cx, cy));
 
-    // The outer rectangle whose client area is the whole surface, moved to the origin.
+    // The outer rectangle whose client area is the whole surface, moved to the origin; scroll
+    // bars are not part of it. The backends add no frame (a window manager draws its own
+    // outside the window), so this is the client size itself: the start size and, through
+    // get_min_max_info, the largest size.
     const platform::Rect client{0, 0, screen::text_columns * cx, screen::text_rows * cy};
     platform::Rect frame = platform::adjust_window_rect(client, platform::window_style(w));
     frame = frame.offset(-frame.left, -frame.top);
