@@ -127,13 +127,16 @@ bool parse_named(std::string_view name, bool num_lock, KeyStroke& k) {
         return true;
     }
     if (name.size() >= 2 && lower(name[0]) == 'f') {
+        // F1..F12: one or two digits without a leading zero, so that no longer number can wrap
+        // round to a key ("F4294967297" is no key, nor is "F01").
         const std::string_view digits = name.substr(1);
+        if (digits.size() > 2 || digits[0] == '0') return false;
         int n = 0;
         for (char c : digits) {
             if (c < '0' || c > '9') return false;
             n = n * 10 + (c - '0');
         }
-        if (digits[0] == '0' || n < 1 || n > 12) return false;
+        if (n > 12) return false;
         k.virtual_key = vk::f1 + n - 1;
         return true;
     }

@@ -250,6 +250,29 @@ TEST(Script, RejectsBadLinesWithTheirNumber) {
     }
 }
 
+// Function keys are F1..F12: a longer number is no key, however it would wrap round.
+TEST(Script, RefusesFunctionKeysPastTheTable) {
+    const struct {
+        const char* text;
+        const char* error;
+    } cases[] = {
+        {"1 key F4294967297\n", "line 1: unknown key 'F4294967297'"},  // 2^32 + 1
+        {"1 key F4294967308\n", "line 1: unknown key 'F4294967308'"},  // 2^32 + 12
+        {"1 key Shift+F99999999999\n", "line 1: unknown key 'Shift+F99999999999'"},
+        {"1 key F100\n", "line 1: unknown key 'F100'"},
+        {"1 key F13\n", "line 1: unknown key 'F13'"},
+        {"1 key F01\n", "line 1: unknown key 'F01'"},
+        {"1 key F0\n", "line 1: unknown key 'F0'"},
+        {"1 key F1x\n", "line 1: unknown key 'F1x'"},
+    };
+    for (const auto& c : cases) {
+        const runner::ScriptParse s = runner::parse_script(c.text);
+        EXPECT_EQ(s.error, c.error) << c.text;
+    }
+    for (const char* fine : {"1 key F1\n", "1 key f12\n", "1 key Ctrl+F10\n"})
+        EXPECT_TRUE(runner::parse_script(fine).ok()) << fine;
+}
+
 TEST(RunnerOptions, ReadsValuesAndFlags) {
     const runner::OptionsParse p = runner::parse_options(
         {"--start-time", "23:59:58", "--quantum-us=250", "--script", "s.txt", "--autoplay", "--snapshot-dir",
