@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/printable_text.h"
 #include "tools/runner.h"
 #include "tools/runner_options.h"
 #include "tools/script.h"
@@ -15,8 +16,10 @@ namespace {
 
 constexpr int usage_error = 2;
 
+// The message is printable text already; it is written whole, whatever it holds.
 int bad_usage(const std::string& message) {
-    std::fprintf(stderr, "ptpn98-headless: %s\nTry 'ptpn98-headless --help'.\n", message.c_str());
+    const std::string text = "ptpn98-headless: " + message + "\nTry 'ptpn98-headless --help'.\n";
+    std::fwrite(text.data(), 1, text.size(), stderr);
     return usage_error;
 }
 
@@ -38,19 +41,21 @@ int main(int argc, char** argv) {
 
     std::vector<runner::ScriptEvent> events;
     if (!options.script_path.empty()) {
+        const std::string shown_path = runner::printable_text(options.script_path);
         std::ifstream f(options.script_path, std::ios::binary);
-        if (!f) return bad_usage("cannot read the script " + options.script_path);
+        if (!f) return bad_usage("cannot read the script " + shown_path);
         std::stringstream text;
         text << f.rdbuf();
         runner::ScriptParse script = runner::parse_script(text.str());
-        if (!script.ok()) return bad_usage(options.script_path + ": " + script.error);
+        if (!script.ok()) return bad_usage(shown_path + ": " + script.error);
         events = std::move(script.events);
     }
     if (options.snapshot_dir_given) {
         std::error_code ec;
         std::filesystem::create_directories(options.snapshot_dir, ec);
         if (ec || !std::filesystem::is_directory(options.snapshot_dir))
-            return bad_usage("cannot use the snapshot folder " + options.snapshot_dir);
+            return bad_usage("cannot use the snapshot folder " +
+                             runner::printable_text(options.snapshot_dir));
     }
 
     runner::Runner run(options, std::move(events));

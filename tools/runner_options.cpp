@@ -3,6 +3,8 @@
 #include <charconv>
 #include <optional>
 
+#include "tools/printable_text.h"
+
 namespace runner {
 
 namespace {
@@ -110,8 +112,8 @@ OptionsParse parse_options(const std::vector<std::string>& args) {
                                  name == "--snapshot-dir" || name == "--max-seconds";
         const bool flag = name == "--autoplay" || name == "--snapshot-rounds" || name == "--round-log" ||
                           name == "--help" || name == "-h" || name == "--version";
-        if (!takes_value && !flag) return fail("unknown option '" + args[i] + "'");
-        if (flag && value) return fail("option '" + name + "' takes no value");
+        if (!takes_value && !flag) return fail("unknown option '" + printable_text(args[i]) + "'");
+        if (flag && value) return fail("option '" + printable_text(name) + "' takes no value");
         if (takes_value && !value) {
             if (i + 1 >= args.size()) return fail("option '" + name + "' needs a value");
             value = args[++i];
@@ -131,11 +133,12 @@ OptionsParse parse_options(const std::vector<std::string>& args) {
             o.round_log = true;
         } else if (name == "--start-time") {
             if (!parse_time_of_day(*value, o))
-                return fail("--start-time wants HH:MM:SS, not '" + *value + "'");
+                return fail("--start-time wants HH:MM:SS, not '" + printable_text(*value) + "'");
         } else if (name == "--quantum-us") {
             const std::optional<std::uint64_t> n = parse_count(*value);
             if (!n || *n == 0 || *n > 1'000'000'000ULL)
-                return fail("--quantum-us wants a whole number from 1 to 1000000000, not '" + *value + "'");
+                return fail("--quantum-us wants a whole number from 1 to 1000000000, not '" +
+                            printable_text(*value) + "'");
             o.quantum_us = *n;
         } else if (name == "--script") {
             if (value->empty()) return fail("--script wants a file name");
@@ -146,7 +149,9 @@ OptionsParse parse_options(const std::vector<std::string>& args) {
             o.snapshot_dir_given = true;
         } else if (name == "--max-seconds") {
             const std::optional<std::uint64_t> us = parse_seconds(*value);
-            if (!us) return fail("--max-seconds wants seconds (up to six decimals), not '" + *value + "'");
+            if (!us)
+                return fail("--max-seconds wants seconds (up to six decimals), not '" +
+                            printable_text(*value) + "'");
             o.max_us = *us;
         }
     }

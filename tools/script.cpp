@@ -6,6 +6,7 @@
 #include <initializer_list>
 
 #include "platform/headless/key_names.h"
+#include "tools/printable_text.h"
 
 namespace runner {
 
@@ -133,8 +134,8 @@ ScriptParse parse_script(std::string_view text) {
             e.relative = time.starts_with('+');
             if (e.relative) time.remove_prefix(1);
             if (!parse_seconds(time, e.at_us)) {
-                result.error =
-                    at_line(line_number, {"'", words[0], "' is not a time in seconds or an event"});
+                result.error = at_line(
+                    line_number, {"'", printable_text(words[0]), "' is not a time in seconds or an event"});
                 return result;
             }
             words.erase(words.begin());
@@ -145,7 +146,7 @@ ScriptParse parse_script(std::string_view text) {
         }
         const EventName* name = find_event(words[0]);
         if (name == nullptr) {
-            result.error = at_line(line_number, {"unknown event '", words[0], "'"});
+            result.error = at_line(line_number, {"unknown event '", printable_text(words[0]), "'"});
             return result;
         }
         e.action = name->action;
@@ -158,7 +159,7 @@ ScriptParse parse_script(std::string_view text) {
             case ScriptAction::key:
                 e.text = std::string(words[1]);
                 if (!platform::headless::parse_key_name(e.text, true)) {
-                    result.error = at_line(line_number, {"unknown key '", e.text, "'"});
+                    result.error = at_line(line_number, {"unknown key '", printable_text(e.text), "'"});
                     return result;
                 }
                 break;
@@ -182,7 +183,7 @@ ScriptParse parse_script(std::string_view text) {
                 e.text = std::string(words[1]);
                 if (!valid_snapshot_name(e.text)) {
                     result.error =
-                        at_line(line_number, {"'", e.text,
+                        at_line(line_number, {"'", printable_text(e.text),
                                               "' is not a snapshot name (letters, digits, '.', '_', "
                                               "'-'; not starting with '.')"});
                     return result;

@@ -33,7 +33,8 @@ struct ScriptEvent {
 
 struct ScriptParse {
     std::vector<ScriptEvent> events;  // in the order of the file
-    std::string error;                // "line N: ..." when the script is not valid
+    // "line N: ..." when the script is not valid; the script's words in it are printable_text.
+    std::string error;
     bool ok() const { return error.empty(); }
 };
 

@@ -273,6 +273,34 @@ TEST(Script, RefusesFunctionKeysPastTheTable) {
         EXPECT_TRUE(runner::parse_script(fine).ok()) << fine;
 }
 
+// A message repeats the script's words whole, past any NUL, with every byte that could act on
+// a terminal written as \xNN; valid UTF-8 text stays as it is.
+TEST(Script, ErrorsShowTheScriptsBytesPrintably) {
+    using namespace std::string_literals;
+    const struct {
+        std::string text;
+        const char* error;
+    } cases[] = {
+        {"1 key a\0b\n"s, "line 1: unknown key 'a\\x00b'"},
+        {"1 jump\x1b[2J\x07\n"s, "line 1: unknown event 'jump\\x1B[2J\\x07'"},
+        {"\xff\xfe close\n"s, "line 1: '\\xFF\\xFE' is not a time in seconds or an event"},
+        {"1 key \x7f\n"s, "line 1: unknown key '\\x7F'"},
+        {"1 key \xc2\x9b\n"s, "line 1: unknown key '\\xC2\\x9B'"},                    // C1 control U+009B
+        {"1 key \xe0\x80\xaf\n"s, "line 1: unknown key '\\xE0\\x80\\xAF'"},           // overlong '/'
+        {"1 key \xed\xa0\x80\n"s, "line 1: unknown key '\\xED\\xA0\\x80'"},           // a surrogate
+        {"1 key \xf4\x90\x80\x80\n"s, "line 1: unknown key '\\xF4\\x90\\x80\\x80'"},  // past U+10FFFF
+        {"1 key \xe3\x81\n"s, "line 1: unknown key '\\xE3\\x81'"},                    // cut short
+        {"1 key a\\x41\n"s, "line 1: unknown key 'a\\\\x41'"},                        // a backslash is \\ .
+        {"1 snapshot caf\xc3\xa9\xe3\x81\x82\n"s,
+         "line 1: 'caf\xc3\xa9\xe3\x81\x82' is not a snapshot name (letters, digits, '.', '_', '-'; not "
+         "starting with '.')"},
+    };
+    for (const auto& c : cases) {
+        const runner::ScriptParse s = runner::parse_script(c.text);
+        EXPECT_EQ(s.error, c.error);
+    }
+}
+
 TEST(RunnerOptions, ReadsValuesAndFlags) {
     const runner::OptionsParse p = runner::parse_options(
         {"--start-time", "23:59:58", "--quantum-us=250", "--script", "s.txt", "--autoplay", "--snapshot-dir",
@@ -324,6 +352,25 @@ TEST(RunnerOptions, RejectsBadOptions) {
         const runner::OptionsParse p = runner::parse_options(c.args);
         EXPECT_EQ(p.outcome, runner::OptionsOutcome::error) << c.args[0];
         EXPECT_NE(p.error.find(c.error), std::string::npos) << c.args[0] << " gave: " << p.error;
+    }
+}
+
+// The values an error repeats are printable, as in the script's messages.
+TEST(RunnerOptions, ErrorsShowTheArgumentsPrintably) {
+    const struct {
+        std::vector<std::string> args;
+        const char* error;
+    } cases[] = {
+        {{"--bogus\x1b]0;title\x07"}, "unknown option '--bogus\\x1B]0;title\\x07'"},
+        {{"--autoplay\r=1"}, "unknown option '--autoplay\\x0D=1'"},
+        {{"--quantum-us", "1\n2"}, "--quantum-us wants a whole number from 1 to 1000000000, not '1\\x0A2'"},
+        {{"--start-time=\xff"}, "--start-time wants HH:MM:SS, not '\\xFF'"},
+        {{"--max-seconds", "\xce\xbb"}, "--max-seconds wants seconds (up to six decimals), not '\xce\xbb'"},
+    };
+    for (const auto& c : cases) {
+        const runner::OptionsParse p = runner::parse_options(c.args);
+        EXPECT_EQ(p.outcome, runner::OptionsOutcome::error) << c.args[0];
+        EXPECT_EQ(p.error, c.error);
     }
 }
 
