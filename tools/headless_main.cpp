@@ -2,8 +2,6 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -42,11 +40,9 @@ int main(int argc, char** argv) {
     std::vector<runner::ScriptEvent> events;
     if (!options.script_path.empty()) {
         const std::string shown_path = runner::printable_text(options.script_path);
-        std::ifstream f(options.script_path, std::ios::binary);
-        if (!f) return bad_usage("cannot read the script " + shown_path);
-        std::stringstream text;
-        text << f.rdbuf();
-        runner::ScriptParse script = runner::parse_script(text.str());
+        const runner::ScriptFile file = runner::read_script_file(options.script_path);
+        if (!file.ok()) return bad_usage("cannot read the script " + shown_path + ": " + file.error);
+        runner::ScriptParse script = runner::parse_script(file.text);
         if (!script.ok()) return bad_usage(shown_path + ": " + script.error);
         events = std::move(script.events);
     }

@@ -1,9 +1,15 @@
 #include "tools/script.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <charconv>
 #include <initializer_list>
+#include <system_error>
 
 #include "platform/headless/key_names.h"
 #include "tools/printable_text.h"
@@ -195,6 +201,48 @@ ScriptParse parse_script(std::string_view text) {
         result.events.push_back(std::move(e));
     }
     return result;
+}
+
+ScriptFile read_script_file(const std::string& path) {
+    ScriptFile file;
+    if (path.empty() || path.find('\0') != std::string::npos) {
+        file.error = "not a file name";
+        return file;
+    }
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        file.error = std::generic_category().message(errno);
+        return file;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        file.error = std::generic_category().message(errno);
+    } else if (!S_ISREG(st.st_mode)) {
+        file.error = "not a regular file";
+    } else if (static_cast<std::uint64_t>(st.st_size) > max_script_bytes) {
+        file.error = "larger than 1 MiB";
+    } else {
+        // Read to the end, one byte past the limit at most: the file may grow while it is read.
+        std::string text(max_script_bytes + 1, '\0');
+        std::size_t length = 0;
+        while (length < text.size()) {
+            const ssize_t n = ::read(fd, text.data() + length, text.size() - length);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) {
+                file.error = std::generic_category().message(errno);
+                break;
+            }
+            if (n == 0) break;
+            length += static_cast<std::size_t>(n);
+        }
+        if (file.error.empty() && length > max_script_bytes) file.error = "larger than 1 MiB";
+        if (file.error.empty()) {
+            text.resize(length);
+            file.text = std::move(text);
+        }
+    }
+    ::close(fd);
+    return file;
 }
 
 }  // namespace runner

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -37,6 +38,20 @@ struct ScriptParse {
     std::string error;
     bool ok() const { return error.empty(); }
 };
+
+// The largest script file read: far more than any run needs, small enough to read at once.
+constexpr std::size_t max_script_bytes = 1 << 20;
+
+struct ScriptFile {
+    std::string text;
+    std::string error;  // why the file cannot be read: "not a regular file", "larger than 1 MiB", ...
+    bool ok() const { return error.empty(); }
+};
+
+// Reads a script file: a regular file (or a symbolic link to one) of at most max_script_bytes.
+// The file is opened without blocking, so a FIFO, a device or a folder is refused at once
+// instead of being waited on or read without end.
+ScriptFile read_script_file(const std::string& path);
 
 // Reads a script: one event a line, `[TIME] EVENT [ARGS]`, blank lines and `#` comments
 // ignored. TIME is SECONDS (since the start) or +SECONDS (after the previous event); without

@@ -2,8 +2,10 @@
 // nothing; anything unknown is refused with exit status 2.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -75,6 +77,51 @@ TEST(CommandLine, HeadlessRunnerAnswersHelpAndVersion) {
     EXPECT_EQ(help.err, "");
     for (const char* part : {"Usage: ptpn98-headless", "--version", "+SECONDS", "idle", "INKEY$"})
         EXPECT_TRUE(has(help.out, part)) << part;
+}
+
+// A script must be a regular file of at most 1 MiB, and its errors reach the terminal whole and
+// printable; each is refused with exit status 2 before the run starts. A FIFO or a device is
+// refused without waiting on it (timeout ends a runner that hangs: status 124).
+TEST(CommandLine, HeadlessRunnerRefusesScriptsItCannotRead) {
+    const std::string dir = test_support::output_dir() + "/e2e/cli-scripts";
+    fs::remove_all(dir);
+    fs::create_directories(dir + "/folder");
+    ASSERT_EQ(mkfifo((dir + "/fifo").c_str(), 0600), 0);
+    const auto write = [&](const std::string& name, const std::string& text) {
+        std::ofstream(dir + "/" + name, std::ios::binary) << text;
+        return dir + "/" + name;
+    };
+    constexpr std::size_t limit = 1 << 20;
+    const std::string comment = "# " + std::string(97, '-') + "\n";  // 100 bytes
+    std::string full;
+    while (full.size() + comment.size() <= limit - 8) full += comment;
+    full += std::string(limit - 8 - full.size(), ' ') + "\n1 jump\n";  // exactly 1 MiB
+    const std::string bad = "cannot read the script ";
+    const struct {
+        std::string path;
+        std::string message;
+    } cases[] = {
+        {dir + "/folder", bad + dir + "/folder: not a regular file"},
+        {dir + "/fifo", bad + dir + "/fifo: not a regular file"},
+        {"/dev/zero", bad + "/dev/zero: not a regular file"},
+        {dir + "/missing", bad + dir + "/missing: No such file or directory"},
+        {write("big", std::string(limit + 1, '#')), bad + dir + "/big: larger than 1 MiB"},
+        {write("full", full), dir + "/full: line " +
+                                  std::to_string(std::count(full.begin(), full.end(), '\n')) +
+                                  ": unknown event 'jump'"},
+        {write("nul", std::string("1 key a\0\x1b[31mb\n", 15)),
+         dir + "/nul: line 1: unknown key 'a\\x00\\x1B[31mb'"},
+        {write("f-wraps", "1 key F4294967297\n"), dir + "/f-wraps: line 1: unknown key 'F4294967297'"},
+        {write("f-overflows", "1 key F99999999999\n"),
+         dir + "/f-overflows: line 1: unknown key 'F99999999999'"},
+    };
+    for (const auto& c : cases) {
+        const Outcome o =
+            run("timeout", {"-k", "5", "30", PTPN98_HEADLESS, "--max-seconds", "2", "--script", c.path});
+        EXPECT_EQ(o.status, 2) << c.path;
+        EXPECT_EQ(o.err, "ptpn98-headless: " + c.message + "\nTry 'ptpn98-headless --help'.\n") << c.path;
+        EXPECT_EQ(o.out, "") << c.path;
+    }
 }
 
 #ifdef PTPN98_GAME
