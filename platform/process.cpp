@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 #include <iconv.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -54,6 +55,13 @@ std::string module_file_name() {
 Library::Library(const std::string& path) {
     // An empty name would open the program itself, and a NUL would cut the name short.
     if (path.empty() || path.find('\0') != std::string::npos) return;
+    // The loader opens the file without a way to ask for a non-blocking open, so the type is
+    // checked first. The file could still be replaced between the check and the load; only
+    // someone who can write the component's folder can do that, and they could as well put a
+    // library of their own there.
+    struct stat info {};
+    if (path.find('/') != std::string::npos && (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)))
+        return;
     m_handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!m_handle) ::dlerror();  // clears the message; a failed load says nothing
 }

@@ -11,6 +11,9 @@ std::string module_file_name();
 // A dynamically loaded library. A failed load gives an object that is not loaded.
 class Library {
 public:
+    // A path with a "/" names the file itself, which is loaded only when it is a regular file
+    // (a link to one counts): the loader would wait on a pipe for a writer, and a folder or a
+    // device is no library. A name without a "/" is looked up along the loader's search path.
     explicit Library(const std::string& path);
     ~Library();
     Library(const Library&) = delete;

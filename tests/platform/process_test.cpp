@@ -1,6 +1,9 @@
 #include "platform/process.h"
 
+#include <dlfcn.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -94,6 +97,53 @@ TEST_F(LibraryTest, AFailedLoadIsQuietlyNotLoaded) {
         EXPECT_EQ(library.symbol("cos"), nullptr);
         EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     }
+}
+
+// Only a regular file is handed to the loader. A pipe would make the loader wait for a
+// writer: this one has a writer (the test holds it open for reading and writing, with a
+// kilobyte waiting for each load that would read its header), so a load that opened it would
+// read bytes and fail instead of hanging.
+TEST_F(LibraryTest, OnlyARegularFileIsLoaded) {
+    const fs::path pipe = m_folder / "pipe.so";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const int pipe_fd = ::open(pipe.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(pipe_fd, 0);
+    const std::string waiting(4 * 1024, 'x');
+    ASSERT_EQ(::write(pipe_fd, waiting.data(), waiting.size()), static_cast<ssize_t>(waiting.size()));
+    fs::create_symlink("/dev/zero", m_folder / "zero.so");
+    fs::create_symlink(m_folder / "pipe.so", m_folder / "link-to-pipe.so");
+
+    // A link to a real library is loaded: what counts is the file it leads to.
+    const Library libm("libm.so.6");
+    ASSERT_TRUE(libm.loaded());
+    Dl_info info{};
+    ASSERT_NE(::dladdr(libm.symbol("cos"), &info), 0);
+    ASSERT_NE(info.dli_fname, nullptr);
+    fs::create_symlink(info.dli_fname, m_folder / "link-to-libm.so");
+
+    struct Case {
+        const char* name;
+        fs::path path;
+        bool loaded;
+    };
+    const Case cases[] = {
+        {"pipe", pipe, false},
+        {"link to a pipe", m_folder / "link-to-pipe.so", false},
+        {"/dev/zero", "/dev/zero", false},
+        {"link to /dev/zero", m_folder / "zero.so", false},
+        {"folder", m_folder, false},
+        {"link to libm", m_folder / "link-to-libm.so", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Library library(c.path.string());
+        EXPECT_EQ(library.loaded(), c.loaded);
+        EXPECT_EQ(library.symbol("cos") != nullptr, c.loaded);
+    }
+    // Nothing read the pipe.
+    std::string left(2 * waiting.size(), '\0');
+    EXPECT_EQ(::read(pipe_fd, left.data(), left.size()), static_cast<ssize_t>(waiting.size()));
+    ::close(pipe_fd);
 }
 
 TEST_F(LibraryTest, LoadsLibmAndFindsCos) {
