@@ -63,9 +63,10 @@ bool error_message(std::uint16_t number, char* buffer, std::uint16_t size) {
     buffer[0] = '\0';
     const std::optional<std::string> directory = outside_components_directory();
     if (!directory) return false;
-    const std::string path = *directory + message_library_name;
-    // Loading opens the file: a folder or a pipe of that name is no library.
-    if (!regular_file(path)) return false;
+    std::string path = *directory + message_library_name;
+    // A name without a folder would send the loader down its search path to some other file
+    // of that name: an empty value names the current folder, as it does for the help file.
+    if (path.find('/') == std::string::npos) path.insert(0, "./");
 
     int result = 0;
     {

@@ -1,12 +1,21 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <pthread.h>
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <regex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "host.h"
@@ -268,6 +277,19 @@ TEST_F(ErrorReport, DirectoryValueFitsItsBufferWithItsNul) {
     EXPECT_FALSE(rt::host::error_message(5, text, sizeof text));
 }
 
+// An empty value names the current folder, for the library as for the help file; the loader's
+// search path, which a bare file name would send it down, is never used.
+TEST_F(ErrorReport, EmptyDirectoryValueNamesTheCurrentFolder) {
+    set_directory("");
+    const fs::path before = fs::current_path();
+    fs::current_path(library_dir);
+    char text[260];
+    const bool found = rt::host::error_message(5, text, sizeof text);
+    fs::current_path(before);
+    ASSERT_TRUE(found);
+    EXPECT_EQ(std::string(text), "引数の値が正しくありません"_sjis);
+}
+
 TEST_F(ErrorReport, DirectoryMustBeAString) {
     platform::Registry r = registry();
     ASSERT_TRUE(r.create_key(rt::host::environment_key));
@@ -386,6 +408,169 @@ TEST_F(ErrorReport, KeysThatQueueNothingDoNotEndTheWait) {
     ASSERT_TRUE(run.screen);
     EXPECT_EQ(run.screen->cursor_row, 3);
     EXPECT_EQ(run.events_left, 0u);
+}
+
+// A pipe in place of a component's file. A report that opened it for reading and waited for a
+// writer would hang; the thread here is that writer, so instead the wait gets a help topic
+// ("#5", "from the pipe") and the end of the file, and the test fails rather than hangs. The
+// pipe's opens for reading are counted as the kernel tells them.
+class Pipe {
+public:
+    static constexpr const char* topic = "#5\nfrom the pipe\n";
+
+    explicit Pipe(const std::string& path) : m_path(path) {
+        if (::mkfifo(path.c_str(), 0600) != 0) return;
+        m_watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        // A close of a descriptor that was not open for writing: a reader's, never the writer's.
+        if (m_watch >= 0 && ::inotify_add_watch(m_watch, path.c_str(), IN_CLOSE_NOWRITE) < 0) {
+            ::close(m_watch);
+            m_watch = -1;
+        }
+        m_writer = std::thread([path] {
+            // A reader that has gone makes the write fail instead of ending the test program.
+            sigset_t pipe_signal;
+            sigemptyset(&pipe_signal);
+            sigaddset(&pipe_signal, SIGPIPE);
+            pthread_sigmask(SIG_BLOCK, &pipe_signal, nullptr);
+            const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);  // waits for a reader
+            if (fd < 0) return;
+            const std::string_view text = topic;
+            [[maybe_unused]] const ssize_t n = ::write(fd, text.data(), text.size());
+            ::close(fd);
+        });
+    }
+    ~Pipe() {
+        // A reader of our own lets the writer's open return, if no one else did.
+        const int fd = ::open(m_path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (m_writer.joinable()) m_writer.join();
+        if (fd >= 0) ::close(fd);
+        if (m_watch >= 0) ::close(m_watch);
+    }
+    Pipe(const Pipe&) = delete;
+    Pipe& operator=(const Pipe&) = delete;
+
+    bool made() const { return m_watch >= 0 && m_writer.joinable(); }
+
+    // How many times the pipe has been opened for reading and closed again so far.
+    int reads_closed() {
+        int count = 0;
+        alignas(inotify_event) char buffer[4096];
+        for (;;) {
+            const ssize_t n = ::read(m_watch, buffer, sizeof buffer);
+            if (n <= 0) return count;
+            for (ssize_t at = 0; at < n;) {
+                const auto* e = reinterpret_cast<const inotify_event*>(buffer + at);
+                if ((e->mask & IN_CLOSE_NOWRITE) != 0) ++count;
+                at += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
+            }
+        }
+    }
+
+private:
+    std::string m_path;
+    int m_watch = -1;
+    std::thread m_writer;
+};
+
+// The components are used only as regular files (links to them count). A folder, /dev/zero, a
+// pipe or a help file over its size limit in their place shows no help or no library text, and
+// the report still waits and ends on a key: nothing throws, runs out of memory or blocks. Only
+// the help file that is too large is told, in one line on standard error.
+TEST_F(ErrorReport, OnlyRegularComponentFilesAreUsed) {
+    const std::string help = rt::host::help_file_name;
+    const std::string library = rt::host::message_library_name;
+    const std::size_t cap = rt::host::help_file_max_size;
+    const std::string topic = "#5\nTopic five\n#6\n";
+    const auto help_file_of_size = [&](const std::string& path, std::size_t size) {
+        std::ofstream(path, std::ios::binary) << topic;
+        fs::resize_file(path, size);  // the rest reads as NULs inside topic 6
+    };
+    const std::string elsewhere = fixture_dir("elsewhere");
+    std::ofstream(elsewhere + help, std::ios::binary) << topic;
+
+    enum class Made { file, folder, link_to_zero, link, pipe };
+    struct Case {
+        const char* name;
+        std::string file;  // the component's name in F
+        Made made;
+        std::size_t size;    // of a help file made as a file
+        std::string target;  // of a link
+        bool help_shown;
+        bool library_text;
+    };
+    const std::vector<Case> cases = {
+        {"help file", help, Made::file, topic.size(), {}, true, false},
+        {"help file at its size limit", help, Made::file, cap, {}, true, false},
+        {"help file over its size limit", help, Made::file, cap + 1, {}, false, false},
+        {"help file of 200 MiB", help, Made::file, 200u << 20, {}, false, false},
+        {"link to a help file", help, Made::link, 0, elsewhere + help, true, false},
+        {"folder as the help file", help, Made::folder, 0, {}, false, false},
+        {"help file linked to /dev/zero", help, Made::link_to_zero, 0, {}, false, false},
+        {"pipe as the help file", help, Made::pipe, 0, {}, false, false},
+        {"link to the library", library, Made::link, 0, library_dir + library, false, true},
+        {"folder as the library", library, Made::folder, 0, {}, false, false},
+        {"library linked to /dev/zero", library, Made::link_to_zero, 0, {}, false, false},
+        {"pipe as the library", library, Made::pipe, 0, {}, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        const std::string folder = fixture_dir("F");
+        const std::string path = folder + c.file;
+        std::unique_ptr<Pipe> pipe;
+        switch (c.made) {
+            case Made::file:
+                help_file_of_size(path, c.size);
+                break;
+            case Made::folder:
+                fs::create_directory(path);
+                break;
+            case Made::link_to_zero:
+                fs::create_symlink("/dev/zero", path);
+                break;
+            case Made::link:
+                fs::create_symlink(c.target, path);
+                break;
+            case Made::pipe:
+                pipe = std::make_unique<Pipe>(path);
+                ASSERT_TRUE(pipe->made());
+                break;
+        }
+        set_directory(folder);
+
+        RuntimeHarness h;
+        testing::internal::CaptureStderr();
+        const ReportRun run = run_error(h, 5, 120, [](auto& b) {
+            key_at(b, "F1", 1000);
+            key_at(b, "A", 1'000'000);
+        });
+        const std::string errors = testing::internal::GetCapturedStderr();
+
+        EXPECT_EQ(run.exit_code, 0);
+        EXPECT_FALSE(run.time_limit_reached);
+        EXPECT_EQ(run.events_left, 0u);
+        ASSERT_TRUE(run.screen);
+        std::vector<std::string> rows = {"AB", "M [120行]:エラー[5]"_sjis};
+        if (c.library_text) rows.push_back("引数の値が正しくありません"_sjis);
+        rows.push_back(prompt);
+        rows.resize(4);
+        EXPECT_EQ(run.screen->rows, rows);
+        // The key ended the wait: the line break after it was written.
+        EXPECT_EQ(run.screen->cursor_row, c.library_text ? 4 : 3);
+        EXPECT_EQ(h.backend().boxes().size(), c.help_shown ? 1u : 0u);
+        if (c.help_shown && !h.backend().boxes().empty()) {
+            EXPECT_EQ(h.backend().boxes()[0].text, "Topic five");
+        }
+
+        const bool too_large = c.made == Made::file && c.size > cap;
+        EXPECT_EQ(errors, too_large ? "z1o0: help file " + path + " is larger than " + std::to_string(cap) +
+                                          " bytes; not shown\n"
+                                    : std::string());
+        // The loader is never given a pipe: it would wait for a writer.
+        if (pipe && c.file == library) {
+            EXPECT_EQ(pipe->reads_closed(), 0);
+        }
+    }
 }
 
 class Help : public ErrorReport {
