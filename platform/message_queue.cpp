@@ -46,6 +46,14 @@ void note_key(const Message& m) {
 
 }  // namespace
 
+void detail::release_keys_released_elsewhere() {
+    for (int key = 0; key < 256; ++key) {
+        std::int16_t& state = g_state.key_states[key];
+        if ((state & key_down_bit) != 0 && !g_state.backend->key_down_now(key))
+            state = static_cast<std::int16_t>(state & 1);
+    }
+}
+
 bool post_message(WindowId w, std::uint32_t kind, std::uintptr_t wparam, std::intptr_t lparam) {
     if (w != 0 && find(w) == nullptr) return false;
     Message m;

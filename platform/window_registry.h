@@ -111,4 +111,9 @@ void deactivate(WindowId id);
 // Frees a dead window whose procedure calls have all returned.
 void release_if_unused(WindowId id);
 
+// Keys that the key-state table holds down but the backend reports up were released where no
+// window of ours saw it (a modal box took their key-up): the table lets them go, keeping the
+// toggle states.
+void release_keys_released_elsewhere();
+
 }  // namespace platform::detail

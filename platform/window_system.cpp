@@ -424,6 +424,9 @@ BoxAnswer message_box(WindowId owner, std::string_view text, std::string_view ca
     const BoxAnswer answer = g_state.backend->message_box(owner, sjis::to_utf8(text), sjis::to_utf8(caption),
                                                           icon, buttons, g_state.sink);
     g_state.box_owner = previous_owner;
+    // The box took the key-ups of the keys released while it was up (the F1 that opened help,
+    // say); without them the table would hold those keys down from now on.
+    detail::release_keys_released_elsewhere();
     return answer;
 }
 

@@ -79,36 +79,19 @@ struct WaitDepth {
     WaitDepth& operator=(const WaitDepth&) = delete;
 };
 
-// Whether F1 is held as of the message just taken. The help box is modal and takes the
-// key-up of the F1 that opened it, so the key-state table still holds F1 down once the box
-// has closed: from then on F1 counts as released until a key-down of F1 is taken again.
-class HelpKey {
-public:
-    bool held(const platform::Message& m) {
-        const bool f1_down = (m.kind == platform::msg::key_down || m.kind == platform::msg::sys_key_down) &&
-                             (m.wparam & 0xFF) == platform::vk::f1;
-        if (f1_down) m_released_in_help = false;
-        return !m_released_in_help && (platform::key_state(platform::vk::f1) & 0x8000) != 0;
-    }
-    void help_closed() { m_released_in_help = true; }
-
-private:
-    bool m_released_in_help = false;
-};
-
 // Runs the window's messages until a key reaches its key queue or a double-click clears
 // waiting. A quit message or the window's destruction leaves for the end path.
 void wait_in_window(KeyWait kind) {
     const platform::WindowId w = registers().main_window;
     if (!window_record(w)->key_queue->empty()) return;
     platform::Message m;
-    HelpKey f1;
     for (;;) {
         if (!error_registers().waiting) return;
         if (!platform::get_message(m, 0, 0)) go_to_end_path();
-        if (kind != KeyWait::interrupted && f1.held(m)) {
+        // The help box takes the key-up of the F1 that opened it; the key-state table lets F1
+        // go when the box closes, so one press opens help once.
+        if (kind != KeyWait::interrupted && (platform::key_state(platform::vk::f1) & 0x8000) != 0) {
             open_help_at_current_error();
-            f1.help_closed();
         } else {
             // Only form windows ("Z1O0WC…") have accelerator tables; this program has none.
             platform::translate_message(m);
