@@ -274,7 +274,8 @@ bool modify(const std::string& given, Apply apply) {
         if (errno != EINTR) return false;
     }
     // Something else may have taken the file's place before the lock was held.
-    if (Target again = resolve_target(file); again.kind != Target::missing && again.kind != Target::regular) {
+    if (Target again = resolve_target(file);
+        again.path != file || (again.kind != Target::missing && again.kind != Target::regular)) {
         if (again.kind == Target::other) warn_once(given, "is not a regular file; nothing is written to it");
         return false;
     }
