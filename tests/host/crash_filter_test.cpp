@@ -75,7 +75,8 @@ std::size_t count(const std::string& text, const std::string& part) {
 // A helper that records its two arguments instead of showing a box.
 std::string recording_helper(const std::string& record) {
     fs::create_directories(output_dir);
-    const std::string path = output_dir + "/record-box.sh";
+    // One script per record: tests run side by side.
+    const std::string path = record + ".sh";
     std::ofstream(path) << "#!/bin/sh\nprintf '%s|%s' \"$1\" \"$2\" > '" << record << "'\n";
     ::chmod(path.c_str(), 0755);
     return path;
