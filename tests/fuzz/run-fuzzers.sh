@@ -12,7 +12,7 @@ fi
 duration=$1
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=$root/build-fuzz
-targets=(registry_fuzz number_scanner_fuzz read_item_fuzz print_using_fuzz)
+targets=(registry_fuzz number_scanner_fuzz read_item_fuzz print_using_fuzz help_topic_fuzz)
 
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
