@@ -13,6 +13,8 @@ duration=$1
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=$root/build-fuzz
 targets=(registry_fuzz number_scanner_fuzz read_item_fuzz print_using_fuzz help_topic_fuzz)
+# The headless runner's script and command line.
+targets+=(script_fuzz runner_options_fuzz)
 
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
