@@ -361,21 +361,24 @@ void put_fixed(Sink& out, const NumericField& field, float value) {
     exact_digits(value, 1, exact);
     std::int64_t d = exact.exponent;
     const std::int64_t fit = field.comma ? room - room / 4 : room;
-    if (d >= 0 && d + 1 > fit) return put_overflow(out, value);
+    // Zero has no first digit, so it cannot be too long for the field.
+    if (exact.count != 0 && d >= 0 && d + 1 > fit) return put_overflow(out, value);
 
     Digits g;
     rounded_digits(value, field.frac + d + 1, g);
-    d = g.exponent;  // a carry raised it; no digits make it 0
+    d = g.exponent;  // a carry raised it
+    // A value without digits at this precision (zero, or one that rounds away) shows as zero:
+    // like a value below 1 it needs no integer digit, so ".##" gives ".00", not an overflow.
+    const bool whole = g.count != 0 && d >= 0;
 
-    const std::int64_t integer_chars =
-        d >= 0 ? d + 1 + (field.comma ? d / 3 : 0) : (field.int_positions != 0);
+    const std::int64_t integer_chars = whole ? d + 1 + (field.comma ? d / 3 : 0) : (field.int_positions != 0);
     if (integer_chars > room) return put_overflow(out, value);
 
     out.put_many(field.fill ? '*' : ' ', room - integer_chars);
     if (field.sign == SignMode::leading_plus) out.put(negative ? '-' : '+');
     if (field.sign == SignMode::leading_default && negative) out.put('-');
     if (field.currency) out.put(currency_byte);
-    if (d >= 0) {
+    if (whole) {
         for (std::int64_t i = 0; i <= d; ++i) {
             if (field.comma && i > 0 && (d + 1 - i) % 3 == 0) out.put(',');
             out.put(digit_char(g, i));
