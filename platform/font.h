@@ -24,9 +24,11 @@ struct Glyph {
 
 // A font answers glyphs for Shift-JIS characters: a single byte (code < 0x100) or a
 // double-byte pair (lead << 8 | trail). Glyphs are rendered once and cached.
-// Escapement (quarter turns counter-clockwise, 0..3) is applied by the font: a turned font
-// returns masks that are already rotated, positioned relative to the text position with the
-// baseline turned about it, and the painter advances the pen along the turned baseline.
+// Escapement is applied by the font: a turned font returns masks that are already rotated,
+// positioned relative to the text position with the baseline turned about it. For quarter
+// turns the painter advances the pen along the turned baseline; a font turned between them
+// reports no quarter turns, and its caller places the characters one by one along the
+// baseline (see baseline_step), since the pen then moves by fractions of a pixel.
 class Font {
 public:
     virtual ~Font() = default;
@@ -35,8 +37,10 @@ public:
     virtual int cell_height() const = 0;
     // Advance of a single-byte character (8 for the system font); double-byte ones take twice it.
     virtual int cell_width() const = 0;
-    // Quarter turns counter-clockwise, 0..3.
+    // Quarter turns counter-clockwise, 0..3; 0 for a font turned between the quarter turns.
     virtual int quarter_turns() const { return 0; }
+    // The baseline's turn counter-clockwise in tenths of a degree, 0..3599.
+    virtual int escapement() const { return 900 * quarter_turns(); }
     virtual const Glyph& glyph(std::uint16_t code) const = 0;
 };
 
@@ -63,6 +67,23 @@ std::shared_ptr<const Font> make_system_font(const FontPaths& paths);
 std::shared_ptr<const Font> make_mincho_font(int char_width, int cell_height, int quarter_turns);
 std::shared_ptr<const Font> make_mincho_font(int char_width, int cell_height, int quarter_turns,
                                              const FontPaths& paths);
+
+// The Mincho face with its baseline and glyphs turned by `escapement` tenths of a degree
+// counter-clockwise (any value; taken modulo 3600). Whole quarter turns give the font above,
+// whose turned glyphs are exact rotations of the upright ones; other angles turn the face's
+// outlines before they are rendered, or, without the Mincho file, resample the scaled
+// system glyphs.
+std::shared_ptr<const Font> make_turned_mincho_font(int char_width, int cell_height, int escapement);
+std::shared_ptr<const Font> make_turned_mincho_font(int char_width, int cell_height, int escapement,
+                                                    const FontPaths& paths);
+
+// The offset from one character's text position to the next one's along a baseline turned
+// by `escapement` tenths of a degree, for an advance of `advance` pixels (y grows downwards).
+struct Step {
+    double dx = 0;
+    double dy = 0;
+};
+Step baseline_step(int advance, int escapement);
 
 // Size of "." in the Mincho face at its natural cell for a nominal pixel size, as used to
 // derive the base cell of enlarged text. Falls back to the system cell (8 by 18).

@@ -1,6 +1,8 @@
 #include "platform/glyph_transform.h"
 
 #include <algorithm>
+#include <cmath>
+#include <numbers>
 
 namespace platform {
 
@@ -40,6 +42,57 @@ Glyph turned(const Glyph& g, int quarter_turns) {
                     break;
             }
             r.mask[static_cast<std::size_t>(ny) * r.width + nx] = m;
+        }
+    }
+    return r;
+}
+
+Turn turn_of(int escapement) {
+    const int e = ((escapement % 3600) + 3600) % 3600;
+    switch (e) {
+        case 0:
+            return {1, 0};
+        case 900:
+            return {0, 1};
+        case 1800:
+            return {-1, 0};
+        case 2700:
+            return {0, -1};
+        default: {
+            const double a = e * std::numbers::pi / 1800.0;
+            return {std::cos(a), std::sin(a)};
+        }
+    }
+}
+
+Glyph rotated(const Glyph& g, int escapement) {
+    const Turn t = turn_of(escapement);
+    Glyph r;
+    r.advance = g.advance;
+    if (g.width <= 0 || g.height <= 0) return r;
+    // A point (x, y) of the upright cell goes to (x cos + y sin, -x sin + y cos).
+    double min_x = 1e300, min_y = 1e300, max_x = -1e300, max_y = -1e300;
+    for (const int cx : {g.left, g.left + g.width}) {
+        for (const int cy : {g.top, g.top + g.height}) {
+            const double x = cx * t.cos + cy * t.sin, y = -cx * t.sin + cy * t.cos;
+            min_x = std::min(min_x, x), max_x = std::max(max_x, x);
+            min_y = std::min(min_y, y), max_y = std::max(max_y, y);
+        }
+    }
+    r.left = static_cast<int>(std::floor(min_x));
+    r.top = static_cast<int>(std::floor(min_y));
+    r.width = static_cast<int>(std::ceil(max_x)) - r.left;
+    r.height = static_cast<int>(std::ceil(max_y)) - r.top;
+    r.mask.assign(static_cast<std::size_t>(r.width) * r.height, 0);
+    for (int y = 0; y < r.height; ++y) {
+        for (int x = 0; x < r.width; ++x) {
+            // The centre of the pixel, turned back into the upright cell.
+            const double u = r.left + x + 0.5, v = r.top + y + 0.5;
+            const int sx = static_cast<int>(std::floor(u * t.cos - v * t.sin)) - g.left;
+            const int sy = static_cast<int>(std::floor(u * t.sin + v * t.cos)) - g.top;
+            if (sx < 0 || sy < 0 || sx >= g.width || sy >= g.height) continue;
+            r.mask[static_cast<std::size_t>(y) * r.width + x] =
+                g.mask[static_cast<std::size_t>(sy) * g.width + sx];
         }
     }
     return r;

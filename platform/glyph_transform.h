@@ -10,6 +10,19 @@ namespace platform {
 // the position. Exact: pixels are moved, not resampled.
 Glyph turned(const Glyph& g, int quarter_turns);
 
+// Cosine and sine of a turn of `escapement` tenths of a degree counter-clockwise, exact at
+// the quarter turns.
+struct Turn {
+    double cos = 1;
+    double sin = 0;
+};
+Turn turn_of(int escapement);
+
+// The glyph turned by `escapement` tenths of a degree counter-clockwise (y grows downwards)
+// about the text position, resampled: each pixel takes the source pixel under its centre.
+// For bitmaps without an outline; quarter turns are exact with `turned`.
+Glyph rotated(const Glyph& g, int escapement);
+
 // The glyph enlarged by whole factors, its offsets and advance with it.
 Glyph scaled(const Glyph& g, int fx, int fy);
 

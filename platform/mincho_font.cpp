@@ -30,6 +30,18 @@ int advance_of(std::uint16_t code, int char_width) {
     return code < 0x100 ? char_width : 2 * char_width;
 }
 
+int normalised_escapement(int escapement) {
+    return ((escapement % 3600) + 3600) % 3600;
+}
+
+bool is_quarter_turn(int escapement) {
+    return escapement % 900 == 0;
+}
+
+FT_Fixed to_fixed(double v) {
+    return static_cast<FT_Fixed>(std::lround(v * 65536.0));
+}
+
 // One face per file for the process; each font renders through its own size object on it.
 // Call with freetype_mutex() held.
 std::shared_ptr<FontFace> mincho_face(const std::string& path) {
@@ -41,9 +53,13 @@ std::shared_ptr<FontFace> mincho_face(const std::string& path) {
 
 class MinchoFont final : public Font {
 public:
-    // Call with freetype_mutex() held.
-    MinchoFont(std::shared_ptr<FontFace> face, int char_width, int cell_height, int quarter_turns)
-        : m_face(std::move(face)), m_width(char_width), m_height(cell_height), m_turns(quarter_turns) {
+    // Call with freetype_mutex() held. `escapement` is in tenths of a degree, 0..3599.
+    MinchoFont(std::shared_ptr<FontFace> face, int char_width, int cell_height, int escapement)
+        : m_face(std::move(face)),
+          m_width(char_width),
+          m_height(cell_height),
+          m_escapement(escapement),
+          m_turns(is_quarter_turn(escapement) ? escapement / 900 : 0) {
         FT_Face f = m_face->face();
         FT_New_Size(f, &m_size);
         FT_Activate_Size(m_size);
@@ -67,9 +83,14 @@ public:
     int cell_height() const override { return m_height; }
     int cell_width() const override { return m_width; }
     int quarter_turns() const override { return m_turns; }
+    int escapement() const override { return m_escapement; }
 
     const Glyph& glyph(std::uint16_t code) const override {
-        return m_cache.get(code, [this](std::uint16_t c) { return turned(render(c), m_turns); });
+        return m_cache.get(code, [this](std::uint16_t c) {
+            // Quarter turns rotate the upright bitmap, so they are exact; other angles turn
+            // the outline.
+            return is_quarter_turn(m_escapement) ? turned(render(c), m_turns) : render(c);
+        });
     }
 
     // The face's own advance of a character and the height of its ascent plus descent at this
@@ -107,20 +128,37 @@ private:
         if (index == 0) {
             // Control bytes and unassigned single bytes are blank; a pair no font has a box.
             if (code < 0x100) return blank_glyph(advance);
-            return box_glyph(0, 0, advance, m_height, advance);
+            return rotated(box_glyph(0, 0, advance, m_height, advance), m_escapement);
         }
-        if (FT_Load_Glyph(f, index, FT_LOAD_TARGET_MONO) != 0 ||
-            FT_Render_Glyph(f->glyph, FT_RENDER_MODE_MONO) != 0) {
-            return blank_glyph(advance);
+        // The pen's origin on the baseline, relative to the text position, turns with the
+        // cell; its whole pixels place the bitmap, its fraction shifts the outline.
+        int origin_x = 0, origin_y = m_baseline;
+        const bool turning = !is_quarter_turn(m_escapement);
+        if (turning) {
+            const Turn t = turn_of(m_escapement);
+            const double ox = m_baseline * t.sin, oy = m_baseline * t.cos;
+            origin_x = static_cast<int>(std::floor(ox));
+            origin_y = static_cast<int>(std::floor(oy));
+            // FreeType's y axis points up: a counter-clockwise turn and a shift upwards by
+            // the negated fraction.
+            FT_Matrix m{to_fixed(t.cos), to_fixed(-t.sin), to_fixed(t.sin), to_fixed(t.cos)};
+            FT_Vector delta{std::lround((ox - origin_x) * 64), -std::lround((oy - origin_y) * 64)};
+            FT_Set_Transform(f, &m, &delta);
         }
+        const bool rendered = FT_Load_Glyph(f, index, FT_LOAD_TARGET_MONO) == 0 &&
+                              FT_Render_Glyph(f->glyph, FT_RENDER_MODE_MONO) == 0;
+        // The transform belongs to the face, which the other sizes share.
+        if (turning) FT_Set_Transform(f, nullptr, nullptr);
+        if (!rendered) return blank_glyph(advance);
         FT_GlyphSlot s = f->glyph;
-        return glyph_from_slot(s, s->bitmap_left, m_baseline - s->bitmap_top, advance);
+        return glyph_from_slot(s, origin_x + s->bitmap_left, origin_y - s->bitmap_top, advance);
     }
 
     std::shared_ptr<FontFace> m_face;
     FT_Size m_size = nullptr;
     int m_width;
     int m_height;
+    int m_escapement;
     int m_turns;
     int m_baseline = 0;
     double m_height_units = 0;
@@ -130,23 +168,26 @@ private:
 // The system font's glyphs enlarged by whole factors, for when the Mincho face is missing.
 class ScaledFont final : public Font {
 public:
-    ScaledFont(std::shared_ptr<const Font> base, int char_width, int cell_height, int quarter_turns)
+    // `escapement` is in tenths of a degree, 0..3599.
+    ScaledFont(std::shared_ptr<const Font> base, int char_width, int cell_height, int escapement)
         : m_base(std::move(base)),
           m_width(char_width),
           m_height(cell_height),
-          m_turns(quarter_turns),
+          m_escapement(escapement),
+          m_turns(is_quarter_turn(escapement) ? escapement / 900 : 0),
           m_fx(std::max(1, char_width / m_base->cell_width())),
           m_fy(std::max(1, cell_height / m_base->cell_height())) {}
 
     int cell_height() const override { return m_height; }
     int cell_width() const override { return m_width; }
     int quarter_turns() const override { return m_turns; }
+    int escapement() const override { return m_escapement; }
 
     const Glyph& glyph(std::uint16_t code) const override {
         return m_cache.get(code, [this](std::uint16_t c) {
             Glyph g = scaled(m_base->glyph(c), m_fx, m_fy);
             g.advance = advance_of(c, m_width);
-            return turned(g, m_turns);
+            return is_quarter_turn(m_escapement) ? turned(g, m_turns) : rotated(g, m_escapement);
         });
     }
 
@@ -154,6 +195,7 @@ private:
     std::shared_ptr<const Font> m_base;
     int m_width;
     int m_height;
+    int m_escapement;
     int m_turns;
     int m_fx;
     int m_fy;
@@ -183,9 +225,18 @@ std::shared_ptr<const Font> remembered(const FontKey& key, const auto& make) {
 
 std::shared_ptr<const Font> make_mincho_font(int char_width, int cell_height, int quarter_turns,
                                              const FontPaths& paths) {
+    return make_turned_mincho_font(char_width, cell_height, 900 * (quarter_turns % 4), paths);
+}
+
+std::shared_ptr<const Font> make_mincho_font(int char_width, int cell_height, int quarter_turns) {
+    return make_mincho_font(char_width, cell_height, quarter_turns, FontPaths{});
+}
+
+std::shared_ptr<const Font> make_turned_mincho_font(int char_width, int cell_height, int escapement,
+                                                    const FontPaths& paths) {
     const int w = clamp_cell(char_width);
     const int h = clamp_cell(cell_height);
-    const int t = ((quarter_turns % 4) + 4) % 4;
+    const int t = normalised_escapement(escapement);
     FontKey key{w, h, t, paths.mincho, paths.single_byte, paths.double_byte, paths.unifont};
     return remembered(key, [&]() -> std::shared_ptr<const Font> {
         std::shared_ptr<FontFace> face;
@@ -202,8 +253,13 @@ std::shared_ptr<const Font> make_mincho_font(int char_width, int cell_height, in
     });
 }
 
-std::shared_ptr<const Font> make_mincho_font(int char_width, int cell_height, int quarter_turns) {
-    return make_mincho_font(char_width, cell_height, quarter_turns, FontPaths{});
+std::shared_ptr<const Font> make_turned_mincho_font(int char_width, int cell_height, int escapement) {
+    return make_turned_mincho_font(char_width, cell_height, escapement, FontPaths{});
+}
+
+Step baseline_step(int advance, int escapement) {
+    const Turn t = turn_of(escapement);
+    return {advance * t.cos, -advance * t.sin};
 }
 
 CellSize mincho_base_cell() {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <numbers>
 #include <string>
 
 namespace {
@@ -219,6 +221,117 @@ TEST(MinchoFont, TurnedGlyphsAreExactRotations) {
             EXPECT_GT(ink, 0);
         }
     }
+}
+
+// The centre of a glyph's ink relative to the text position, and how many pixels it has.
+struct Ink {
+    double x = 0;
+    double y = 0;
+    int count = 0;
+};
+
+Ink ink_of(const Glyph& g) {
+    Ink ink;
+    for (int y = 0; y < g.height; ++y) {
+        for (int x = 0; x < g.width; ++x) {
+            if (g.mask[static_cast<std::size_t>(y) * g.width + x] == 0) continue;
+            ink.x += g.left + x + 0.5;
+            ink.y += g.top + y + 0.5;
+            ++ink.count;
+        }
+    }
+    if (ink.count > 0) ink.x /= ink.count, ink.y /= ink.count;
+    return ink;
+}
+
+// Between the quarter turns the glyph is the upright one turned about the text position:
+// its ink keeps its amount, and its centre is the upright centre turned by the angle
+// (counter-clockwise on the screen, where y grows downwards).
+void expect_turned_ink(const Font& upright, const Font& turned, int escapement, std::uint16_t code) {
+    const double a = escapement * std::numbers::pi / 1800.0;
+    const Ink u = ink_of(upright.glyph(code));
+    const Ink t = ink_of(turned.glyph(code));
+    ASSERT_GT(u.count, 0) << code;
+    EXPECT_NEAR(t.count, u.count, u.count / 8.0) << escapement << " " << code;
+    EXPECT_NEAR(t.x, u.x * std::cos(a) + u.y * std::sin(a), 1.0) << escapement << " " << code;
+    EXPECT_NEAR(t.y, -u.x * std::sin(a) + u.y * std::cos(a), 1.0) << escapement << " " << code;
+    EXPECT_EQ(turned.glyph(code).advance, upright.glyph(code).advance);
+}
+
+TEST(MinchoFont, BetweenQuarterTurnsTheOutlineIsTurned) {
+    auto upright = platform::make_mincho_font(16, 36, 0);
+    for (int e : {450, 225, 1350, 2250, 3150, 90}) {
+        auto turned = platform::make_turned_mincho_font(16, 36, e);
+        EXPECT_EQ(turned->escapement(), e);
+        EXPECT_EQ(turned->quarter_turns(), 0);
+        for (std::uint16_t code : {0x41, 0x82DB, 0x8A48}) expect_turned_ink(*upright, *turned, e, code);
+        // The one stroke of "一" lies along the turned baseline.
+        const Glyph& bar = turned->glyph(0x88EA);
+        const Ink c = ink_of(bar);
+        double xx = 0, yy = 0, xy = 0;
+        for (int y = 0; y < bar.height; ++y) {
+            for (int x = 0; x < bar.width; ++x) {
+                if (bar.mask[static_cast<std::size_t>(y) * bar.width + x] == 0) continue;
+                const double dx = bar.left + x + 0.5 - c.x, dy = bar.top + y + 0.5 - c.y;
+                xx += dx * dx, yy += dy * dy, xy += dx * dy;
+            }
+        }
+        // The axis of the ink, measured counter-clockwise on the screen, modulo a half turn.
+        const double axis = -0.5 * std::atan2(2 * xy, xx - yy) * 1800.0 / std::numbers::pi;
+        EXPECT_NEAR(std::remainder(axis - e, 1800.0), 0.0, 30.0) << e;
+    }
+    // A glyph is rendered once for its angle.
+    auto turned = platform::make_turned_mincho_font(16, 36, 450);
+    EXPECT_EQ(&turned->glyph(0x82DB), &turned->glyph(0x82DB));
+    EXPECT_EQ(turned.get(), platform::make_turned_mincho_font(16, 36, 450 + 3600).get());
+    EXPECT_NE(turned.get(), platform::make_turned_mincho_font(16, 36, 451).get());
+}
+
+TEST(MinchoFont, WholeQuarterTurnsKeepTheExactRotation) {
+    for (int turns = 0; turns < 4; ++turns) {
+        auto exact = platform::make_mincho_font(16, 36, turns);
+        EXPECT_EQ(platform::make_turned_mincho_font(16, 36, 900 * turns).get(), exact.get()) << turns;
+        EXPECT_EQ(platform::make_turned_mincho_font(16, 36, 900 * turns - 3600).get(), exact.get()) << turns;
+        EXPECT_EQ(exact->escapement(), 900 * turns);
+    }
+}
+
+TEST(MinchoFont, BaselineStepsFollowTheEscapement) {
+    const struct {
+        int advance;
+        int escapement;
+        double dx, dy;
+    } cases[] = {
+        {32, 0, 32, 0},
+        {32, 900, 0, -32},
+        {32, 1800, -32, 0},
+        {32, 2700, 0, 32},
+        {16, 450, 11.3137, -11.3137},
+        {16, 1350, -11.3137, -11.3137},
+        {20, 300, 17.3205, -10},
+        {20, 3300, 17.3205, 10},
+    };
+    for (const auto& c : cases) {
+        const platform::Step step = platform::baseline_step(c.advance, c.escapement);
+        EXPECT_NEAR(step.dx, c.dx, 1e-4) << c.escapement;
+        EXPECT_NEAR(step.dy, c.dy, 1e-4) << c.escapement;
+    }
+    // The quarter turns are exact, with no rounding left over.
+    EXPECT_EQ(platform::baseline_step(32, 900).dx, 0.0);
+    EXPECT_EQ(platform::baseline_step(32, 2700).dy, 32.0);
+}
+
+TEST(MinchoFont, MissingFaceTurnsTheScaledGlyphsBetweenQuarterTurns) {
+    FontPaths paths;
+    paths.mincho = "/nonexistent/turned/ipam.ttf";
+    testing::internal::CaptureStderr();
+    auto upright = platform::make_mincho_font(16, 36, 0, paths);
+    for (int e : {450, 1350, 3000}) {
+        auto turned = platform::make_turned_mincho_font(16, 36, e, paths);
+        EXPECT_EQ(turned->escapement(), e);
+        for (std::uint16_t code : {0x41, 0x819C}) expect_turned_ink(*upright, *turned, e, code);
+    }
+    testing::internal::GetCapturedStderr();
 }
 
 TEST(MinchoFont, SameSizeGivesTheSameCachedFont) {
