@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <numbers>
 #include <string>
 
 #include "host/error_raise.h"
@@ -148,6 +150,139 @@ TEST(Symbol, ErrorsComeInTheirOrder) {
             EXPECT_EQ(rt::host::error_registers().site & 0xFF, c.colour > 15 ? 1u : 2u);
         }
     }
+}
+
+// The centre of the bitmap's ink (pixels that are not black), and how many pixels it has.
+struct Ink {
+    double x = 0;
+    double y = 0;
+    int count = 0;
+};
+
+Ink ink_of(const platform::Surface& s) {
+    Ink ink;
+    for (int y = 0; y < s.height(); ++y)
+        for (int x = 0; x < s.width(); ++x)
+            if (s.pixel(x, y) != 0) {
+                ink.x += x + 0.5;
+                ink.y += y + 0.5;
+                ++ink.count;
+            }
+    if (ink.count > 0) ink.x /= ink.count, ink.y /= ink.count;
+    return ink;
+}
+
+// The ink of one SYMBOL on a fresh screen.
+Ink symbol_ink(const std::string& text, float x, float y, float direction) {
+    RuntimeHarness h;
+    Ink ink;
+    h.run([&] {
+        symbol(text, x, y, 2, 15, direction);
+        ink = ink_of(RuntimeHarness::bitmap());
+        EXPECT_TRUE(
+            test_support::same_pixels(RuntimeHarness::picture(), RuntimeHarness::bitmap(), "symbol-turned"));
+    });
+    EXPECT_EQ(rt::host::error_registers().number, 0);
+    return ink;
+}
+
+// Between the quarter turns the baseline and the glyphs turn by the escapement about the
+// start point: a character one cell further along lies 32 pixels along the turned baseline,
+// and a character's ink is the upright ink turned about the start point.
+TEST(Symbol, BetweenQuarterTurnsTheBaselineAndTheGlyphsTurnAboutTheStartPoint) {
+    const float x0 = 320, y0 = 216;
+    const Ink upright = symbol_ink("迷"_sjis, x0, y0, 0.0f);
+    ASSERT_GT(upright.count, 100);
+    for (float direction : {0.5f, 0.25f, 1.5f, 2.5f, 3.5f, 0.1f, 3.9f}) {
+        const double a = direction * std::numbers::pi / 2;  // counter-clockwise on the screen
+        const double c = std::cos(a), s = std::sin(a);
+        const Ink first = symbol_ink("迷"_sjis, x0, y0, direction);
+        // An ideographic space takes the first cell, so the same character stands in the second.
+        const Ink second = symbol_ink("　迷"_sjis, x0, y0, direction);
+        EXPECT_NEAR(second.x - first.x, 32 * c, 1.0) << direction;
+        EXPECT_NEAR(second.y - first.y, -32 * s, 1.0) << direction;
+        const double ux = upright.x - x0, uy = upright.y - y0;
+        EXPECT_NEAR(first.x - x0, ux * c + uy * s, 1.0) << direction;
+        EXPECT_NEAR(first.y - y0, -ux * s + uy * c, 1.0) << direction;
+        EXPECT_NEAR(first.count, upright.count, upright.count / 8.0) << direction;
+    }
+}
+
+TEST(Symbol, AFortyFiveDegreeStringRunsUpAndToTheRight) {
+    RuntimeHarness h;
+    h.run([] {
+        symbol("迷路迷路"_sjis, 100, 400, 2, 13, 0.5f);
+        const platform::Rect box = ink_box(RuntimeHarness::bitmap());
+        // 128 pixels of baseline at 45 degrees, about 90 across and 90 up, with the turned
+        // cells 25 further down and right: the ink stays in their box and spans most of it.
+        EXPECT_GE(box.left, 100);
+        EXPECT_LE(box.right, 100 + 91 + 26);
+        EXPECT_GE(box.top, 400 - 91);
+        EXPECT_LE(box.bottom, 400 + 26);
+        EXPECT_GT(box.right, 100 + 80);
+        EXPECT_LT(box.top, 400 - 70);
+        for (int y = 0; y < 432; ++y)
+            for (int x = 0; x < 640; ++x) {
+                const platform::Rgb c = RuntimeHarness::bitmap().pixel(x, y);
+                ASSERT_TRUE(c == 0 || c == yellow) << x << "," << y;
+            }
+        EXPECT_EQ(RuntimeHarness::screen().last_x, 100.0f);
+        EXPECT_EQ(RuntimeHarness::screen().last_y, 400.0f);
+    });
+}
+
+// A direction whose escapement rounds to a whole quarter turn draws that turn exactly.
+TEST(Symbol, DirectionsThatRoundToAQuarterTurnDrawIt) {
+    const struct {
+        float direction;
+        float quarter;
+    } cases[] = {{0.9999f, 1.0f}, {0.0004f, 0.0f}, {2.0005f, 2.0f}, {3.9999f, 0.0f}};
+    for (const auto& c : cases) {
+        platform::Surface expected(1, 1, 0);
+        {
+            RuntimeHarness h;
+            h.run([&] {
+                symbol("迷A"_sjis, 300, 200, 2, 15, c.quarter);
+                expected = RuntimeHarness::bitmap();
+            });
+        }
+        RuntimeHarness h;
+        h.run([&] {
+            symbol("迷A"_sjis, 300, 200, 2, 15, c.direction);
+            EXPECT_TRUE(test_support::same_pixels(RuntimeHarness::bitmap(), expected, "symbol-quarter"))
+                << c.direction;
+        });
+    }
+}
+
+// With the inverting operation the turned cells take the background colour, not the upright
+// box around them.
+TEST(Symbol, InvertedTextFillsItsTurnedCells) {
+    RuntimeHarness h;
+    h.run([] {
+        rt::color(0, 0, 1, 0, 0, rt::color_background);
+        const platform::Rgb back = RuntimeHarness::screen().back_rgb;
+        ASSERT_NE(back, 0u);
+        push("迷A"_sjis);
+        const float x0 = 200, y0 = 300;
+        rt::screen::symbol(0, 0, x0, y0, 2, 2, 14, 0.5f, 5, 1);
+        const double c = std::sqrt(0.5);
+        for (int y = 0; y < 432; ++y) {
+            for (int x = 0; x < 640; ++x) {
+                // The pixel centre in the cells' own axes: along the baseline and down from it.
+                const double dx = x + 0.5 - x0, dy = y + 0.5 - y0;
+                const double along = dx * c - dy * c, down = dx * c + dy * c;
+                const double inside =
+                    std::min(std::min(along, 48 - along), std::min(down, 36 - down));  // 32 + 16 by 36
+                const platform::Rgb p = RuntimeHarness::bitmap().pixel(x, y);
+                if (inside > 1) {
+                    ASSERT_NE(p, 0u) << x << "," << y;
+                } else if (inside < -1) {
+                    ASSERT_EQ(p, 0u) << x << "," << y;
+                }
+            }
+        }
+    });
 }
 
 }  // namespace
