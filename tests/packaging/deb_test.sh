@@ -139,7 +139,7 @@ done
 echo "libraries: each one an executable needs is of a package that Depends names"
 
 # The game's window, on a server started once the install is done.
-# shellcheck source=../window/xvfb_lib.sh
+# shellcheck source=tests/window/xvfb_lib.sh
 source "$here/../window/xvfb_lib.sh"
 begin_window_test
 trap 'remove_package; stop_xvfb; rm -rf "$work"; rm -f "$log"' EXIT
