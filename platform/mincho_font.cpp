@@ -125,15 +125,16 @@ private:
         FT_Face f = m_face->face();
         auto cp = sjis::to_code_point(code);
         FT_UInt index = cp ? FT_Get_Char_Index(f, *cp) : 0;
+        const bool turning = !is_quarter_turn(m_escapement);
         if (index == 0) {
             // Control bytes and unassigned single bytes are blank; a pair no font has a box.
             if (code < 0x100) return blank_glyph(advance);
-            return rotated(box_glyph(0, 0, advance, m_height, advance), m_escapement);
+            const Glyph box = box_glyph(0, 0, advance, m_height, advance);
+            return turning ? rotated(box, m_escapement) : box;
         }
         // The pen's origin on the baseline, relative to the text position, turns with the
         // cell; its whole pixels place the bitmap, its fraction shifts the outline.
         int origin_x = 0, origin_y = m_baseline;
-        const bool turning = !is_quarter_turn(m_escapement);
         if (turning) {
             const Turn t = turn_of(m_escapement);
             const double ox = m_baseline * t.sin, oy = m_baseline * t.cos;

@@ -194,7 +194,7 @@ TEST(MinchoFont, TurnedGlyphsAreExactRotations) {
     for (int turns = 1; turns < 4; ++turns) {
         auto turned = platform::make_mincho_font(16, 36, turns);
         EXPECT_EQ(turned->quarter_turns(), turns);
-        for (std::uint16_t code : {0x41, 0x82DB}) {
+        for (std::uint16_t code : {0x41, 0x82DB, 0xF040}) {  // 0xF040: the face has no glyph, a box
             const Glyph& u = upright->glyph(code);
             const Glyph& t = turned->glyph(code);
             EXPECT_EQ(t.advance, u.advance);
