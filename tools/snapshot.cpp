@@ -44,6 +44,22 @@ std::string decode_row(const rt::screen::TextGrid& grid, int r, int columns) {
     return utf8;
 }
 
+// The window's picture at full size: its own pixels where its client shows the grid (what the
+// program drew there, which may differ from the layers until a repaint), and elsewhere (beyond
+// a shrunk client, or all of a minimised window) what a repaint would show there, the layers.
+platform::Surface window_picture(platform::WindowId w, const rt::host::WindowRecord& rec) {
+    platform::Surface picture = rt::host::screen_picture(rec);
+    if (rec.screen == nullptr || platform::is_minimized(w)) return picture;
+    const rt::screen::ScreenState& s = *rec.screen;
+    const platform::Surface& shown = platform::window_surface(w);
+    const int dx = s.view_col * s.cell_width;
+    const int dy = s.view_row * s.cell_height;
+    const platform::Rect visible =
+        platform::client_rect(w).intersect(shown.bounds()).offset(dx, dy).intersect(picture.bounds());
+    platform::Painter(picture).copy_from(shown, visible, {visible.left - dx, visible.top - dy});
+    return picture;
+}
+
 }  // namespace
 
 std::string text_grid_lines(const rt::screen::TextGrid& grid, int columns) {
@@ -61,9 +77,8 @@ std::optional<ScreenCopy> capture_main_window() {
     const rt::host::WindowRecord* rec = rt::host::window_record(w);
     if (rec == nullptr) return std::nullopt;
     ScreenCopy copy;
-    // The program's picture, not the window's: a shrunk, scrolled or minimised window still
-    // gives the whole 640 by 432.
-    copy.picture = rt::host::screen_picture(*rec);
+    // A shrunk, scrolled or minimised window still gives the whole 640 by 432.
+    copy.picture = window_picture(w, *rec);
     if (rec->backing_bitmap != nullptr) copy.bitmap = *rec->backing_bitmap;
     if (rec->text_grid != nullptr) {
         const int columns = rec->screen != nullptr ? rec->screen->columns : rec->text_grid->columns();

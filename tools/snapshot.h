@@ -25,8 +25,9 @@ struct ScreenCopy {
 // are empty lines.
 std::string text_grid_lines(const rt::screen::TextGrid& grid, int columns);
 
-// The main window as it is now, its picture the program's whole 640 by 432 (the backing
-// bitmap with the text over it) whatever the window's size; none when it no longer exists.
+// The main window as it is now; none when it no longer exists. The picture is 640 by 432
+// whatever the window's size: the window's own pixels where its client shows the grid, the
+// backing bitmap with the text over it (as a repaint shows them) where it does not.
 std::optional<ScreenCopy> capture_main_window();
 
 // Writes DIR/NAME.png, DIR/NAME-bitmap.png (when there is a bitmap) and DIR/NAME.txt. False,
