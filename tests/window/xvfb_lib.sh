@@ -3,41 +3,70 @@
 # start_openbox starts one), so windows get no frame and nothing closes them but the client
 # message that a manager sends.
 
-# Starts Xvfb on a free display number; sets DISPLAY and XVFB_PID. Returns 1 (with XVFB_ERROR)
-# when no server can be started. Numbers start at a random point, so that tests running side by
-# side (and servers still shutting down) do not meet on the same number.
+# Starts Xvfb on a display number that the server picks itself (-displayfd without a number:
+# the first free one, so servers started side by side never meet on one) and waits until the
+# display answers a client; sets DISPLAY and XVFB_PID. Returns 1 (with XVFB_ERROR) when no
+# server can be started. -noreset: a server whose last client leaves resets and meanwhile
+# refuses connections, and the tests' own clients (xdotool, xdpyinfo) come and go.
 start_xvfb() {
     XVFB_ERROR=""
-    if ! command -v Xvfb >/dev/null 2>&1; then
-        XVFB_ERROR="Xvfb is not installed"
+    local tool
+    for tool in Xvfb xdpyinfo; do
+        if ! command -v "$tool" >/dev/null 2>&1; then
+            XVFB_ERROR="$tool is not installed"
+            return 1
+        fi
+    done
+    local number_file log number="" i
+    number_file=$(mktemp)
+    log=$(mktemp)
+    # The server writes its number to the descriptor once it accepts clients.
+    Xvfb -displayfd 3 -noreset -screen 0 1024x768x24 -nolisten tcp 3>"$number_file" >"$log" 2>&1 &
+    XVFB_PID=$!
+    for ((i = 0; i < 300; i++)); do
+        number=$(<"$number_file")
+        [[ -n $number ]] && break
+        kill -0 "$XVFB_PID" 2>/dev/null || break
+        sleep 0.05
+    done
+    if [[ ! $number =~ ^[0-9]+$ ]]; then
+        if kill -0 "$XVFB_PID" 2>/dev/null; then
+            XVFB_ERROR="Xvfb told no display number within 15 s"
+        else
+            XVFB_ERROR="Xvfb ended before it took a display: $(xvfb_fatal_error "$log")"
+        fi
+        stop_xvfb
+        rm -f "$number_file" "$log"
         return 1
     fi
-    local number_file number attempt i
-    number_file=$(mktemp)
-    number=$((100 + RANDOM % 800))
-    for ((attempt = 0; attempt < 20; attempt++, number++)); do
-        [[ -e /tmp/.X${number}-lock || -e /tmp/.X11-unix/X${number} ]] && continue
-        : >"$number_file"
-        # -displayfd writes the display number once the server accepts connections.
-        Xvfb ":$number" -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$number_file" >/dev/null 2>&1 &
-        XVFB_PID=$!
-        for ((i = 0; i < 200; i++)); do
-            [[ -s $number_file ]] && break
-            kill -0 "$XVFB_PID" 2>/dev/null || break
-            sleep 0.05
-        done
-        if [[ -s $number_file ]] && kill -0 "$XVFB_PID" 2>/dev/null; then
-            rm -f "$number_file"
+    for ((i = 0; i < 150; i++)); do
+        if xdpyinfo -display ":$number" >/dev/null 2>&1; then
+            rm -f "$number_file" "$log"
             export DISPLAY=":$number"
             # Qt takes the X server given here, nothing else.
             unset WAYLAND_DISPLAY QT_QPA_PLATFORM
             return 0
         fi
-        stop_xvfb  # lost the number to another server; try the next
+        kill -0 "$XVFB_PID" 2>/dev/null || break
+        sleep 0.1
     done
-    rm -f "$number_file"
-    XVFB_ERROR="Xvfb did not start"
+    if kill -0 "$XVFB_PID" 2>/dev/null; then
+        XVFB_ERROR="display :$number of Xvfb did not answer xdpyinfo within 15 s"
+    else
+        XVFB_ERROR="Xvfb on display :$number ended: $(xvfb_fatal_error "$log")"
+    fi
+    stop_xvfb
+    rm -f "$number_file" "$log"
     return 1
+}
+
+# xvfb_fatal_error LOG: the reason the server gave for ending (the line after "Fatal server
+# error"), else the log's last line that says something.
+xvfb_fatal_error() {
+    local reason
+    reason=$(sed -n '/Fatal server error/{n;s/^(EE) *//;p;q}' "$1")
+    [[ -n $reason ]] || reason=$(grep -v '^(EE) *$' "$1" | tail -n 1)
+    echo "${reason:-no message}"
 }
 
 # begin_window_test: starts the private X server (or exits 77, skipped, when there is none),
@@ -114,13 +143,16 @@ send_close() {
 # start_openbox: runs the openbox window manager on the private X server (after
 # begin_window_test), with the system's configuration only and its cache in WORK, so that a
 # user's own settings change nothing and nothing is left behind; sets OPENBOX_PID and stops the
-# manager at exit before the server. Exits 77 (skipped) when openbox is not installed; returns 1
-# when it does not take the screen within 10 seconds.
+# manager at exit before the server. Exits 77 (skipped) when openbox or wmctrl is not installed;
+# returns 1 when the manager does not answer as Openbox within 10 seconds.
 start_openbox() {
-    if ! command -v openbox >/dev/null 2>&1; then
-        echo "SKIP: openbox is not installed"
-        exit 77
-    fi
+    local tool
+    for tool in openbox wmctrl; do
+        if ! command -v "$tool" >/dev/null 2>&1; then
+            echo "SKIP: $tool is not installed"
+            exit 77
+        fi
+    done
     mkdir -p "$work/openbox/config" "$work/openbox/cache"
     XDG_CONFIG_HOME="$work/openbox/config" XDG_CACHE_HOME="$work/openbox/cache" \
         openbox --sm-disable >"$work/openbox.log" 2>&1 &
@@ -128,8 +160,8 @@ start_openbox() {
     trap 'stop_openbox; stop_xvfb; rm -rf "$work"' EXIT
     local i
     for ((i = 0; i < 100; i++)); do
-        # The manager names its check window on the root once it manages the screen.
-        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && return 0
+        # The manager names itself on its check window once it manages the screen.
+        wmctrl -m 2>/dev/null | grep -qx "Name: Openbox" && return 0
         kill -0 "$OPENBOX_PID" 2>/dev/null || break
         sleep 0.1
     done
