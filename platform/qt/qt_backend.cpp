@@ -5,18 +5,22 @@
 #include <QDir>
 #include <QImage>
 #include <QLibraryInfo>
+#include <QStringList>
 #include <QStyle>
 #include <QTimer>
 
 #include <time.h>
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/clock.h"
 #include "platform/qt/event_buffer.h"
@@ -37,40 +41,112 @@ std::string env(const char* name) {
     return v != nullptr ? v : "";
 }
 
-bool can_connect_x(const std::string& display) {
-    int screen = 0;
-    xcb_connection_t* c = xcb_connect(display.c_str(), &screen);
-    const bool ok = xcb_connection_has_error(c) == 0;
-    xcb_disconnect(c);
-    return ok;
-}
+// An X connection kept open until Qt has its own: a server whose last client leaves resets and
+// refuses connections meanwhile, so that closing the trial connection could fail Qt's.
+class HeldConnection {
+public:
+    HeldConnection() = default;
+    HeldConnection(const HeldConnection&) = delete;
+    HeldConnection& operator=(const HeldConnection&) = delete;
+    ~HeldConnection() {
+        if (m_connection != nullptr) xcb_disconnect(m_connection);
+    }
 
-bool have_wayland_plugin() {
-    const QDir dir(QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/platforms"));
-    return !dir.entryList({QStringLiteral("libqwayland*")}, QDir::Files).isEmpty();
-}
-
-// Why Qt could not open a window here, or empty when it can. Qt itself aborts the process
-// when its platform plugin finds no display, so this is decided before QApplication exists.
-std::string display_problem() {
-    const std::string display = env("DISPLAY");
-    std::string platform = env("QT_QPA_PLATFORM");
-    platform = platform.substr(0, platform.find(':'));
-    if (platform.empty()) {
-        if (!display.empty()) {
-            return can_connect_x(display) ? "" : "cannot connect to display " + display;
+    // Whether the display takes a connection; the first good one is kept (Qt's X platform has
+    // one display, however often the platform list names it).
+    bool connect(const std::string& display) {
+        if (m_connection != nullptr) return true;
+        int screen = 0;
+        xcb_connection_t* c = xcb_connect(display.c_str(), &screen);
+        if (xcb_connection_has_error(c) != 0) {
+            xcb_disconnect(c);
+            return false;
         }
-        if (!env("WAYLAND_DISPLAY").empty() && have_wayland_plugin()) return "";
-        return "no display (set DISPLAY)";
+        m_connection = c;
+        return true;
     }
+
+private:
+    xcb_connection_t* m_connection = nullptr;
+};
+
+// The value of Qt's option NAME ("-platform", "-display") on the command line, which Qt also
+// takes with two dashes; the last one counts, as in Qt. OTHERWISE when there is none.
+std::string qt_option(int argc, char** argv, std::string_view name, std::string otherwise) {
+    for (int i = 1; i + 1 < argc; ++i) {
+        std::string_view arg = argv[i] != nullptr ? argv[i] : "";
+        if (arg.starts_with("--")) arg.remove_prefix(1);
+        if (arg == name) otherwise = argv[++i] != nullptr ? argv[i] : "";
+    }
+    return otherwise;
+}
+
+// Whether a Wayland platform plugin is where Qt looks for one: its own plugin folder, those
+// of QT_PLUGIN_PATH, and QT_QPA_PLATFORM_PLUGIN_PATH (or -platformpluginpath).
+bool have_wayland_plugin(int argc, char** argv) {
+    QStringList dirs{QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/platforms")};
+    for (const QString& dir : QString::fromLocal8Bit(env("QT_PLUGIN_PATH")).split(u':', Qt::SkipEmptyParts)) {
+        dirs << dir + QStringLiteral("/platforms");
+    }
+    const std::string platform_dir =
+        qt_option(argc, argv, "-platformpluginpath", env("QT_QPA_PLATFORM_PLUGIN_PATH"));
+    if (!platform_dir.empty()) dirs << QString::fromLocal8Bit(platform_dir.c_str());
+    return std::any_of(dirs.begin(), dirs.end(), [](const QString& dir) {
+        return !QDir(dir).entryList({QStringLiteral("libqwayland*")}, QDir::Files).isEmpty();
+    });
+}
+
+// The platforms Qt tries in turn, without their arguments ("xcb:foo" is xcb): the list that
+// -platform or QT_QPA_PLATFORM names ("wayland;xcb"), else Wayland first when WAYLAND_DISPLAY
+// or the session type asks for it, then X.
+std::vector<std::string> platforms_to_try(int argc, char** argv) {
+    const std::string names = qt_option(argc, argv, "-platform", env("QT_QPA_PLATFORM"));
+    std::vector<std::string> platforms;
+    if (names.empty()) {
+        if (!env("WAYLAND_DISPLAY").empty() || env("XDG_SESSION_TYPE") == "wayland") {
+            platforms.emplace_back("wayland");
+        }
+        platforms.emplace_back("xcb");
+        return platforms;
+    }
+    std::size_t start = 0;
+    while (start <= names.size()) {
+        const std::size_t end = std::min(names.find(';', start), names.size());
+        const std::string entry = names.substr(start, end - start);
+        if (!entry.empty()) platforms.push_back(entry.substr(0, entry.find(':')));
+        start = end + 1;
+    }
+    return platforms;
+}
+
+// Why Qt's platform PLATFORM could not open a window here, or empty when it can.
+std::string platform_problem(const std::string& platform, const std::string& x_display, int argc, char** argv,
+                             HeldConnection& held) {
     if (platform == "xcb") {
-        if (display.empty()) return "no display (set DISPLAY)";
-        return can_connect_x(display) ? "" : "cannot connect to display " + display;
+        if (x_display.empty()) return "no display (set DISPLAY)";
+        return held.connect(x_display) ? "" : "cannot connect to display " + x_display;
     }
-    if (platform.starts_with("wayland") && env("WAYLAND_DISPLAY").empty()) {
-        return "no display (set WAYLAND_DISPLAY)";
+    if (platform.starts_with("wayland")) {
+        if (!have_wayland_plugin(argc, argv)) return "the Wayland platform plugin of Qt is not installed";
+        if (env("WAYLAND_DISPLAY").empty()) return "no display (set WAYLAND_DISPLAY)";
     }
     return "";  // offscreen, vnc and the others need nothing from the environment
+}
+
+// Why Qt could not open a window here, or empty when it can: each platform it would try has a
+// problem. Qt itself aborts the process when none of them starts, so this is decided before
+// QApplication exists; HELD keeps the X connection that was tried.
+std::string display_problem(int argc, char** argv, HeldConnection& held) {
+    const std::string x_display = qt_option(argc, argv, "-display", env("DISPLAY"));
+    std::string problems;
+    for (const std::string& platform : platforms_to_try(argc, argv)) {
+        const std::string problem = platform_problem(platform, x_display, argc, argv, held);
+        if (problem.empty()) return "";
+        if (problems.find(problem) == std::string::npos) {
+            problems += (problems.empty() ? "" : "; ") + problem;
+        }
+    }
+    return problems;
 }
 
 std::string program_name(int argc, char** argv) {
@@ -201,7 +277,8 @@ private:
 }  // namespace
 
 std::unique_ptr<Backend> make_backend(int& argc, char** argv) {
-    const std::string problem = display_problem();
+    HeldConnection held;  // until QApplication has connected
+    const std::string problem = display_problem(argc, argv, held);
     if (!problem.empty()) {
         std::fprintf(stderr, "%s: cannot open a window: %s\n", program_name(argc, argv).c_str(),
                      problem.c_str());

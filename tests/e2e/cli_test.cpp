@@ -11,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "support/image_compare.h"
@@ -40,16 +41,20 @@ std::string quoted(const std::string& s) {
 
 enum class Display { none, offscreen };
 
-// Runs `program args` with no display in the environment; with Display::offscreen Qt draws
+// Runs `program args` with no display in the environment (nor anything else that chooses Qt's
+// platform or its plugins) and then SETTINGS ("NAME=VALUE"); with Display::offscreen Qt draws
 // into memory (QT_QPA_PLATFORM=offscreen), so that Qt reads its own options.
-Outcome run(const std::string& program, const std::vector<std::string>& args,
-            Display display = Display::none) {
+Outcome run(const std::string& program, const std::vector<std::string>& args, Display display = Display::none,
+            const std::vector<std::string>& settings = {}) {
     // One folder per test: ctest runs the tests side by side.
     const std::string dir = test_support::output_dir() + "/e2e/cli-" +
                             ::testing::UnitTest::GetInstance()->current_test_info()->name();
     fs::create_directories(dir);
-    std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM";
+    std::string command =
+        "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u XDG_SESSION_TYPE -u QT_PLUGIN_PATH"
+        " -u QT_QPA_PLATFORM_PLUGIN_PATH";
     if (display == Display::offscreen) command += " QT_QPA_PLATFORM=offscreen";
+    for (const std::string& s : settings) command.append(" ").append(quoted(s));
     command.append(" ").append(quoted(program));
     for (const std::string& a : args) command.append(" ").append(quoted(a));
     command.append(" >").append(quoted(dir + "/stdout.txt"));
@@ -144,6 +149,60 @@ TEST(CommandLine, GameAnswersHelpAndVersionWithoutADisplay) {
     EXPECT_EQ(start.status, 1);
     EXPECT_TRUE(has(start.err, "cannot open a window")) << start.err;
     EXPECT_EQ(start.out, "");
+}
+
+// Whether Qt's Wayland platform plugin is installed, which the game then tries.
+bool wayland_plugin_installed() {
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(QT_PLATFORM_PLUGIN_DIR, error)) {
+        if (entry.path().filename().string().starts_with("libqwayland")) return true;
+    }
+    return false;
+}
+
+// A window that cannot open is one line on standard error and exit status 1, never Qt's abort:
+// no display, an X display that does not answer (-display before DISPLAY), or Wayland asked for
+// by QT_QPA_PLATFORM, -platform or WAYLAND_DISPLAY without Qt's Wayland plugin; with a list of
+// platforms, why each one fails.
+TEST(CommandLine, GameTellsInOneLineWhyNoWindowOpens) {
+    const std::string no_plugin = "the Wayland platform plugin of Qt is not installed";
+    const bool plugin = wayland_plugin_installed();
+    const struct {
+        std::vector<std::string> settings;
+        std::vector<std::string> args;
+        std::string problem;
+        bool without_plugin;  // the case needs Qt's Wayland plugin not to be installed
+    } cases[] = {
+        {{}, {}, "no display (set DISPLAY)", false},
+        {{"DISPLAY=:65533"}, {}, "cannot connect to display :65533", false},
+        {{"DISPLAY=:65533"}, {"-display", ":65534"}, "cannot connect to display :65534", false},
+        {{"QT_QPA_PLATFORM=xcb"}, {}, "no display (set DISPLAY)", false},
+        {{"QT_QPA_PLATFORM=wayland", "WAYLAND_DISPLAY=z1o0-no-compositor"}, {}, no_plugin, true},
+        {{"WAYLAND_DISPLAY=z1o0-no-compositor"}, {"-platform", "wayland"}, no_plugin, true},
+        {{"QT_QPA_PLATFORM=wayland"}, {}, no_plugin, true},
+        {{"WAYLAND_DISPLAY=z1o0-no-compositor"}, {}, no_plugin + "; no display (set DISPLAY)", true},
+        {{"QT_QPA_PLATFORM=wayland-egl;xcb:nomitshm", "WAYLAND_DISPLAY=z1o0-no-compositor"},
+         {},
+         no_plugin + "; no display (set DISPLAY)",
+         true},
+    };
+    for (const auto& c : cases) {
+        if (c.without_plugin && plugin) continue;
+        const std::string label =
+            ::testing::PrintToString(c.settings) + " " + ::testing::PrintToString(c.args);
+        const Outcome o = run(PTPN98_GAME, c.args, Display::none, c.settings);
+        EXPECT_EQ(o.status, 1) << label;
+        EXPECT_EQ(o.err, "ptpn98: cannot open a window: " + c.problem + "\n") << label;
+        EXPECT_EQ(o.out, "") << label;
+    }
+
+    // Qt's -platform beats the environment: offscreen needs no display, and the game goes on to
+    // its own arguments.
+    const Outcome offscreen = run(PTPN98_GAME, {"-platform", "offscreen", "--bogus"});
+    EXPECT_EQ(offscreen.status, 2) << offscreen.err;
+    EXPECT_TRUE(has(offscreen.err, "ptpn98: unknown option '--bogus'")) << offscreen.err;
+
+    if (plugin) GTEST_SKIP() << "Qt's Wayland plugin is installed: the cases without it did not run";
 }
 
 TEST(CommandLine, GameRefusesWhatQtDoesNotTake) {
