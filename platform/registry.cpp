@@ -17,35 +17,13 @@
 #include <set>
 
 #include "platform/registry_format.h"
+#include "platform/regular_file.h"
 
 namespace platform {
 
 namespace {
 
 std::atomic<Registry::WriteHook> g_write_hook{nullptr};
-
-// A file descriptor closed when it goes out of scope.
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : m_fd(fd) {}
-    ~FileDescriptor() {
-        if (m_fd >= 0) ::close(m_fd);
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-
-    int get() const { return m_fd; }
-    bool valid() const { return m_fd >= 0; }
-    // Closes now, reporting whether the close succeeded.
-    bool close() {
-        int fd = m_fd;
-        m_fd = -1;
-        return fd < 0 || ::close(fd) == 0;
-    }
-
-private:
-    int m_fd;
-};
 
 std::string folder_of(const std::string& file) {
     std::size_t slash = file.rfind('/');
@@ -68,46 +46,6 @@ bool make_folders(const std::string& folder) {
     return ::mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST;
 }
 
-// What a read of the registry file found.
-enum class ReadState {
-    missing,      // no file: an empty registry
-    read,         // the bytes are there
-    not_regular,  // a device, FIFO, folder or the like: never opened, reads as empty
-    unreadable,   // a regular file that cannot be read at all: too large, or no access
-};
-
-struct FileBytes {
-    ReadState state = ReadState::missing;
-    std::string bytes;
-};
-
-FileBytes read_capped(const std::string& file) {
-    struct stat info {};
-    if (::stat(file.c_str(), &info) != 0)
-        return {errno == ENOENT ? ReadState::missing : ReadState::unreadable, {}};
-    // Opening a device or a FIFO could block or have effects of its own.
-    if (!S_ISREG(info.st_mode)) return {ReadState::not_regular, {}};
-    if (static_cast<std::uint64_t>(info.st_size) > registry_max_file_size) return {ReadState::unreadable, {}};
-    // Non-blocking, so that a FIFO put in the file's place since the stat cannot hang the open.
-    FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
-    if (!fd.valid()) return {errno == ENOENT ? ReadState::missing : ReadState::unreadable, {}};
-    if (::fstat(fd.get(), &info) != 0) return {ReadState::unreadable, {}};
-    if (!S_ISREG(info.st_mode)) return {ReadState::not_regular, {}};
-
-    FileBytes result{ReadState::read, {}};
-    char buffer[65536];
-    for (;;) {
-        ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return {ReadState::unreadable, {}};
-        if (n == 0) break;
-        result.bytes.append(buffer, static_cast<std::size_t>(n));
-        // The file may have grown since the stat.
-        if (result.bytes.size() > registry_max_file_size) return {ReadState::unreadable, {}};
-    }
-    return result;
-}
-
 struct Loaded {
     RegistryData data;
     bool unreadable = false;  // a file is there that cannot be read at all
@@ -116,9 +54,11 @@ struct Loaded {
 // The registry in the file. Damaged lines are skipped; a file that cannot be read at all
 // reads as empty.
 Loaded load(const std::string& file) {
-    FileBytes file_bytes = read_capped(file);
-    if (file_bytes.state == ReadState::unreadable) return {{}, true};
-    if (file_bytes.state != ReadState::read) return {};
+    FileBytes file_bytes = read_regular_file(file, registry_max_file_size);
+    // A device, FIFO or folder is never read; a file too large or without access cannot be.
+    if (file_bytes.state == FileRead::unreadable || file_bytes.state == FileRead::too_large)
+        return {{}, true};
+    if (file_bytes.state != FileRead::read) return {};
     std::optional<RegistryData> data = parse_registry(file_bytes.bytes);
     if (!data) return {{}, true};
     return {std::move(*data), false};

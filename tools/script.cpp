@@ -1,17 +1,13 @@
 #include "tools/script.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <charconv>
 #include <initializer_list>
 #include <system_error>
 
 #include "platform/headless/key_names.h"
+#include "platform/regular_file.h"
 #include "tools/printable_text.h"
 
 namespace runner {
@@ -209,39 +205,22 @@ ScriptFile read_script_file(const std::string& path) {
         file.error = "not a file name";
         return file;
     }
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) {
-        file.error = std::generic_category().message(errno);
-        return file;
+    platform::FileBytes bytes = platform::read_regular_file(path, max_script_bytes);
+    switch (bytes.state) {
+        case platform::FileRead::read:
+            file.text = std::move(bytes.bytes);
+            break;
+        case platform::FileRead::not_regular:
+            file.error = "not a regular file";
+            break;
+        case platform::FileRead::too_large:
+            file.error = "larger than 1 MiB";
+            break;
+        case platform::FileRead::missing:
+        case platform::FileRead::unreadable:
+            file.error = std::generic_category().message(bytes.error);
+            break;
     }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0) {
-        file.error = std::generic_category().message(errno);
-    } else if (!S_ISREG(st.st_mode)) {
-        file.error = "not a regular file";
-    } else if (static_cast<std::uint64_t>(st.st_size) > max_script_bytes) {
-        file.error = "larger than 1 MiB";
-    } else {
-        // Read to the end, one byte past the limit at most: the file may grow while it is read.
-        std::string text(max_script_bytes + 1, '\0');
-        std::size_t length = 0;
-        while (length < text.size()) {
-            const ssize_t n = ::read(fd, text.data() + length, text.size() - length);
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0) {
-                file.error = std::generic_category().message(errno);
-                break;
-            }
-            if (n == 0) break;
-            length += static_cast<std::size_t>(n);
-        }
-        if (file.error.empty() && length > max_script_bytes) file.error = "larger than 1 MiB";
-        if (file.error.empty()) {
-            text.resize(length);
-            file.text = std::move(text);
-        }
-    }
-    ::close(fd);
     return file;
 }
 
