@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "support/image_compare.h"
+#include "support/shell_files.h"
 
 namespace {
 
@@ -26,18 +27,8 @@ struct Outcome {
     std::string err;
 };
 
-std::string read_file(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
-
-std::string quoted(const std::string& s) {
-    std::string q = "'";
-    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
+using test_support::read_file;
+using test_support::shell_quoted;
 
 enum class Display { none, offscreen };
 
@@ -54,11 +45,11 @@ Outcome run(const std::string& program, const std::vector<std::string>& args, Di
         "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u XDG_SESSION_TYPE -u QT_PLUGIN_PATH"
         " -u QT_QPA_PLATFORM_PLUGIN_PATH";
     if (display == Display::offscreen) command += " QT_QPA_PLATFORM=offscreen";
-    for (const std::string& s : settings) command.append(" ").append(quoted(s));
-    command.append(" ").append(quoted(program));
-    for (const std::string& a : args) command.append(" ").append(quoted(a));
-    command.append(" >").append(quoted(dir + "/stdout.txt"));
-    command.append(" 2>").append(quoted(dir + "/stderr.txt"));
+    for (const std::string& s : settings) command.append(" ").append(shell_quoted(s));
+    command.append(" ").append(shell_quoted(program));
+    for (const std::string& a : args) command.append(" ").append(shell_quoted(a));
+    command.append(" >").append(shell_quoted(dir + "/stdout.txt"));
+    command.append(" 2>").append(shell_quoted(dir + "/stderr.txt"));
     const int raw = std::system(command.c_str());
     Outcome o;
     o.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;

@@ -22,6 +22,7 @@
 #include "fixtures/game_data.h"
 #include "platform/png.h"
 #include "support/image_compare.h"
+#include "support/shell_files.h"
 #include "tools/maze_solver.h"
 
 namespace {
@@ -35,18 +36,8 @@ struct RunnerRun {
     std::string dir;  // the snapshot folder
 };
 
-std::string read_file(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
-
-std::string quoted(const std::string& s) {
-    std::string q = "'";
-    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
+using test_support::read_file;
+using test_support::shell_quoted;
 
 // A fresh folder under the test output folder.
 std::string fresh_dir(const std::string& name) {
@@ -72,10 +63,10 @@ RunnerRun run_headless(const std::string& name, std::vector<std::string> args, c
         std::ofstream(r.dir + "/script.txt") << script;
         args.insert(args.end(), {"--script", r.dir + "/script.txt"});
     }
-    std::string command = quoted(PTPN98_HEADLESS);
-    for (const std::string& a : args) command.append(" ").append(quoted(a));
-    command.append(" >").append(quoted(r.dir + "/stdout.txt"));
-    command.append(" 2>").append(quoted(r.dir + "/stderr.txt"));
+    std::string command = shell_quoted(PTPN98_HEADLESS);
+    for (const std::string& a : args) command.append(" ").append(shell_quoted(a));
+    command.append(" >").append(shell_quoted(r.dir + "/stdout.txt"));
+    command.append(" 2>").append(shell_quoted(r.dir + "/stderr.txt"));
     const int raw = std::system(command.c_str());
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     r.out = read_file(r.dir + "/stdout.txt");
