@@ -1,6 +1,5 @@
-// A demonstration of the runtime error report in the real window: a program body of four lines
-// that clears the screen, draws a box, prints a line and then gives COLOR a colour above 15,
-// which raises error 5. The report is written into the window and waits for a key.
+// A demonstration of the runtime error report in the real window: the demonstration body
+// raises error 5 and the report is written into the window and waits for a key.
 //
 // With Z1O0_DEMO_CRASH set, line 40 crashes instead (SIGSEGV), for the crash filter's box.
 //
@@ -8,82 +7,12 @@
 // each row as "text: ROW" with trailing blanks removed) when the program leaves for the end
 // path, while the window still shows the report.
 
-#include <csignal>
-#include <cstdio>
 #include <cstdlib>
-#include <string>
 
+#include "demo/demo_body.h"
 #include "entry.h"
-#include "host.h"
-#include "host/end_path.h"
-#include "host/registers.h"
-#include "host/window_record.h"
-#include "lang.h"
-#include "platform/sjis.h"
-#include "screen.h"
-#include "screen/text_grid.h"
-
-namespace {
-
-const rt::ModuleRecord demo_module = rt::make_module("Demo");
-constexpr char hello_bytes[] = "HELLO FROM THE DEMO";
-const rt::StringDescriptor k_hello = rt::string_constant(hello_bytes);
-
-void demo_body() {
-    rt::set_current_module(&demo_module);
-    rt::set_main_module(&demo_module);
-
-    rt::line(10);
-    rt::statement();
-    rt::cls(0, 0);
-
-    rt::line(20);
-    rt::statement();
-    rt::line_draw(0, 0, 320, 200, 0, 500, 300, 65535, 4, rt::shape_box, 0, 65535,
-                  rt::line_first | rt::line_second | rt::line_colour);
-
-    rt::line(30);
-    rt::statement();
-    rt::print_start(0);
-    rt::push_const(k_hello);
-    rt::print_item(rt::separator_none);
-    rt::print_end();
-
-    rt::line(40);
-    rt::statement();
-    if (std::getenv("Z1O0_DEMO_CRASH") != nullptr) std::raise(SIGSEGV);
-    rt::color(0, 16, 0, 0, 0, rt::color_foreground);
-
-    rt::line(50);
-    rt::statement();
-    rt::end(0);
-}
-
-void dump_text_grid() {
-    const rt::host::WindowRecord* rec = rt::host::window_record(rt::host::registers().main_window);
-    if (rec == nullptr || rec->text_grid == nullptr) return;
-    const rt::screen::TextGrid& grid = *rec->text_grid;
-    for (int r = 0; r < grid.rows(); ++r) {
-        std::string row(reinterpret_cast<const char*>(grid.row(r)), static_cast<std::size_t>(grid.columns()));
-        row.erase(row.find_last_not_of(' ') + 1);
-        std::printf("text: %s\n", platform::sjis::to_utf8(row).c_str());
-    }
-    std::fflush(stdout);
-}
-
-// The body under the demonstration's text dump.
-void body() {
-    const bool dump = std::getenv("Z1O0_DEMO_TEXT_DUMP") != nullptr;
-    try {
-        demo_body();
-    } catch (const rt::host::ProgramEnd&) {
-        if (dump) dump_text_grid();
-        throw;
-    }
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
-    return rt::run_in_window(argc, argv, &body);
+    const bool dump = std::getenv("Z1O0_DEMO_TEXT_DUMP") != nullptr;
+    return rt::run_in_window(argc, argv, dump ? &demo::demo_body_with_text_dump : &demo::demo_body);
 }
