@@ -1,11 +1,11 @@
 #include <cstring>
 
 #include "host/copy_commands.h"
-#include "host/error_raise.h"
 #include "host/help.h"
 #include "host/key_queue.h"
 #include "host/keyboard_input.h"
 #include "host/main_window.h"
+#include "host/mouse_input.h"
 #include "host/prologue.h"
 #include "host/registers.h"
 #include "host/startup.h"
@@ -131,6 +131,7 @@ std::intptr_t main_window_procedure(platform::WindowId w, std::uint32_t kind, st
 
     std::intptr_t result = 0;
     if (handle_key_message(w, kind, wparam, lparam, result)) return result;
+    if (handle_mouse_message(w, kind, wparam, lparam)) return 0;
     if (kind == msg::sys_key_down) return platform::default_window_proc(w, kind, wparam, lparam);
 
     switch (kind) {
@@ -202,25 +203,17 @@ std::intptr_t main_window_procedure(platform::WindowId w, std::uint32_t kind, st
             return 0;
         case msg::win_ini_change:
         case msg::dev_mode_change:
+            // The default printer's settings belong to the printer devices, never opened here.
+            return 0;
         case msg::command:
         case msg::init_menu_popup:
         case msg::mci_notify:
+            // Reported to the window's event procedures, of which this program has none.
+            return 0;
         case msg::cut:
         case msg::paste:
         case msg::clear:
         case msg::undo:
-        case msg::mouse_move:
-        case msg::l_button_up:
-        case msg::r_button_up:
-
-        case msg::l_button_down:
-            platform::set_focus(w);
-            return 0;
-        case msg::r_button_down:
-            return 0;
-        case msg::l_button_dblclk:
-        case msg::r_button_dblclk:
-            if (error_registers().wait_depth != 0) error_registers().waiting = false;
             return 0;
         case 0x0500:
             return rec->clipboard_format;

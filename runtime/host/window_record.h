@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "host/mouse_input.h"
 #include "platform/font.h"
 #include "platform/painter.h"
 #include "platform/surface.h"
@@ -39,6 +40,8 @@ struct WindowRecord {
     void* menu_procedures = nullptr;
     std::int32_t quit_code = 0;
     std::int32_t unused[2] = {};
+    // Past the twenty: what the window procedure records of the mouse.
+    MouseRecord mouse;
 };
 
 constexpr int standard_arrow_cursor = 32512;

@@ -2,6 +2,8 @@
 
 #include "host/copy_commands.h"
 #include "host/main_window.h"
+#include "host/mouse_input.h"
+#include "host/prologue.h"
 #include "platform/window_system.h"
 #include "support/image_compare.h"
 #include "support/runtime_harness.h"
@@ -105,6 +107,90 @@ TEST(CopyPicture, CopiesTheBitmapWithTheTextOverIt) {
         p.state().back_mode = platform::BackMode::transparent;
         p.draw_text({8, 18}, "Q");
         EXPECT_TRUE(test_support::same_pixels(h.backend().clipboard_image(), want, "copy-picture"));
+    });
+}
+
+// Each message's answer, sent with the focus elsewhere: only the left button takes it.
+TEST(WindowProcedure, OnlyTheLeftButtonTakesTheFocus) {
+    namespace msg = platform::msg;
+    struct Case {
+        std::uint32_t kind;
+        std::intptr_t result;
+        bool takes_focus;
+    };
+    const Case cases[] = {
+        {msg::cut, 0, false},
+        {msg::paste, 0, false},
+        {msg::clear, 0, false},
+        {msg::undo, 0, false},
+        {msg::command, 0, false},
+        {msg::init_menu_popup, 0, false},
+        {msg::mci_notify, 0, false},
+        {msg::win_ini_change, 0, false},
+        {msg::dev_mode_change, 0, false},
+        {msg::mouse_move, 0, false},
+        {msg::l_button_up, 0, false},
+        {msg::r_button_down, 0, false},
+        {msg::r_button_up, 0, false},
+        {msg::l_button_dblclk, 0, false},
+        {msg::r_button_dblclk, 0, false},
+        {0x0502, 0, false},
+        {0x0503, 0, false},
+        {msg::l_button_down, 0, true},
+    };
+    RuntimeHarness h;
+    h.run([&] {
+        const platform::WindowId w = RuntimeHarness::main_window();
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.kind);
+            platform::set_focus(0);
+            EXPECT_EQ(platform::send_message(w, c.kind, 0, 5 | (7 << 16)), c.result);
+            EXPECT_EQ(platform::focus_window(), c.takes_focus ? w : 0);
+        }
+    });
+}
+
+void mouse_event(RuntimeHarness& h, platform::NativeEvent::Kind kind, platform::Point at, int button = 0) {
+    platform::NativeEvent e;
+    e.kind = kind;
+    e.window = RuntimeHarness::main_window();
+    e.point = at;
+    e.button = button;
+    h.backend().push(e);
+}
+
+TEST(Mouse, TheWindowRecordsMovesDragsAndButtons) {
+    using Kind = platform::NativeEvent::Kind;
+    using rt::host::MouseButton;
+    RuntimeHarness h;
+    h.run([&] {
+        mouse_event(h, Kind::mouse_move, {3, 4});
+        mouse_event(h, Kind::button_down, {10, 20});
+        mouse_event(h, Kind::mouse_move, {30, 40});
+        mouse_event(h, Kind::button_up, {31, 41});
+        mouse_event(h, Kind::button_down, {50, 60}, 1);
+        mouse_event(h, Kind::button_up, {51, 61}, 1);
+        mouse_event(h, Kind::mouse_move, {70, 80});
+        mouse_event(h, Kind::double_click, {7, 8});
+        test_support::pump_once();
+        const rt::host::MouseRecord& m = RuntimeHarness::record().mouse;
+        EXPECT_EQ(m.position, (platform::Point{70, 80}));
+        const rt::host::ButtonRecord& left = m.button(MouseButton::left);
+        EXPECT_FALSE(left.down);  // a double-click is counted, not pressed
+        EXPECT_EQ(left.at, (platform::Point{7, 8}));
+        EXPECT_EQ(left.drag, (platform::Point{30, 40}));
+        EXPECT_EQ(left.presses, 1u);
+        EXPECT_EQ(left.releases, 1u);
+        EXPECT_EQ(left.double_clicks, 1u);
+        const rt::host::ButtonRecord& right = m.button(MouseButton::right);
+        EXPECT_FALSE(right.down);
+        EXPECT_EQ(right.at, (platform::Point{51, 61}));
+        EXPECT_EQ(right.drag, (platform::Point{}));
+        EXPECT_EQ(right.presses, 1u);
+        EXPECT_EQ(right.releases, 1u);
+        EXPECT_EQ(right.double_clicks, 0u);
+        // The mouse traps are off: nothing waits for the event check.
+        EXPECT_EQ(rt::host::pending_trap_count(), 0);
     });
 }
 
