@@ -18,6 +18,7 @@
 #include "platform/window_system.h"
 #include "screen/console.h"
 #include "screen/screen_state.h"
+#include "screen/text_output.h"
 
 namespace rt::host {
 
@@ -61,11 +62,6 @@ void write_text(WindowRecord& rec, std::string_view bytes) {
 platform::WindowId box_owner() {
     const platform::WindowId last = registers().last_active_window;
     return platform::is_window(last) ? last : 0;
-}
-
-void place_caret(const screen::ScreenState& s) {
-    platform::set_caret_position(
-        {(s.cursor_col - s.view_col) * s.cell_width, (s.cursor_row - s.view_row) * s.cell_height});
 }
 
 // Counts the wait in the wait depth for as long as it runs, also when it leaves for the end path.
@@ -168,7 +164,7 @@ void wait_for_any_key(KeyWait kind) {
     const std::int32_t saved_cursor_on = s.cursor_on;
     s.cursor_on = 1;
     if (s.has_focus == 1) {
-        place_caret(s);
+        screen::place_caret(s);
         if (saved_cursor_on != 1) platform::show_caret(w);
     }
     error_registers().waiting = true;

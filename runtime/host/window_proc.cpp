@@ -14,6 +14,7 @@
 #include "screen/screen_access.h"
 #include "screen/screen_state.h"
 #include "screen/text_grid.h"
+#include "screen/text_output.h"
 
 // The window procedure under its exported name, for windows looked up by name.
 extern "C" std::intptr_t exported_main_window_procedure(platform::WindowId w, std::uint32_t kind,
@@ -97,17 +98,12 @@ void on_destroy(platform::WindowId w) {
     }
 }
 
-void place_caret(const ScreenState& s) {
-    platform::set_caret_position(
-        {(s.cursor_col - s.view_col) * s.cell_width, (s.cursor_row - s.view_row) * s.cell_height});
-}
-
 void on_paint(platform::WindowId w, WindowRecord& rec) {
     platform::begin_paint(w);
     screen::repaint(w);
     const ScreenState& s = *rec.screen;
     if (s.map_mode == 0 && s.has_focus == 1 && s.cursor_on == 1) {
-        place_caret(s);
+        screen::place_caret(s);
         platform::show_caret(w);
     }
     platform::end_paint(w);
@@ -156,7 +152,7 @@ std::intptr_t main_window_procedure(platform::WindowId w, std::uint32_t kind, st
             s.has_focus = 1;
             platform::create_caret(w, {2, s.cell_height});
             if (s.cursor_on == 1) {
-                place_caret(s);
+                screen::place_caret(s);
                 platform::show_caret(w);
             }
             return 0;

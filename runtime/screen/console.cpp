@@ -14,14 +14,27 @@ namespace rt::screen {
 
 using platform::sjis::is_lead_byte;
 
+namespace {
+
+// The top-left pixel of the cursor's cell in the window: where the caret stands and where the
+// next character is drawn.
+platform::Point cursor_pixel(const ScreenState& s) {
+    return {(s.cursor_col - s.view_col) * s.cell_width, (s.cursor_row - s.view_row) * s.cell_height};
+}
+
+}  // namespace
+
+void place_caret(const ScreenState& s) {
+    platform::set_caret_position(cursor_pixel(s));
+}
+
 void take_caret_away(const Target& t, const ScreenState& s) {
     if (s.has_focus == 1) platform::hide_caret(t.window);
 }
 
 void put_caret_back(const Target& t, const ScreenState& s) {
     if (s.has_focus != 1) return;
-    platform::set_caret_position(
-        {(s.cursor_col - s.view_col) * s.cell_width, (s.cursor_row - s.view_row) * s.cell_height});
+    place_caret(s);
     platform::show_caret(t.window);
 }
 
@@ -159,8 +172,7 @@ bool ConsoleOutput::grid_write(const std::uint8_t* bytes, std::size_t k) {
 void ConsoleOutput::draw(const std::uint8_t* bytes, std::size_t count, int cells) {
     if (m_text == nullptr) return;
     const ScreenState& s = m_state;
-    const int x = (s.cursor_col - s.view_col) * s.cell_width;
-    const int y = (s.cursor_row - s.view_row) * s.cell_height;
+    const auto [x, y] = cursor_pixel(s);
     restore_cells(m_target, s, {x, y, x + cells * s.cell_width, y + s.cell_height});
     if (count > 0) m_text->draw_text({x, y}, {reinterpret_cast<const char*>(bytes), count});
 }

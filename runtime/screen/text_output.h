@@ -10,6 +10,8 @@ namespace rt::screen {
 // shows does not change.
 void take_caret_away(const Target& t, const ScreenState& s);
 void put_caret_back(const Target& t, const ScreenState& s);
+// Moves the caret to the text cursor's cell in the view; it neither shows nor hides it.
+void place_caret(const ScreenState& s);
 
 // Clears `count` text rows from `first`: on the window (unless minimised) the cells show the
 // graphics layer again, or bars of the text colour under a reversed function; in the grid

@@ -5,6 +5,7 @@
 #include "host/mouse_input.h"
 #include "host/prologue.h"
 #include "platform/window_system.h"
+#include "screen.h"
 #include "support/image_compare.h"
 #include "support/runtime_harness.h"
 
@@ -73,6 +74,23 @@ TEST(View, ScrollMessagesMoveTheViewWithinTheRange) {
         // Growing back to the start size hides the bar and shows the grid from the top.
         resize_inner(h, 640, 432);
         EXPECT_EQ(RuntimeHarness::screen().view_row, 0);
+    });
+}
+
+TEST(View, TheCaretStandsAtTheCursorInTheScrolledView) {
+    RuntimeHarness h;
+    h.run([&] {
+        const platform::WindowId w = RuntimeHarness::main_window();
+        rt::locate(0, 40, 20, 1, rt::locate_column | rt::locate_row | rt::locate_cursor);
+        resize_inner(h, 640, 200);
+        platform::send_message(w, platform::msg::v_scroll, platform::scroll_code::line_down, 0);
+        platform::send_message(w, platform::msg::v_scroll, platform::scroll_code::line_down, 0);
+        ASSERT_EQ(RuntimeHarness::screen().view_row, 2);
+        // The focus coming back places the caret again.
+        platform::set_focus(0);
+        platform::set_focus(w);
+        EXPECT_TRUE(platform::caret().visible());
+        EXPECT_EQ(platform::caret().position, (platform::Point{40 * 8, (20 - 2) * 18}));
     });
 }
 
