@@ -1,11 +1,13 @@
 // The message library "Z1O0ER50.DLL": a short Japanese text (Shift-JIS) for each runtime error
 // number, asked for through its one export "$PbGetErrMsg". It depends on nothing but the C
-// library, so that any runtime can load it. The texts are written as bytes, each below its UTF-8
-// form.
+// library, so that any runtime can load it: of the platform it takes only the inline lead-byte
+// test. The texts are written as bytes, each below its UTF-8 form.
 
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+
+#include "platform/sjis.h"
 
 namespace {
 
@@ -186,8 +188,7 @@ extern "C" int get_error_message(void*, std::uint32_t number, char* buffer, std:
         // Never end on the lead byte of a Shift-JIS pair.
         std::size_t i = 0;
         while (i < n) {
-            const auto b = static_cast<unsigned char>(text[i]);
-            const bool lead = (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+            const bool lead = platform::sjis::is_lead_byte(static_cast<std::uint8_t>(text[i]));
             if (lead && i + 1 >= n) break;
             i += lead ? 2 : 1;
         }

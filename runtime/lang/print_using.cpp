@@ -4,19 +4,19 @@
 #include <bit>
 #include <cmath>
 
+#include "platform/sjis.h"
+
 namespace rt::lang {
 
 namespace {
+
+using platform::sjis::is_lead_byte;
 
 __extension__ typedef unsigned __int128 u128;
 
 constexpr std::uint8_t currency_byte = 0x5C;   // shown as the yen sign
 constexpr std::uint8_t exponent_letter = 'E';  // singles; doubles would use D
 constexpr int single_digits = 6;               // significant digits of the free form
-
-constexpr bool is_lead_byte(std::uint8_t b) {
-    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
-}
 
 // The output with its line position. Bytes past the capacity are dropped and remembered.
 class Sink {
