@@ -60,6 +60,7 @@ void reveal_maze() {
         rt::line(46);
         rt::statement();                                                // GOTO 34
     }
+    // 47-49: no statement
 }
 
 void draw_goal_and_ball() {
@@ -154,6 +155,7 @@ Next rotate_maze() {
     } while (true);
     rt::line(98);
     rt::statement(); return Next::fall;                                 // GOTO 51
+    // 99: no statement
 }
 
 void turn_maze() {

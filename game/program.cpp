@@ -29,6 +29,7 @@ void start_up() {
     rt::line(1);
     // RANDOMIZE VAL(RIGHT$(TIME$, 2))
     rt::statement(); rt::time_s(); rt::right_s(2); rt::randomize(rt::val());
+    // 2-6: no statement
 
     rt::line(7);
     rt::statement(); symbol(150, 50, k_subtitle, 2, 2, 13);
@@ -38,6 +39,7 @@ void start_up() {
     rt::statement(); symbol(50, 120, k_title, 3, 3, 5);
     rt::line(10);
     rt::statement(); symbol(160, 200, k_platforms, 2, 2, 9);
+    // 11: no statement
 
     // Counts passes until the seconds digit has changed three times; the first pass always
     // counts, against the empty prev_digit.
@@ -59,6 +61,7 @@ void start_up() {
     } while (true);
     rt::line(16);
     rt::statement(); s.delay_unit = rt::store(rt::int_of((passes + 2.0) / 3.0));
+    // 17: no statement
 
     rt::line(18);
     rt::statement(); rt::dim(s.grid, {2, 23, 23}); rt::dim(s.maze_used, {10}); rt::dim(s.maze_code, {44});

@@ -29,6 +29,7 @@ void draw_status_panel() {
     rt::statement(); print_using(k_label_and_number, k_life_label, s.lives);
     rt::line(178);
     rt::statement(); rt::return_();
+    // 179: no statement
 }
 
 void draw_time_balls() {
@@ -54,6 +55,7 @@ void clear_move_prompt() {
     rt::statement(); print_spaces(14);
     rt::line(227);
     rt::statement(); rt::return_();
+    // 228-229: no statement
 }
 
 // key$ = "1" OR key$ = "3" OR ... OR key$ = CHR$(29)
@@ -179,6 +181,7 @@ Next miss(MissEntry entry) {
     rt::statement(); rt::gosub(&draw_goal_and_ball);
     rt::line(124);
     rt::statement(); return Next::fall;                                 // GOTO 51
+    // 125-136: no statement
 }
 
 Next clear() {
@@ -208,6 +211,7 @@ Next clear() {
     rt::statement(); cls();
     rt::line(159);
     rt::statement(); return Next::round_start;                          // GOTO 20
+    // 160: no statement
 }
 
 Next game_over() {
