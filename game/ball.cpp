@@ -60,7 +60,11 @@ Next fall_ball() {
             rt::statement(); return Next::miss;                         // GOTO 100
         }
         rt::line(58);
-        delay(25.0 - s.fall_steps);
+        // FOR d = 1 TO 25 - fall_steps
+        rt::statement(); for (float d = 1, last = rt::store(25.0 - s.fall_steps); d <= last;) {
+            delay_pass();                                                // FOR k = 1 TO delay_unit: NEXT k
+            rt::statement(); d = rt::next(d);                            // NEXT d
+        }
         rt::line(59);
         rt::statement(); s.fall_steps = rt::store(s.fall_steps + 1.0);
         rt::statement();                                                // GOTO 52

@@ -7,8 +7,7 @@ namespace ptpn98 {
 // clang-format off
 
 void delay_pass() {
-    const double last = state().delay_unit;
-    rt::statement(); for (float k = 1; k <= last;) {                    // FOR k = 1 TO delay_unit
+    rt::statement(); for (float k = 1, last = state().delay_unit; k <= last;) {   // FOR k = 1 TO delay_unit
         rt::statement(); k = rt::next(k);                        // NEXT k
     }
 }

@@ -30,7 +30,8 @@ void set_move_prompt(MovePrompt prompt);
 // delay(1): FOR k = 1 TO delay_unit: NEXT k, delay_unit + 1 statements.
 void delay_pass();
 // delay(n): FOR d = 1 TO n: FOR k = 1 TO delay_unit: NEXT k: NEXT d. n of 0 or less is the
-// FOR alone.
+// FOR alone. n is a constant count; the fall's pause, whose count is an expression, writes its
+// FOR out so that the count is evaluated after the FOR's prologue.
 void delay(double n);
 
 }  // namespace ptpn98

@@ -30,8 +30,8 @@ void reveal_maze() {
     rt::statement(); cell_box(row, column, 3.0 * rt::at(s.grid, {0, row, column}));
     for (;;) {
         rt::line(34);
-        const double steps = rt::int_of(run_length / 2.0);
-        rt::statement(); for (float step = 1; step <= steps;) {         // FOR step = 1 TO INT(run_length / 2)
+        // FOR step = 1 TO INT(run_length / 2)
+        rt::statement(); for (float step = 1, last = rt::store(rt::int_of(run_length / 2.0)); step <= last;) {
             rt::line(35);
             rt::statement(); if (direction == 0) { rt::statement(); column = rt::store(column + 1.0); }
             rt::line(36);
@@ -297,8 +297,8 @@ void erase_maze_spiral() {
     rt::statement(); count = 0;
     for (;;) {
         rt::line(145);
-        const double steps = rt::int_of(run_length / 2.0);
-        rt::statement(); for (float step = 1; step <= steps;) {         // FOR step = 1 TO INT(run_length / 2)
+        // FOR step = 1 TO INT(run_length / 2)
+        rt::statement(); for (float step = 1, last = rt::store(rt::int_of(run_length / 2.0)); step <= last;) {
             rt::line(146);
             rt::statement(); if (direction == 0) { rt::statement(); column = rt::store(column + 1.0); }
             rt::line(147);

@@ -3,6 +3,10 @@
 // The game's statements in the forms it writes them, as calls with the argument lists of the
 // runtime's statement interface. Each function is one statement's work without its prologue:
 // the program body runs rt::statement() before each of them.
+//
+// FOR and NEXT are written in place: `rt::statement(); for (float v = first, last = limit;
+// v <= last;)` runs the FOR's prologue, then evaluates its limit once and keeps it as a single,
+// as BASIC does; `rt::statement(); v = rt::next(v);` is the NEXT.
 
 #include <cstdint>
 #include <initializer_list>

@@ -36,8 +36,7 @@ void draw_time_balls() {
     GameState& s = state();
 
     rt::line(192);
-    const double last = s.time_allowance;
-    rt::statement(); for (float j = 1; j <= last;) {                    // FOR j = 1 TO time_allowance
+    rt::statement(); for (float j = 1, last = s.time_allowance; j <= last;) {   // FOR j = 1 TO time_allowance
         rt::line(193);
         rt::statement(); locate(76, 2.0 * j + 2.0);
         rt::statement(); color(4);
