@@ -26,11 +26,12 @@ void reset_error_state_for_tests() {
     g_errors = {};
 }
 
-void raise_error(std::uint16_t number, std::uint32_t at) {
+void raise_error(Error error, std::uint32_t at) {
     g_errors.site = at;
     std::fesetenv(FE_DFL_ENV);
-    if (g_errors.raising_off || number == 0) return;
+    if (g_errors.raising_off || error == Error::none) return;
 
+    const auto number = static_cast<std::uint16_t>(error);
     g_errors.number = number;
     g_errors.line = run_loop().current_line;
     g_errors.module = run_loop().current_module;

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "host/errors.h"
+
 namespace rt {
 struct ModuleRecord;
 }
@@ -21,15 +23,20 @@ struct ErrorRegisters {
 
 ErrorRegisters& error_registers();
 
-// Site code of a check: operation number * 256 + check number.
+// Raises runtime error `error` at `site` (see site() in host/errors.h). With no handler
+// installed (always so here) the error is reported and the program ends: the call does not
+// return. It returns only when raising is off (while an error is being processed and once the
+// end sequence has begun) or the error is none; the caller then abandons its operation, so
+// every raise is followed by a return.
+void raise_error(Error error, std::uint32_t site);
+
+// The raw forms, for call sites that do not name their error and operation yet.
+inline void raise_error(std::uint16_t number, std::uint32_t site) {
+    raise_error(static_cast<Error>(number), site);
+}
 constexpr std::uint32_t site(std::uint32_t operation, std::uint32_t check) {
     return operation * 256 + check;
 }
-
-// Raises runtime error `number` at `site`. With no handler installed (always so here) the
-// error is reported and the program ends: the call does not return. It returns only when
-// raising is off or the number is 0; the caller then abandons its operation.
-void raise_error(std::uint16_t number, std::uint32_t site);
 
 // Switches raising off for good (the end sequence does this).
 void switch_raising_off();

@@ -157,7 +157,7 @@ TrapHandler check_events() {
         ++g_run_loop.trap_handler_depth;
         g_run_loop.trap_just_dispatched = true;
         refresh_events_waiting();
-        push_return({static_cast<std::int16_t>(number), 0}, site(0xB1, 2));
+        push_return({static_cast<std::int16_t>(number), 0}, site(Operation::gosub, 2));
         return t.handler;
     }
     return nullptr;
@@ -173,7 +173,7 @@ void accept_break() {
 
 void push_return(ReturnEntry e, std::uint32_t at) {
     if (g_return_stack.count >= return_stack_size) {
-        raise_error(32, at);
+        raise_error(Error::return_stack_full, at);
         return;
     }
     g_return_stack.entries[g_return_stack.count++] = e;

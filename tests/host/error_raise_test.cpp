@@ -23,7 +23,7 @@ TEST(ErrorRaise, RecordsTheErrorAndEndsTheProgram) {
         rt::statement();
         // A key ends the report's wait.
         h.backend().press_key("x", h.backend().now_us() + 1000);
-        rt::host::raise_error(5, rt::host::site(0x39, 1));
+        rt::host::raise_error(rt::host::Error{5}, rt::host::site(rt::host::Operation{0x39}, 1));
         after = true;
     });
     EXPECT_FALSE(after);
@@ -42,7 +42,7 @@ TEST(ErrorRaise, NumberZeroIsNoError) {
     RuntimeHarness h;
     bool after = false;
     h.run([&] {
-        rt::host::raise_error(0, 0x1234);
+        rt::host::raise_error(rt::host::Error{0}, 0x1234);
         after = true;
         EXPECT_EQ(error_registers().number, 0);
         EXPECT_EQ(error_registers().site, 0x1234u);
@@ -57,7 +57,7 @@ TEST(ErrorRaise, ASecondRaiseWhileRaisingIsOffReturnsAndChangesNothing) {
     h.run([&] {
         rt::line(10);
         rt::host::switch_raising_off();
-        rt::host::raise_error(6, rt::host::site(0xE0, 3));
+        rt::host::raise_error(rt::host::Error{6}, rt::host::site(rt::host::Operation{0xE0}, 3));
         ++returned;
     });
     EXPECT_EQ(returned, 1);
@@ -69,7 +69,7 @@ TEST(ErrorRaise, ResetsTheFloatingPointUnit) {
     h.run([] {
         std::fesetround(FE_UPWARD);
         std::feraiseexcept(FE_OVERFLOW);
-        rt::host::raise_error(0, 0);
+        rt::host::raise_error(rt::host::Error{0}, 0);
         EXPECT_EQ(std::fegetround(), FE_TONEAREST);
         EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT), 0);
     });
@@ -81,7 +81,7 @@ TEST(ErrorRaise, TheErrorLineIsTheCurrentLineAtTheRaise) {
         rt::line(100);
         rt::statement();
         rt::line(101);
-        rt::host::raise_error(9, 0);
+        rt::host::raise_error(rt::host::Error{9}, 0);
     });
     EXPECT_EQ(error_registers().line, 101);
 }

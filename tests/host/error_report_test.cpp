@@ -123,7 +123,7 @@ struct ReportRun {
 // the raise leaves for the end path, while the window still exists.
 ReportRun run_error(RuntimeHarness& h, std::uint16_t number, std::uint16_t line,
                     const std::function<void(platform::headless::HeadlessBackend&)>& schedule,
-                    std::uint32_t at = rt::host::site(0x34, 1)) {
+                    std::uint32_t at = rt::host::site(rt::host::Operation{0x34}, 1)) {
     ReportRun result;
     h.backend().set_time_limit(600'000'000);
     h.backend().on_time_limit = [&] { result.time_limit_reached = true; };
@@ -135,7 +135,7 @@ ReportRun run_error(RuntimeHarness& h, std::uint16_t number, std::uint16_t line,
         write("AB");
         schedule(h.backend());
         try {
-            rt::host::raise_error(number, at);
+            rt::host::raise_error(static_cast<rt::host::Error>(number), at);
         } catch (const rt::host::ProgramEnd&) {
             if (platform::is_window(RuntimeHarness::main_window())) result.screen = take_screen();
             throw;
@@ -172,7 +172,7 @@ TEST_F(ErrorReport, LogsTheErrorInTheRegistry) {
     options.quantum_us = 0;
     RuntimeHarness h(options);
     run_error(
-        h, 5, 120, [](auto& b) { key_at(b, "A", 1000); }, rt::host::site(0x34, 2));
+        h, 5, 120, [](auto& b) { key_at(b, "A", 1000); }, rt::host::site(rt::host::Operation{0x34}, 2));
 
     const platform::Registry r = registry();
     using V = platform::RegistryValue;
@@ -716,7 +716,7 @@ TEST_F(ErrorReport, ReportsInABoxWhenTheMainWindowIsGone) {
         rt::set_current_module(&module_m);
         rt::line(120);
         platform::destroy_window(RuntimeHarness::main_window());
-        rt::host::raise_error(5, rt::host::site(0x34, 1));
+        rt::host::raise_error(rt::host::Error{5}, rt::host::site(rt::host::Operation{0x34}, 1));
     });
     EXPECT_EQ(code, 0);
     ASSERT_EQ(h.backend().boxes().size(), 1u);
@@ -739,7 +739,7 @@ TEST_F(Help, HelpButtonOfTheReportBoxOpensHelp) {
         rt::line(120);
         rt::statement();
         RuntimeHarness::screen().map_mode = 1;
-        rt::host::raise_error(5, rt::host::site(0x34, 1));
+        rt::host::raise_error(rt::host::Error{5}, rt::host::site(rt::host::Operation{0x34}, 1));
     });
     EXPECT_EQ(code, 0);
     EXPECT_EQ(box_texts(h), (std::vector<std::string>{"\r\nM [120行]:エラー[5]", "Topic five\nsecond line"}));
