@@ -12,8 +12,6 @@
 namespace rt::lang {
 
 namespace {
-constexpr std::uint32_t op_inkey = 0x4B;
-constexpr std::uint32_t op_wait = 0x8E;
 IdleState g_idle;
 }  // namespace
 
@@ -22,7 +20,7 @@ IdleState& idle_state() {
 }
 
 void inkey(std::uint32_t window) {
-    const auto target = screen::resolve_object(window, screen::accepts_window, op_inkey);
+    const auto target = screen::resolve_object(window, screen::accepts_window, host::Operation::inkey);
     if (!target) return;
     std::uint16_t code = host::take_code(target->window);
     if (code == 0) {
@@ -46,7 +44,7 @@ void inkey(std::uint32_t window) {
 
 void wait(std::int32_t n) {
     if (n < 0 || n > 65535) {
-        host::raise_error(5, host::site(op_wait, 1));
+        host::raise_error(host::Error::illegal_function_call, host::site(host::Operation::wait, 1));
         return;
     }
     platform::sleep_ms(static_cast<std::uint32_t>(n) * 10u);

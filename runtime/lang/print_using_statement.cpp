@@ -21,12 +21,10 @@ namespace rt {
 
 namespace {
 
+using host::Error;
+using host::Operation;
 using host::raise_error;
 using host::site;
-
-constexpr std::uint32_t op_numeric_item = 0x5C;
-constexpr std::uint32_t op_string_item = 0x5D;
-constexpr std::uint32_t op_format = 0x61;
 
 // Check numbers within an item.
 constexpr std::uint32_t check_output = 1;
@@ -60,7 +58,7 @@ std::span<const std::uint8_t> format_bytes() {
 // Steps shared by both kinds of item. `format_item` formats into the output and returns the
 // formatter's result; `release` lets go of a popped string before any raise.
 template <typename Format, typename Release>
-void run_item(std::uint32_t operation, std::size_t string_length, std::uint16_t separator,
+void run_item(host::Operation operation, std::size_t string_length, std::uint16_t separator,
               Format&& format_item, Release&& release) {
     const std::size_t capacity = lang::using_output_bound(g_using.length, string_length) + 3;
     std::uint8_t local[local_output];
@@ -71,7 +69,7 @@ void run_item(std::uint32_t operation, std::size_t string_length, std::uint16_t 
         if (!allocated) {
             free_format_copy();
             release();
-            raise_error(7, site(operation, check_output));
+            raise_error(Error::out_of_memory, site(operation, check_output));
             return;
         }
         output = allocated.get();
@@ -81,9 +79,9 @@ void run_item(std::uint32_t operation, std::size_t string_length, std::uint16_t 
     screen::Target t = g_using.target;
     t.record = platform::is_window(t.window) ? host::window_record(t.window) : nullptr;
     screen::PrintPosition position;
-    if (const int error = screen::print_position_get(t, position); error != 0) {
+    if (const Error error = screen::print_position_get(t, position); error != Error::none) {
         release();
-        raise_error(static_cast<std::uint16_t>(error), site(operation, check_position));
+        raise_error(error, site(operation, check_position));
         return;
     }
     // The window's console wraps by itself: no line breaks inside the item.
@@ -117,8 +115,8 @@ void run_item(std::uint32_t operation, std::size_t string_length, std::uint16_t 
         g_using.cursor = r.cursor;
     }
 
-    if (const int error = screen::console_write(t, output, length); error != 0) {
-        raise_error(static_cast<std::uint16_t>(error), site(operation, check_console));
+    if (const Error error = screen::console_write(t, output, length); error != Error::none) {
+        raise_error(error, site(operation, check_console));
     }
 }
 
@@ -127,7 +125,8 @@ void run_item(std::uint32_t operation, std::size_t string_length, std::uint16_t 
 void print_using_start(std::uint32_t object) {
     const StringDescriptor format = lang::pop_string();
     const auto t = screen::resolve_object(
-        object, screen::accepts_window | screen::accepts_picture | screen::accepts_printer, op_format);
+        object, screen::accepts_window | screen::accepts_picture | screen::accepts_printer,
+        Operation::using_format);
     if (!t) {
         lang::release_if_temporary(format);
         return;
@@ -136,7 +135,7 @@ void print_using_start(std::uint32_t object) {
     g_using.copy.reset(new (std::nothrow) std::uint8_t[std::size_t{format.length} + 16]());
     if (!g_using.copy) {
         lang::release_if_temporary(format);
-        raise_error(7, site(op_format, check_copy));
+        raise_error(Error::out_of_memory, site(Operation::using_format, check_copy));
         return;
     }
     if (format.length != 0) std::memcpy(g_using.copy.get(), format.data, format.length);
@@ -149,7 +148,7 @@ void print_using_start(std::uint32_t object) {
 
 void print_using_number(float value, std::uint16_t separator) {
     run_item(
-        op_numeric_item, 0, separator,
+        Operation::using_numeric_item, 0, separator,
         [value](std::size_t cursor, lang::UsingLine& line, std::span<std::uint8_t> out) {
             return lang::format_using_number(format_bytes(), cursor, value, line, out);
         },
@@ -161,7 +160,7 @@ void print_using_string(std::uint16_t separator) {
     const std::span<const std::uint8_t> text(reinterpret_cast<const std::uint8_t*>(s.data), s.length);
     bool released = false;
     run_item(
-        op_string_item, s.length, separator,
+        Operation::using_string_item, s.length, separator,
         [text](std::size_t cursor, lang::UsingLine& line, std::span<std::uint8_t> out) {
             return lang::format_using_string(format_bytes(), cursor, text, line, out);
         },

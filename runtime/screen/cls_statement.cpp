@@ -14,8 +14,6 @@ namespace rt::screen {
 
 namespace {
 
-constexpr std::uint32_t op_cls = 0x34;
-
 // As LOCATE moves it: the caret follows, and the state is stored at once.
 void move_cursor(const Target& t, ScreenState& s, int column, int row) {
     take_caret_away(t, s);
@@ -64,22 +62,23 @@ void clear_graphics(const Target& t, const ScreenState& s) {
 
 namespace rt {
 
+using host::Error;
+using host::Operation;
 using host::raise_error;
 using host::site;
-using screen::op_cls;
 
 void cls(std::uint32_t object, std::uint16_t mode) {
     if (mode > 5) {
-        raise_error(5, site(op_cls, 1));
+        raise_error(Error::illegal_function_call, site(Operation::cls, 1));
         return;
     }
     const auto t = screen::resolve_object(
-        object, screen::accepts_window | screen::accepts_picture | screen::accepts_printer, op_cls);
+        object, screen::accepts_window | screen::accepts_picture | screen::accepts_printer, Operation::cls);
     if (!t) return;
-    auto s = screen::load_screen_state(*t, op_cls);
+    auto s = screen::load_screen_state(*t, Operation::cls);
     if (!s) return;
     if (s->map_mode != 0 && mode != 0) {
-        raise_error(1006, site(op_cls, 2));
+        raise_error(Error::not_pixel_mapping, site(Operation::cls, 2));
         return;
     }
 

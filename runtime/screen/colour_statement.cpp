@@ -8,8 +8,6 @@ namespace rt::screen {
 
 namespace {
 
-constexpr std::uint32_t op_color = 0x33;
-
 bool is_text_function(int f) {
     return f == 0 || f == 1 || f == 4 || f == 5;
 }
@@ -47,28 +45,29 @@ int fold_text_colour(ScreenState& s) {
 
 namespace rt {
 
+using host::Error;
+using host::Operation;
 using host::raise_error;
 using host::site;
-using screen::op_color;
 
 void color(std::uint32_t object, std::uint16_t foreground, std::uint16_t background, std::uint16_t graphics,
            std::uint16_t function, std::uint16_t mask) {
     const auto t = screen::resolve_object(
-        object, screen::accepts_window | screen::accepts_picture | screen::accepts_printer, op_color);
+        object, screen::accepts_window | screen::accepts_picture | screen::accepts_printer, Operation::color);
     if (!t) return;
     if (mask == 0) return;
-    auto s = screen::load_screen_state(*t, op_color);
+    auto s = screen::load_screen_state(*t, Operation::color);
     if (!s) return;
 
     const bool has_function = (mask & color_function) != 0;
     const int plain_function = function & ~screen::function_mark;
     if (has_function && !screen::is_text_function(plain_function)) {
-        raise_error(5, site(op_color, 1));
+        raise_error(Error::illegal_function_call, site(Operation::color, 1));
         return;
     }
     if ((mask & color_foreground) != 0) {
         if (foreground > 15) {
-            raise_error(5, site(op_color, 2));
+            raise_error(Error::illegal_function_call, site(Operation::color, 2));
             return;
         }
         s->text_colour = foreground;
@@ -77,7 +76,7 @@ void color(std::uint32_t object, std::uint16_t foreground, std::uint16_t backgro
     }
     if ((mask & color_background) != 0) {
         if (background > 15) {
-            raise_error(5, site(op_color, 3));
+            raise_error(Error::illegal_function_call, site(Operation::color, 3));
             return;
         }
         s->back_colour = background;
@@ -85,7 +84,7 @@ void color(std::uint32_t object, std::uint16_t foreground, std::uint16_t backgro
     }
     if ((mask & color_graphics) != 0) {
         if (graphics > 15) {
-            raise_error(5, site(op_color, 4));
+            raise_error(Error::illegal_function_call, site(Operation::color, 4));
             return;
         }
         s->graph_colour = graphics;

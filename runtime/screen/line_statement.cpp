@@ -13,7 +13,6 @@ namespace rt::screen {
 
 namespace {
 
-constexpr std::uint32_t op_line = 0x39;
 constexpr std::uint16_t default_value = 65535;
 
 // The state's raster operation, a Windows binary raster operation number (13 copies the pen).
@@ -103,10 +102,11 @@ platform::Brush fill_brush_of(int fill_style, platform::Rgb colour) {
 
 namespace rt {
 
+using host::Error;
+using host::Operation;
 using host::raise_error;
 using host::site;
 using screen::default_value;
-using screen::op_line;
 
 void line_draw(std::uint32_t object, std::uint16_t step1, float x1, float y1, std::uint16_t step2, float x2,
                float y2, std::uint16_t op, std::uint16_t colour, std::uint16_t shape,
@@ -114,14 +114,14 @@ void line_draw(std::uint32_t object, std::uint16_t step1, float x1, float y1, st
     const auto t = screen::resolve_object(
         object,
         screen::accepts_window | screen::accepts_picture | screen::accepts_printer | screen::accepts_image,
-        op_line);
+        Operation::line);
     if (!t) return;
-    auto s = screen::load_screen_state(*t, op_line);
+    auto s = screen::load_screen_state(*t, Operation::line);
     if (!s) return;
 
     const bool has_colour = (mask & line_colour) != 0;
     if (has_colour && colour > 15) {
-        raise_error(5, site(op_line, 1));
+        raise_error(Error::illegal_function_call, site(Operation::line, 1));
         return;
     }
     platform::Rgb pen_rgb = has_colour ? s->graph_palette[colour] : s->graph_rgb;
@@ -130,7 +130,7 @@ void line_draw(std::uint32_t object, std::uint16_t step1, float x1, float y1, st
     if (shape == shape_filled_box) {
         if ((mask & line_fill_colour) != 0) {
             if (fill_colour > 15) {
-                raise_error(5, site(op_line, 2));
+                raise_error(Error::illegal_function_call, site(Operation::line, 2));
                 return;
             }
             brush_rgb = s->graph_palette[fill_colour];
@@ -156,19 +156,19 @@ void line_draw(std::uint32_t object, std::uint16_t step1, float x1, float y1, st
         by += ay;
     }
     if (!std::isfinite(ax) || !std::isfinite(ay) || !std::isfinite(bx) || !std::isfinite(by)) {
-        raise_error(6, site(op_line, 3));
+        raise_error(Error::overflow, site(Operation::line, 3));
         return;
     }
     const auto p1 = screen::world_to_pixel(*s, ax, ay);
     const auto p2 = screen::world_to_pixel(*s, bx, by);
     if (!p1 || !p2) {
-        raise_error(6, site(op_line, 4));
+        raise_error(Error::overflow, site(Operation::line, 4));
         return;
     }
 
     auto pair = screen::open_graphics_pair(*t, *s);
     if (!pair) {
-        raise_error(7, site(op_line, 5));
+        raise_error(Error::out_of_memory, site(Operation::line, 5));
         return;
     }
     if (op != default_value && op == 1) pen_rgb = s->back_rgb;

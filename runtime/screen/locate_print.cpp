@@ -18,10 +18,6 @@ namespace rt::screen {
 
 namespace {
 
-constexpr std::uint32_t op_print_start = 0x52;
-constexpr std::uint32_t op_print_string = 0x57;
-constexpr std::uint32_t op_locate = 0xB7;
-
 constexpr std::uint8_t tab = 9;
 constexpr int tab_stop = 8;
 constexpr int zone_width = 14;
@@ -57,9 +53,9 @@ const Target& print_target() {
     return g_print_target;
 }
 
-int print_position_get(const Target& t, PrintPosition& p) {
-    if (t.record == nullptr || t.record->screen == nullptr) return 27;
-    if (t.kind != kind_main_window) return 1002;
+host::Error print_position_get(const Target& t, PrintPosition& p) {
+    if (t.record == nullptr || t.record->screen == nullptr) return host::Error::screen_state_missing;
+    if (t.kind != kind_main_window) return host::Error::wrong_object_kind;
     const ScreenState& s = *t.record->screen;
     if (s.map_mode == 0) {
         p.column = static_cast<std::uint16_t>(s.cursor_col);
@@ -69,15 +65,15 @@ int print_position_get(const Target& t, PrintPosition& p) {
         p.column = 0;
         p.width = 0;
     }
-    return 0;
+    return host::Error::none;
 }
 
 void print_position_put(const Target&, const PrintPosition&) {}
 
-int place_item(const Target& t, std::uint8_t* buffer, std::size_t capacity, PrintPosition& p,
-               std::uint16_t separator) {
+host::Error place_item(const Target& t, std::uint8_t* buffer, std::size_t capacity, PrintPosition& p,
+                       std::uint16_t separator) {
     const std::int32_t length = p.length;
-    if (const int error = print_position_get(t, p); error != 0) return error;
+    if (const host::Error error = print_position_get(t, p); error != host::Error::none) return error;
     p.length = length;
     const bool pixel_window = t.kind == kind_main_window && t.record->screen->map_mode == 0;
     const auto n = static_cast<std::size_t>(p.length);
@@ -94,7 +90,7 @@ int place_item(const Target& t, std::uint8_t* buffer, std::size_t capacity, Prin
     if (p.width == 0 || p.column + p.length <= p.width) {
         p.column = static_cast<std::uint16_t>(p.column + p.length);
     } else if (p.column != 0) {
-        if (const int error = console_write(t, "\r\n"); error != 0) return error;
+        if (const host::Error error = console_write(t, "\r\n"); error != host::Error::none) return error;
         p.column = 0;
     }
 
@@ -127,25 +123,25 @@ int place_item(const Target& t, std::uint8_t* buffer, std::size_t capacity, Prin
     p.length = static_cast<std::int32_t>(end);
     buffer[end] = 0;
     print_position_put(t, p);
-    return 0;
+    return host::Error::none;
 }
 
 }  // namespace rt::screen
 
 namespace rt {
 
+using host::Error;
+using host::Operation;
 using host::raise_error;
 using host::site;
-using screen::op_locate;
-using screen::op_print_start;
-using screen::op_print_string;
 
 void locate(std::uint32_t object, std::int32_t column, std::int32_t row, std::uint16_t cursor,
             std::uint16_t mask) {
     const auto t = screen::resolve_object(
-        object, screen::accepts_window | screen::accepts_picture | screen::accepts_printer, op_locate);
+        object, screen::accepts_window | screen::accepts_picture | screen::accepts_printer,
+        Operation::locate);
     if (!t) return;
-    auto s = screen::load_screen_state(*t, op_locate);
+    auto s = screen::load_screen_state(*t, Operation::locate);
     if (!s) return;
     const bool has_column = (mask & locate_column) != 0;
     const bool has_row = (mask & locate_row) != 0;
@@ -153,7 +149,7 @@ void locate(std::uint32_t object, std::int32_t column, std::int32_t row, std::ui
 
     if (s->map_mode != 0) {
         if (has_cursor && cursor != 0) {
-            raise_error(5, site(op_locate, 3));
+            raise_error(Error::illegal_function_call, site(Operation::locate, 3));
             return;
         }
         s->cursor_on = 0;
@@ -164,15 +160,15 @@ void locate(std::uint32_t object, std::int32_t column, std::int32_t row, std::ui
     }
 
     if (has_column && (column < 0 || column >= s->columns)) {
-        raise_error(5, site(op_locate, 1));
+        raise_error(Error::illegal_function_call, site(Operation::locate, 1));
         return;
     }
     if (has_row && (row < 0 || row >= s->rows)) {
-        raise_error(5, site(op_locate, 2));
+        raise_error(Error::illegal_function_call, site(Operation::locate, 2));
         return;
     }
     if (has_cursor && cursor != 0 && cursor != 1) {
-        raise_error(5, site(op_locate, 3));
+        raise_error(Error::illegal_function_call, site(Operation::locate, 3));
         return;
     }
     if (has_cursor && cursor != s->cursor_on) {
@@ -195,7 +191,8 @@ void locate(std::uint32_t object, std::int32_t column, std::int32_t row, std::ui
 
 void print_start(std::uint32_t object) {
     const auto t = screen::resolve_object(
-        object, screen::accepts_window | screen::accepts_picture | screen::accepts_printer, op_print_start);
+        object, screen::accepts_window | screen::accepts_picture | screen::accepts_printer,
+        Operation::print_start);
     if (!t) return;
     screen::g_print_target = *t;
 }
@@ -209,7 +206,7 @@ void print_item(std::uint16_t separator) {
     std::unique_ptr<std::uint8_t[]> buffer(new (std::nothrow) std::uint8_t[capacity + 1]);
     if (!buffer) {
         lang::release_if_temporary(item);
-        raise_error(89, site(op_print_string, 1));
+        raise_error(Error::work_area_full, site(Operation::print_string_item, 1));
         return;
     }
     if (length > 0) std::memcpy(buffer.get(), item.data, length);
@@ -221,13 +218,14 @@ void print_item(std::uint16_t separator) {
     t.record = platform::is_window(t.window) ? host::window_record(t.window) : nullptr;
     screen::PrintPosition position;
     position.length = static_cast<std::int32_t>(length);
-    if (const int error = screen::place_item(t, buffer.get(), capacity, position, separator); error != 0) {
-        raise_error(static_cast<std::uint16_t>(error), site(op_print_string, 2));
+    if (const Error error = screen::place_item(t, buffer.get(), capacity, position, separator);
+        error != Error::none) {
+        raise_error(error, site(Operation::print_string_item, 2));
         return;
     }
-    if (const int error = screen::console_write(t, buffer.get(), static_cast<std::size_t>(position.length));
-        error != 0) {
-        raise_error(static_cast<std::uint16_t>(error), site(op_print_string, 3));
+    if (const Error error = screen::console_write(t, buffer.get(), static_cast<std::size_t>(position.length));
+        error != Error::none) {
+        raise_error(error, site(Operation::print_string_item, 3));
     }
 }
 

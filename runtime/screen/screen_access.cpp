@@ -9,33 +9,35 @@
 
 namespace rt::screen {
 
+using host::Error;
+using host::Operation;
 using host::raise_error;
 using host::site;
 
 std::optional<Target> resolve_object(std::uint32_t designator, std::uint32_t accepted,
-                                     std::uint32_t operation) {
+                                     host::Operation operation) {
     if (designator != 0) {
-        raise_error(1000, site(operation, 0xF0));
+        raise_error(Error::window_gone, site(operation, 0xF0));
         return std::nullopt;
     }
     Target t;
     t.window = host::registers().main_window;
     t.kind = kind_main_window;
     if ((accepted & accepts_window) == 0) {
-        raise_error(1002, site(operation, 0xF1));
+        raise_error(Error::wrong_object_kind, site(operation, 0xF1));
         return std::nullopt;
     }
     if (t.window == 0 || !platform::is_window(t.window) ||
         (t.record = host::window_record(t.window)) == nullptr) {
-        raise_error(1000, site(operation, 0xF2));
+        raise_error(Error::window_gone, site(operation, 0xF2));
         return std::nullopt;
     }
     return t;
 }
 
-std::optional<ScreenState> load_screen_state(const Target& t, std::uint32_t operation) {
+std::optional<ScreenState> load_screen_state(const Target& t, host::Operation operation) {
     if (t.record == nullptr || t.record->screen == nullptr) {
-        raise_error(27, site(operation, 0xF3));
+        raise_error(Error::screen_state_missing, site(operation, 0xF3));
         return std::nullopt;
     }
     return *t.record->screen;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "host/errors.h"
 #include "host/window_record.h"
 #include "platform/painter.h"
 #include "platform/window_system.h"
@@ -35,10 +36,10 @@ struct Target {
 // a window that is gone and 1002 for a kind not accepted, at the statement's operation;
 // returns nothing when raising was off.
 std::optional<Target> resolve_object(std::uint32_t designator, std::uint32_t accepted,
-                                     std::uint32_t operation);
+                                     host::Operation operation);
 
 // A copy of the window's screen state; raises 27 when it cannot be reached.
-std::optional<ScreenState> load_screen_state(const Target& t, std::uint32_t operation);
+std::optional<ScreenState> load_screen_state(const Target& t, host::Operation operation);
 void store_screen_state(const Target& t, const ScreenState& s);
 
 // The window's picture and the backing bitmap, drawn alike: both clipped to the view

@@ -18,11 +18,12 @@ namespace rt::screen {
 
 namespace {
 
-constexpr std::uint32_t op_symbol = 0x44;
 constexpr std::uint16_t op_default = 65535;
 constexpr std::uint16_t op_erase = 1;
 constexpr std::uint16_t op_invert = 5;
 
+using host::Error;
+using host::Operation;
 using host::raise_error;
 using host::site;
 
@@ -114,10 +115,10 @@ void symbol(std::uint32_t object, std::uint16_t step, float x, float y, std::int
             std::int32_t height_factor, std::uint16_t colour, float direction, std::uint16_t op,
             std::uint16_t mask) {
     const PoppedString text{lang::pop_string()};
-    const auto target =
-        resolve_object(object, accepts_window | accepts_picture | accepts_printer | accepts_image, op_symbol);
+    const auto target = resolve_object(
+        object, accepts_window | accepts_picture | accepts_printer | accepts_image, Operation::symbol);
     if (!target) return;
-    auto state = load_screen_state(*target, op_symbol);
+    auto state = load_screen_state(*target, Operation::symbol);
     if (!state) return;
     ScreenState& s = *state;
 
@@ -127,32 +128,32 @@ void symbol(std::uint32_t object, std::uint16_t step, float x, float y, std::int
     platform::Rgb ink = op == op_erase ? s.back_rgb : s.graph_rgb;
     if ((mask & 1) != 0) {
         if (colour > 15) {
-            raise_error(5, site(op_symbol, 1));
+            raise_error(Error::illegal_function_call, site(Operation::symbol, 1));
             return;
         }
         ink = s.graph_palette[op == op_erase ? static_cast<std::size_t>(s.back_colour & 0x0F) : colour];
     }
     if (!(direction >= 0.0f && direction < 4.0f)) {
-        raise_error(5, site(op_symbol, 2));
+        raise_error(Error::illegal_function_call, site(Operation::symbol, 2));
         return;
     }
     if (step != 0) {
         x += s.last_x;
         y += s.last_y;
         if (!std::isfinite(x) || !std::isfinite(y)) {
-            raise_error(6, site(op_symbol, 3));
+            raise_error(Error::overflow, site(Operation::symbol, 3));
             return;
         }
     }
     if (bytes.empty()) return;
     const auto at = world_to_pixel(s, x, y);
     if (!at) {
-        raise_error(6, site(op_symbol, 4));
+        raise_error(Error::overflow, site(Operation::symbol, 4));
         return;
     }
     auto pair = open_graphics_pair(*target, s);
     if (!pair) {
-        raise_error(7, site(op_symbol, 5));
+        raise_error(Error::out_of_memory, site(Operation::symbol, 5));
         return;
     }
 

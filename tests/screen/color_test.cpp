@@ -114,7 +114,7 @@ TEST(Color, TextShowsInTheFoldedColours) {
     RuntimeHarness h;
     h.run([&] {
         fill_both({0, 0, 640, 432}, rgb(0, 128, 0));
-        const auto t = rt::screen::resolve_object(0, rt::screen::accepts_window, 0x57);
+        const auto t = rt::screen::resolve_object(0, rt::screen::accepts_window, rt::host::Operation{0x57});
         ASSERT_TRUE(t);
         rt::color(0, 9, 0, 0, 0, rt::color_foreground);
         rt::screen::console_write(*t, "X");

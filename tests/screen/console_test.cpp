@@ -16,7 +16,7 @@ using platform::rgb;
 using rt::screen::ByteClass;
 
 int write(const std::string& bytes) {
-    return rt::screen::console_write(main_target(), bytes);
+    return static_cast<int>(rt::screen::console_write(main_target(), bytes));
 }
 
 void cursor_to(int col, int row) {
@@ -312,7 +312,7 @@ TEST(ConsoleWrite, AWindowWithoutItsStateIs27) {
     h.run([] {
         rt::screen::Target t = main_target();
         t.record = nullptr;
-        EXPECT_EQ(rt::screen::console_write(t, "x"), 27);
+        EXPECT_EQ(static_cast<int>(rt::screen::console_write(t, "x")), 27);
     });
 }
 
