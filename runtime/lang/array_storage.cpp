@@ -15,13 +15,11 @@ namespace rt::lang {
 
 namespace {
 
+using host::Error;
+using host::Operation;
 using host::raise_error;
 using host::site;
 
-constexpr std::uint32_t op_dim = 0x10;
-constexpr std::uint32_t op_element = 0xBB;
-constexpr std::uint32_t op_storage = 0xC7;
-constexpr std::uint32_t op_list = 0xC8;
 constexpr std::uint8_t type_string = 16;
 
 struct ListEntry {
@@ -44,14 +42,14 @@ void remove_entry(ArrayDescriptor* d) {
 }
 
 // Steps 3, 5, 6 and 7 of DIM, with the counts already in the bounds record.
-bool allocate(const DimBlock& b, std::uint32_t operation) {
+bool allocate(const DimBlock& b, host::Operation operation) {
     ArrayDescriptor& d = *b.descriptor;
     d.kind = 0;
     d.type = b.type;
     d.bounds = b.bounds;
     d.bounds->dimensions = b.dimensions;
     if ((g_arrays.size() + 1) * sizeof(ListEntry) > 2147483647u) {
-        raise_error(89, site(op_list, 1));
+        raise_error(Error::work_area_full, site(Operation::array_list, 1));
         return false;
     }
     g_arrays.push_back({current_frame_id, &d});
@@ -64,13 +62,13 @@ bool allocate(const DimBlock& b, std::uint32_t operation) {
     total *= b.element_size;
     if (total > 2147483647u) {
         remove_entry(&d);
-        raise_error(9, site(operation, 2));
+        raise_error(Error::subscript_out_of_range, site(operation, 2));
         return false;
     }
     void* storage = std::calloc(total == 0 ? 1 : static_cast<std::size_t>(total), 1);
     if (storage == nullptr) {
         remove_entry(&d);
-        raise_error(7, site(op_storage, 1));
+        raise_error(Error::out_of_memory, site(Operation::array_storage, 1));
         return false;
     }
     // String elements start as empty variables.
@@ -87,49 +85,49 @@ bool allocate(const DimBlock& b, std::uint32_t operation) {
 
 void dim(const DimBlock& b) {
     if (in_handler()) {
-        raise_error(76, site(op_dim, 1));
+        raise_error(Error::array_in_handler, site(Operation::dim, 1));
         return;
     }
     if (b.descriptor->data != nullptr) {
-        raise_error(10, site(op_dim, 2));
+        raise_error(Error::duplicate_definition, site(Operation::dim, 2));
         return;
     }
     if (b.dimensions > max_array_dimensions) {
-        raise_error(9, site(op_dim, 3));
+        raise_error(Error::subscript_out_of_range, site(Operation::dim, 3));
         return;
     }
     for (int k = 0; k < b.dimensions; ++k) {
         const auto bound = static_cast<std::uint32_t>(b.values[k]);
         if (bound > 2147483646u) {
-            raise_error(5, site(op_dim, 4));
+            raise_error(Error::illegal_function_call, site(Operation::dim, 4));
             return;
         }
         b.bounds->counts[k] = bound + 1;
     }
-    allocate(b, op_dim);
+    allocate(b, Operation::dim);
 }
 
 void* element_address(const DimBlock& b) {
     ArrayDescriptor& d = *b.descriptor;
     if (d.data == nullptr) {
         if (in_handler()) {
-            raise_error(76, site(op_element, 1));
+            raise_error(Error::array_in_handler, site(Operation::array_element, 1));
             return nullptr;
         }
         DimBlock implicit = b;
         if (implicit.dimensions > max_array_dimensions) {
-            raise_error(9, site(op_element, 2));
+            raise_error(Error::subscript_out_of_range, site(Operation::array_element, 2));
             return nullptr;
         }
         for (int k = 0; k < b.dimensions; ++k) b.bounds->counts[k] = 11;
-        if (!allocate(implicit, op_element)) return nullptr;
+        if (!allocate(implicit, Operation::array_element)) return nullptr;
     }
     const ArrayBounds& bounds = *d.bounds;
     const int n = bounds.dimensions;
     // The last subscript is checked first, then the others from the second-to-last down.
     for (int k = n - 1; k >= 0; --k) {
         if (static_cast<std::uint32_t>(b.values[k]) >= bounds.counts[k]) {
-            raise_error(9, site(0xBC, 1));
+            raise_error(Error::subscript_out_of_range, site(Operation::array_subscript, 1));
             return nullptr;
         }
     }

@@ -43,31 +43,32 @@ void fill_field(const DataItem& item) {
 
 }  // namespace
 
-std::uint16_t error_number(ReadStatus status) {
+host::Error error_number(ReadStatus status) {
+    using host::Error;
     switch (status) {
         case ReadStatus::ok:
-            return 0;
+            return Error::none;
         case ReadStatus::no_data:
         case ReadStatus::out_of_data:
-            return 4;
+            return Error::out_of_data;
         case ReadStatus::colon:
-            return 2;
+            return Error::syntax_error;
         case ReadStatus::does_not_fit:
-            return 6;
+            return Error::overflow;
         case ReadStatus::target_type:
-            return 5;
+            return Error::illegal_function_call;
         case ReadStatus::after_quote:
         case ReadStatus::empty_item:
         case ReadStatus::bad_radix:
         case ReadStatus::bad_number:
-            return 13;
+            return Error::type_mismatch;
     }
-    return 0;
+    return Error::none;
 }
 
 bool reported_at_data_line(ReadStatus status) {
-    const std::uint16_t n = error_number(status);
-    return n == 2 || n == 13;
+    const host::Error e = error_number(status);
+    return e == host::Error::syntax_error || e == host::Error::type_mismatch;
 }
 
 ReadStatus next_item(DataCursor& cursor, DataItem& item) {
@@ -182,7 +183,8 @@ const char* DataStore::record_for_line(std::uint16_t line) const {
 
 void DataStore::read(std::span<const ReadTarget> targets) {
     if (m_pointer == nullptr) {
-        host::raise_error(4, host::site(read_operation, read_check(ReadStatus::no_data)));
+        host::raise_error(host::Error::out_of_data,
+                          host::site(host::Operation::read, read_check(ReadStatus::no_data)));
         return;
     }
     DataCursor cursor{m_pointer, m_data_line};
@@ -215,7 +217,7 @@ void DataStore::read(std::span<const ReadTarget> targets) {
         }
         if (status != ReadStatus::ok) {
             if (reported_at_data_line(status)) rt::line(cursor.line);
-            host::raise_error(error_number(status), host::site(read_operation, read_check(status)));
+            host::raise_error(error_number(status), host::site(host::Operation::read, read_check(status)));
             return;
         }
     }

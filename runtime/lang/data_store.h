@@ -5,10 +5,9 @@
 #include <vector>
 
 #include "data.h"
+#include "host/errors.h"
 
 namespace rt::lang {
-
-constexpr std::uint32_t read_operation = 0x88;
 
 // What reading one item can come to. Each failure has its error number and its check within
 // READ; the item errors 2 and 13 are reported at the DATA statement's line, the others at the
@@ -26,7 +25,7 @@ enum class ReadStatus : std::uint8_t {
     target_type = 9,   // 5: a target type READ does not handle
 };
 
-std::uint16_t error_number(ReadStatus status);
+host::Error error_number(ReadStatus status);
 bool reported_at_data_line(ReadStatus status);
 inline std::uint32_t read_check(ReadStatus status) {
     return static_cast<std::uint32_t>(status);

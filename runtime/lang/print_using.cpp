@@ -486,21 +486,22 @@ UsingResult format_item(std::span<const std::uint8_t> f, std::size_t cursor, Ite
 
 }  // namespace
 
-std::uint16_t using_error_number(UsingFailure f) {
+host::Error using_error_number(UsingFailure f) {
+    using host::Error;
     switch (f) {
         case UsingFailure::none:
-            return 0;
+            return Error::none;
         case UsingFailure::no_field:
         case UsingFailure::open_field:
-            return 5;
+            return Error::illegal_function_call;
         case UsingFailure::type_mismatch:
-            return 13;
+            return Error::type_mismatch;
         case UsingFailure::not_convertible:
-            return 6;
+            return Error::overflow;
         case UsingFailure::output_full:
-            return 7;
+            return Error::out_of_memory;
     }
-    return 0;
+    return Error::none;
 }
 
 UsingResult format_using_number(std::span<const std::uint8_t> format, std::size_t cursor, float value,

@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <span>
 
+#include "host/errors.h"
+
 namespace rt::lang {
 
 // Where the output stands on its line: the column the next byte goes to and the line width
@@ -29,8 +31,8 @@ enum class UsingFailure : std::uint8_t {
     output_full,      // the output was smaller than using_output_bound asks
 };
 
-// The runtime error number of a failure (0 for none).
-std::uint16_t using_error_number(UsingFailure f);
+// The runtime error of a failure (none for none).
+host::Error using_error_number(UsingFailure f);
 
 struct UsingResult {
     std::size_t cursor = 0;  // where the next item starts in the format

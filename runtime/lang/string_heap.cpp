@@ -12,7 +12,6 @@ namespace rt::lang {
 
 namespace {
 
-constexpr std::uint32_t string_area = 0xC6;
 constexpr std::uint32_t check_create = 1;
 constexpr std::uint32_t check_grow = 2;
 constexpr std::uint32_t check_shrink = 3;
@@ -116,7 +115,8 @@ bool StringHeap::compact_area(std::size_t& free) {
     m_used = write;
     auto wanted = static_cast<std::uint32_t>((m_used >> 16) + 1);
     if (wanted < m_units && !resize(wanted)) {
-        host::raise_error(82, host::site(string_area, check_shrink));
+        host::raise_error(host::Error::string_area_full,
+                          host::site(host::Operation::string_area, check_shrink));
         return false;
     }
     free = free_bytes();
@@ -134,7 +134,8 @@ char* StringHeap::allocate(std::uint32_t length, const char* bytes) {
     std::unique_ptr<char[]> copy;
     if (m_base == nullptr) {
         if (!create(static_cast<std::uint32_t>((need >> 16) + 1))) {
-            host::raise_error(7, host::site(string_area, check_create));
+            host::raise_error(host::Error::out_of_memory,
+                              host::site(host::Operation::string_area, check_create));
             return nullptr;
         }
     } else if (compact_every_allocation || free_bytes() < need) {
@@ -142,7 +143,8 @@ char* StringHeap::allocate(std::uint32_t length, const char* bytes) {
         if (contains(bytes)) {
             copy.reset(new (std::nothrow) char[(std::size_t{length} + 7) & ~std::size_t{7}]);
             if (!copy) {
-                host::raise_error(7, host::site(string_area, check_copy));
+                host::raise_error(host::Error::out_of_memory,
+                                  host::site(host::Operation::string_area, check_copy));
                 return nullptr;
             }
             std::memcpy(copy.get(), bytes, length);
@@ -154,7 +156,8 @@ char* StringHeap::allocate(std::uint32_t length, const char* bytes) {
         if (free < need) {
             auto more = static_cast<std::uint32_t>(((need - free) >> 16) + 1);
             if (!resize(m_units + more)) {
-                host::raise_error(82, host::site(string_area, check_grow));
+                host::raise_error(host::Error::string_area_full,
+                                  host::site(host::Operation::string_area, check_grow));
                 return nullptr;
             }
         }

@@ -15,12 +15,6 @@ namespace rt::lang {
 
 namespace {
 
-constexpr std::uint32_t chr_operation = 0x92;
-constexpr std::uint32_t right_operation = 0x9B;
-constexpr std::uint32_t space_operation = 0x9C;
-constexpr std::uint32_t assign_operation = 0xC2;
-constexpr std::uint32_t assign_variable_operation = 0xC3;
-
 constexpr std::uint32_t check_argument = 1;
 constexpr std::uint32_t check_scratch = 2;
 
@@ -77,7 +71,8 @@ void assign(StringDescriptor& variable) {
     StringDescriptor s = string_stack().pop();
     if (is_fixed_length(variable.kind)) {
         release_if_temporary(s);
-        host::raise_error(13, host::site(assign_operation, check_argument));
+        host::raise_error(host::Error::type_mismatch,
+                          host::site(host::Operation::string_assign, check_argument));
         return;
     }
     if (variable.kind == string_kind::variable) release(variable);
@@ -95,7 +90,8 @@ void assign(StringDescriptor& variable) {
 
 void assign_variable(StringDescriptor& destination, const StringDescriptor& source) {
     if (is_fixed_length(destination.kind)) {
-        host::raise_error(13, host::site(assign_variable_operation, check_argument));
+        host::raise_error(host::Error::type_mismatch,
+                          host::site(host::Operation::string_copy, check_argument));
         return;
     }
     const std::uint32_t length = source.length;
@@ -135,7 +131,7 @@ char* scratch_for(std::size_t length, std::uint32_t site) {
     if (length <= scratch_size) return g_scratch;
     g_large_scratch.reset(new (std::nothrow) char[length]);
     if (!g_large_scratch) {
-        host::raise_error(7, site);
+        host::raise_error(host::Error::out_of_memory, site);
         return nullptr;
     }
     return g_large_scratch.get();
@@ -149,11 +145,12 @@ void right(std::int32_t count) {
     const StringDescriptor s = string_stack().pop();
     if (count < 0) {
         release_if_temporary(s);
-        host::raise_error(5, host::site(right_operation, check_argument));
+        host::raise_error(host::Error::illegal_function_call,
+                          host::site(host::Operation::right, check_argument));
         return;
     }
     const std::uint32_t k = std::min(static_cast<std::uint32_t>(count), s.length);
-    char* buffer = scratch_for(k, host::site(right_operation, check_scratch));
+    char* buffer = scratch_for(k, host::site(host::Operation::right, check_scratch));
     if (buffer == nullptr) {
         release_if_temporary(s);
         return;
@@ -166,11 +163,12 @@ void right(std::int32_t count) {
 
 void space(std::int32_t count) {
     if (count < 0) {
-        host::raise_error(5, host::site(space_operation, check_argument));
+        host::raise_error(host::Error::illegal_function_call,
+                          host::site(host::Operation::space, check_argument));
         return;
     }
     const auto n = static_cast<std::uint32_t>(count);
-    char* buffer = scratch_for(n, host::site(space_operation, check_scratch));
+    char* buffer = scratch_for(n, host::site(host::Operation::space, check_scratch));
     if (buffer == nullptr) return;
     std::memset(buffer, 0x20, n);
     make_temporary(n, buffer);
@@ -181,11 +179,12 @@ void chr(const std::uint32_t* record) {
     const std::uint32_t m = record[0] & 0xFFFF;
     for (std::uint32_t j = 1; j <= m; ++j) {
         if (record[j] > 255) {
-            host::raise_error(5, host::site(chr_operation, check_argument));
+            host::raise_error(host::Error::illegal_function_call,
+                              host::site(host::Operation::chr, check_argument));
             return;
         }
     }
-    char* buffer = scratch_for(m, host::site(chr_operation, check_scratch));
+    char* buffer = scratch_for(m, host::site(host::Operation::chr, check_scratch));
     if (buffer == nullptr) return;
     for (std::uint32_t i = 0; i < m; ++i) buffer[i] = static_cast<char>(record[m - i]);
     make_temporary(m, buffer);

@@ -8,7 +8,6 @@
 namespace rt::lang {
 
 namespace {
-constexpr std::uint32_t string_stack_operation = 0xC5;
 constexpr std::uint32_t check_storage = 1;
 constexpr std::uint32_t check_full = 2;
 }  // namespace
@@ -30,13 +29,14 @@ bool StringStack::make_room_slow() {
     if (m_entries == nullptr) {
         m_entries = static_cast<Entry*>(std::calloc(capacity, sizeof(Entry)));
         if (m_entries == nullptr) {
-            host::raise_error(7, host::site(string_stack_operation, check_storage));
+            host::raise_error(host::Error::out_of_memory,
+                              host::site(host::Operation::string_stack, check_storage));
             return false;
         }
         m_depth = 0;
         return true;
     }
-    host::raise_error(16, host::site(string_stack_operation, check_full));
+    host::raise_error(host::Error::string_stack_full, host::site(host::Operation::string_stack, check_full));
     return false;
 }
 

@@ -7,19 +7,13 @@
 
 namespace rt::lang {
 
-namespace {
-constexpr std::uint32_t op_gosub = 0xB1;
-constexpr std::uint32_t op_return = 0xB2;
-constexpr std::uint32_t op_on_goto = 0xEA;
-}  // namespace
-
 void gosub(void (*subroutine)()) {
     host::ReturnStack& rs = host::return_stack();
     if (rs.count >= host::return_stack_size) {
-        host::raise_error(32, host::site(op_gosub, 1));
+        host::raise_error(host::Error::return_stack_full, host::site(host::Operation::gosub, 1));
         return;
     }
-    host::push_return({-1, current_frame_id}, host::site(op_gosub, 1));
+    host::push_return({-1, current_frame_id}, host::site(host::Operation::gosub, 1));
     const std::uint16_t saved_line = rt::current_line();
     subroutine();
     rt::line(saved_line);
@@ -28,7 +22,7 @@ void gosub(void (*subroutine)()) {
 void return_from_subroutine() {
     host::ReturnStack& rs = host::return_stack();
     if (rs.count == 0 || rs.entries[rs.count - 1].frame != current_frame_id) {
-        host::raise_error(3, host::site(op_return, 1));
+        host::raise_error(host::Error::return_without_gosub, host::site(host::Operation::gosub_return, 1));
         return;
     }
     const host::ReturnEntry e = rs.entries[--rs.count];
@@ -43,7 +37,7 @@ void return_from_subroutine() {
 int on_goto(double n, int m) {
     const std::int16_t index = rt::to_int16(n);
     if (index < 0) {
-        host::raise_error(5, host::site(op_on_goto, 1));
+        host::raise_error(host::Error::illegal_function_call, host::site(host::Operation::on_goto, 1));
         return 0;
     }
     if (index == 0 || index > m) return 0;

@@ -43,7 +43,7 @@ double val_bytes(const char* bytes, std::uint32_t length) {
     }
 
     // The scanner passes over blanks; cutting the copy at each one makes a blank end the number.
-    char* copy = scratch_for(std::size_t{rest} + 1, host::site(val_operation, val_check::scratch));
+    char* copy = scratch_for(std::size_t{rest} + 1, host::site(host::Operation::val, val_check::scratch));
     if (copy == nullptr) return 0.0;
     for (std::uint32_t i = 0; i < rest; ++i) copy[i] = c[i] == ' ' ? '\0' : c[i];
     copy[rest] = '\0';
@@ -53,11 +53,11 @@ double val_bytes(const char* bytes, std::uint32_t length) {
     const ScanType type = scan_as_type(cursor, place, ScanMode::choose);
     scratch_done();
     if (type == ScanType::no_number) {
-        host::raise_error(6, host::site(val_operation, val_check::exponent));
+        host::raise_error(host::Error::overflow, host::site(host::Operation::val, val_check::exponent));
         return 0.0;
     }
     if (type == ScanType::overflow) {
-        host::raise_error(6, host::site(val_operation, val_check::overflow));
+        host::raise_error(host::Error::overflow, host::site(host::Operation::val, val_check::overflow));
         return 0.0;
     }
     return place_value(place, type);

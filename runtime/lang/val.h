@@ -4,8 +4,6 @@
 
 namespace rt::lang {
 
-constexpr std::uint32_t val_operation = 0x9F;
-
 // Checks within VAL, the low byte of its site codes.
 namespace val_check {
 constexpr std::uint32_t scratch = 1;   // no room to copy the text: error 7

@@ -80,15 +80,15 @@ TEST_F(NumberChecks, ConversionsOutOfRangeRaiseOverflow) {
         std::uint32_t at;
     };
     const Case cases[] = {
-        {"int16 32767.5", [] { rt::to_int16(32767.5); }, site(0xE3, 1)},
-        {"int16 -32768.5", [] { rt::to_int16(-32768.5); }, site(0xE3, 1)},
-        {"int16 NaN", [] { rt::to_int16(std::nan("")); }, site(0xE3, 1)},
-        {"int32 2147483648", [] { rt::to_int32(2147483648.0f); }, site(0xE4, 1)},
-        {"int32 -2147483648.5", [] { rt::to_int32(-2147483648.5); }, site(0xE4, 1)},
-        {"byte 255.5", [] { rt::to_byte(255.5); }, site(0xE5, 1)},
-        {"byte -0.5", [] { rt::to_byte(-0.5); }, site(0xE5, 1)},
-        {"single 1e39", [] { rt::to_single(1e39); }, site(0xE6, 1)},
-        {"double inf", [] { rt::to_double(HUGE_VAL); }, site(0xF6, 1)},
+        {"int16 32767.5", [] { rt::to_int16(32767.5); }, site(rt::host::Operation{0xE3}, 1)},
+        {"int16 -32768.5", [] { rt::to_int16(-32768.5); }, site(rt::host::Operation{0xE3}, 1)},
+        {"int16 NaN", [] { rt::to_int16(std::nan("")); }, site(rt::host::Operation{0xE3}, 1)},
+        {"int32 2147483648", [] { rt::to_int32(2147483648.0f); }, site(rt::host::Operation{0xE4}, 1)},
+        {"int32 -2147483648.5", [] { rt::to_int32(-2147483648.5); }, site(rt::host::Operation{0xE4}, 1)},
+        {"byte 255.5", [] { rt::to_byte(255.5); }, site(rt::host::Operation{0xE5}, 1)},
+        {"byte -0.5", [] { rt::to_byte(-0.5); }, site(rt::host::Operation{0xE5}, 1)},
+        {"single 1e39", [] { rt::to_single(1e39); }, site(rt::host::Operation{0xE6}, 1)},
+        {"double inf", [] { rt::to_double(HUGE_VAL); }, site(rt::host::Operation{0xF6}, 1)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -125,7 +125,7 @@ TEST_F(NumberChecks, FloatCheckTakesInvalidThenZeroDivideThenOverflow) {
                 std::feraiseexcept(c.flags);
                 rt::check_float();
             },
-            c.number, site(0xE0, c.check));
+            c.number, site(rt::host::Operation{0xE0}, c.check));
     }
 }
 
@@ -139,10 +139,10 @@ TEST_F(NumberChecks, FloatCheckIgnoresUnderflowAndInexact) {
 }
 
 TEST_F(NumberChecks, ArithmeticFaultsAreReported) {
-    expect_error([] { rt::store(zero / zero); }, 5, site(0xE0, 1));
-    expect_error([] { rt::store(one / zero); }, 11, site(0xE0, 2));
+    expect_error([] { rt::store(zero / zero); }, 5, site(rt::host::Operation{0xE0}, 1));
+    expect_error([] { rt::store(one / zero); }, 11, site(rt::host::Operation{0xE0}, 2));
     // 1E38 * 10 fits a double but not the single it is stored into.
-    expect_error([] { rt::store(big * 10.0); }, 6, site(0xE0, 3));
+    expect_error([] { rt::store(big * 10.0); }, 6, site(rt::host::Operation{0xE0}, 3));
 }
 
 TEST_F(NumberChecks, ModTruncatesTowardZero) {
@@ -169,11 +169,11 @@ TEST_F(NumberChecks, ModTruncatesTowardZero) {
 }
 
 TEST_F(NumberChecks, ModErrors) {
-    expect_error([] { rt::mod(7, 0.4); }, 11, site(0xE1, 1));
-    expect_error([] { rt::mod(7, 0); }, 11, site(0xE1, 1));
-    expect_error([] { rt::int_divide(7, -0.2); }, 11, site(0xE1, 1));
-    expect_error([] { rt::mod(2147483648.0, 3); }, 6, site(0xE4, 1));
-    expect_error([] { rt::mod(3, -2147483649.0); }, 6, site(0xE4, 1));
+    expect_error([] { rt::mod(7, 0.4); }, 11, site(rt::host::Operation{0xE1}, 1));
+    expect_error([] { rt::mod(7, 0); }, 11, site(rt::host::Operation{0xE1}, 1));
+    expect_error([] { rt::int_divide(7, -0.2); }, 11, site(rt::host::Operation{0xE1}, 1));
+    expect_error([] { rt::mod(2147483648.0, 3); }, 6, site(rt::host::Operation{0xE4}, 1));
+    expect_error([] { rt::mod(3, -2147483649.0); }, 6, site(rt::host::Operation{0xE4}, 1));
 }
 
 TEST_F(NumberChecks, PowerResults) {
@@ -198,7 +198,7 @@ TEST_F(NumberChecks, PowerOverflowsAreError6) {
     const Case cases[] = {{-8, 1.0 / 3.0}, {-2, 0.5}, {10, 400}, {-10, 401}, {2, 1024}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.x << " ^ " << c.y);
-        expect_error([&] { rt::power(c.x, c.y); }, 6, site(0xE0, 3));
+        expect_error([&] { rt::power(c.x, c.y); }, 6, site(rt::host::Operation{0xE0}, 3));
     }
 }
 

@@ -309,11 +309,11 @@ TEST(PrintUsingFormat, NeverWritesPastTheOutput) {
 }
 
 TEST(PrintUsingFormat, FailuresCarryTheirErrorNumbers) {
-    EXPECT_EQ(rt::lang::using_error_number(UsingFailure::none), 0);
-    EXPECT_EQ(rt::lang::using_error_number(UsingFailure::no_field), 5);
-    EXPECT_EQ(rt::lang::using_error_number(UsingFailure::open_field), 5);
-    EXPECT_EQ(rt::lang::using_error_number(UsingFailure::type_mismatch), 13);
-    EXPECT_EQ(rt::lang::using_error_number(UsingFailure::not_convertible), 6);
+    EXPECT_EQ(static_cast<int>(rt::lang::using_error_number(UsingFailure::none)), 0);
+    EXPECT_EQ(static_cast<int>(rt::lang::using_error_number(UsingFailure::no_field)), 5);
+    EXPECT_EQ(static_cast<int>(rt::lang::using_error_number(UsingFailure::open_field)), 5);
+    EXPECT_EQ(static_cast<int>(rt::lang::using_error_number(UsingFailure::type_mismatch)), 13);
+    EXPECT_EQ(static_cast<int>(rt::lang::using_error_number(UsingFailure::not_convertible)), 6);
 }
 
 }  // namespace

@@ -21,7 +21,6 @@ using rt::ReadTarget;
 using rt::ReadType;
 using rt::host::site;
 using rt::lang::data_store;
-using rt::lang::read_operation;
 using rt::lang::ReadStatus;
 using rt::lang::StringDescriptor;
 
@@ -64,8 +63,10 @@ protected:
         rt::host::reset_error_state_for_tests();
         rt::line(k_read_line);
         EXPECT_THROW(op(), rt::host::ProgramEnd);
-        EXPECT_EQ(rt::host::error_registers().number, rt::lang::error_number(status));
-        EXPECT_EQ(rt::host::error_registers().site, site(read_operation, rt::lang::read_check(status)));
+        EXPECT_EQ(rt::host::error_registers().number,
+                  static_cast<std::uint16_t>(rt::lang::error_number(status)));
+        EXPECT_EQ(rt::host::error_registers().site,
+                  site(rt::host::Operation{0x88}, rt::lang::read_check(status)));
         EXPECT_EQ(rt::host::error_registers().line, line);
         EXPECT_EQ(data_store().pointer(), pointer);
         EXPECT_EQ(data_store().data_line(), data_line);

@@ -201,7 +201,7 @@ TEST_F(StringHeapTest, FailureToGrowIsError82) {
     assign(0, std::string(60000, 'a'));
     EXPECT_THROW(m_heap.allocate(10000, "x"), rt::host::ProgramEnd);
     EXPECT_EQ(rt::host::error_registers().number, 82);
-    EXPECT_EQ(rt::host::error_registers().site, rt::host::site(0xC6, 2));
+    EXPECT_EQ(rt::host::error_registers().site, rt::host::site(rt::host::Operation{0xC6}, 2));
     expect_intact();
 }
 
@@ -209,7 +209,7 @@ TEST_F(StringHeapTest, FailureToCreateIsError7) {
     m_heap.set_unit_limit(1);
     EXPECT_THROW(m_heap.allocate(70000, std::string(70000, 'z').data()), rt::host::ProgramEnd);
     EXPECT_EQ(rt::host::error_registers().number, 7);
-    EXPECT_EQ(rt::host::error_registers().site, rt::host::site(0xC6, 1));
+    EXPECT_EQ(rt::host::error_registers().site, rt::host::site(rt::host::Operation{0xC6}, 1));
     EXPECT_FALSE(m_heap.exists());
 }
 

@@ -184,16 +184,16 @@ TEST_F(StringOps, ChrMakesOneBytePerCode) {
 }
 
 TEST_F(StringOps, ArgumentErrors) {
-    expect_error([] { rt::space_s(-1); }, 5, site(0x9C, 1));
-    expect_error([] { rt::chr_s(256); }, 5, site(0x92, 1));
-    expect_error([] { rt::chr_s(-1); }, 5, site(0x92, 1));
-    expect_error([] { rt::chr_s({65, 300, 66}); }, 5, site(0x92, 1));
+    expect_error([] { rt::space_s(-1); }, 5, site(rt::host::Operation{0x9C}, 1));
+    expect_error([] { rt::chr_s(256); }, 5, site(rt::host::Operation{0x92}, 1));
+    expect_error([] { rt::chr_s(-1); }, 5, site(rt::host::Operation{0x92}, 1));
+    expect_error([] { rt::chr_s({65, 300, 66}); }, 5, site(rt::host::Operation{0x92}, 1));
     expect_error(
         [] {
             push_text("abc");
             rt::right_s(-1);
         },
-        5, site(0x9B, 1));
+        5, site(rt::host::Operation{0x9B}, 1));
     EXPECT_EQ(live_blocks(), 0u);  // RIGHT$ released its operand
 }
 
@@ -276,9 +276,9 @@ TEST_F(StringOps, FixedLengthTargetsAreATypeMismatch) {
             push_text("abc");
             rt::str_assign(fixed);
         },
-        13, site(0xC2, 1));
+        13, site(rt::host::Operation{0xC2}, 1));
     EXPECT_EQ(live_blocks(), 0u);
-    expect_error([&] { rt::str_assign_var(element, b); }, 13, site(0xC3, 1));
+    expect_error([&] { rt::str_assign_var(element, b); }, 13, site(rt::host::Operation{0xC3}, 1));
 }
 
 TEST_F(StringOps, ProgramEndFreesEverything) {

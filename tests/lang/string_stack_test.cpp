@@ -51,7 +51,7 @@ TEST_F(StringStackTest, TheEightySixthPushIsError16AndClearsTheStack) {
     ASSERT_EQ(live_blocks(), 85u);
     EXPECT_THROW(rt::push_const(k_word), rt::host::ProgramEnd);
     EXPECT_EQ(rt::host::error_registers().number, 16);
-    EXPECT_EQ(rt::host::error_registers().site, rt::host::site(0xC5, 2));
+    EXPECT_EQ(rt::host::error_registers().site, rt::host::site(rt::host::Operation{0xC5}, 2));
     // The raise emptied the stack, released its temporaries and freed the storage.
     EXPECT_EQ(string_stack().depth(), 0u);
     EXPECT_FALSE(string_stack().allocated());

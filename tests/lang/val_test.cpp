@@ -25,7 +25,6 @@ using rt::lang::string_heap;
 using rt::lang::string_stack;
 using rt::lang::StringDescriptor;
 using rt::lang::StringHeap;
-using rt::lang::val_operation;
 
 using Val = test_support::StringTest;
 
@@ -89,7 +88,8 @@ TEST_F(Val, Table) {
         } else {
             EXPECT_THROW(rt::val(), rt::host::ProgramEnd) << '"' << c.text << '"';
             EXPECT_EQ(rt::host::error_registers().number, c.error) << '"' << c.text << '"';
-            EXPECT_EQ(rt::host::error_registers().site, site(val_operation, c.check)) << '"' << c.text << '"';
+            EXPECT_EQ(rt::host::error_registers().site, site(rt::host::Operation{0x9F}, c.check))
+                << '"' << c.text << '"';
         }
         EXPECT_EQ(string_stack().depth(), 0u) << '"' << c.text << '"';
         EXPECT_EQ(live_blocks(), 0u) << '"' << c.text << '"';  // the temporary was released
