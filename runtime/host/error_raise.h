@@ -30,14 +30,6 @@ ErrorRegisters& error_registers();
 // every raise is followed by a return.
 void raise_error(Error error, std::uint32_t site);
 
-// The raw forms, for call sites that do not name their error and operation yet.
-inline void raise_error(std::uint16_t number, std::uint32_t site) {
-    raise_error(static_cast<Error>(number), site);
-}
-constexpr std::uint32_t site(std::uint32_t operation, std::uint32_t check) {
-    return operation * 256 + check;
-}
-
 // Switches raising off for good (the end sequence does this).
 void switch_raising_off();
 
