@@ -1,3 +1,4 @@
+// The ball: init_ball places it for an attempt, fall_ball drops it row by row (lines 51-59, 195-197).
 #include "game/ball.h"
 
 #include "arrays.h"

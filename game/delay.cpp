@@ -1,3 +1,4 @@
+// The common delay: empty FOR/NEXT passes of delay_unit statements that pace all animation.
 #include "game/flow.h"
 #include "host.h"
 #include "lang.h"

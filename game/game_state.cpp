@@ -1,3 +1,4 @@
+// The one game state, the phase the program is in, and the observer told of phase changes.
 #include "game/game_state.h"
 
 #include <utility>

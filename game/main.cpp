@@ -1,3 +1,4 @@
+// The game's executable in the real window: its usage and version lines, then the program body.
 #include "entry.h"
 #include "game/program.h"
 

@@ -1,3 +1,4 @@
+// The ten mazes as DATA lines 230-259, the maze choice per round (21-29), load_maze and restore_maze.
 #include "game/maze_data.h"
 
 #include "arrays.h"

@@ -1,3 +1,4 @@
+// The maze on the screen: spiral reveal and erase, goal and ball, quarter turns, wipe and redraw.
 #include "game/maze_drawing.h"
 
 #include "arrays.h"

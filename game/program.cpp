@@ -1,3 +1,4 @@
+// The program body: start-up (lines 1-18), game and round start, and the loop over the states.
 #include "game/program.h"
 
 #include "arrays.h"

@@ -1,3 +1,4 @@
+// The game's program body, which the runtime runs on its main window.
 #pragma once
 
 namespace ptpn98 {

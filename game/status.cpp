@@ -1,3 +1,4 @@
+// The status panel, the move prompt with its timer, and the miss, clear, game-over and end screens.
 #include "game/status.h"
 
 #include "arrays.h"

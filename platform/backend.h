@@ -1,3 +1,4 @@
+// The one interface a display implements (headless or Qt): native events, windows, pictures, boxes.
 #pragma once
 
 #include <cstdint>

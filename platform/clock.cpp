@@ -1,3 +1,4 @@
+// The clock: the system's time and sleep, and the window system's, which its backend answers.
 #include "platform/clock.h"
 
 #include <cerrno>

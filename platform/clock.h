@@ -1,3 +1,4 @@
+// Local time, monotonic time and sleeping, answered by the backend (virtual on the headless one).
 #pragma once
 
 #include <cstdint>

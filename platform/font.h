@@ -1,3 +1,4 @@
+// Fonts as the painter uses them: rendered glyphs, the system font and the scaled Mincho face.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// FreeType's library for the process and its faces, opened from font files.
 #include "platform/font_face.h"
 
 #include <cstdio>

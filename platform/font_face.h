@@ -1,3 +1,4 @@
+// FreeType faces opened from files, shared by reference, and the lock around FreeType calls.
 #pragma once
 
 #include <ft2build.h>

@@ -1,3 +1,4 @@
+// Points, sizes, rectangles and 0x00RRGGBB colours shared by the platform's drawing.
 #pragma once
 
 #include <algorithm>

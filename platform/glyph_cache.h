@@ -1,3 +1,4 @@
+// A cache of rendered glyphs by code, read without a lock once a glyph is stored.
 #pragma once
 
 #include <atomic>

@@ -1,3 +1,4 @@
+// Glyphs turned by quarter turns (moved pixels) and by any escapement (resampled outline).
 #include "platform/glyph_transform.h"
 
 #include <algorithm>

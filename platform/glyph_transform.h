@@ -1,3 +1,4 @@
+// Turning glyphs: exact quarter turns and the cosine and sine of any escapement.
 #pragma once
 
 #include "platform/font.h"

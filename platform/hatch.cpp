@@ -1,3 +1,4 @@
+// The six hatch patterns of hatched brushes, one 8-pixel row at a time.
 #include "platform/hatch.h"
 
 namespace platform {

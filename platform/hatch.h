@@ -1,3 +1,4 @@
+// Hatch patterns of hatched brushes, repeating every 8 pixels from the surface's origin.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// The numbers of window messages, virtual keys, styles and commands shared with the runtime.
 #pragma once
 
 #include <cstdint>

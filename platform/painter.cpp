@@ -1,3 +1,4 @@
+// The painter: lines, boxes, polylines, text and copies on a surface, with clip and raster operation.
 #include "platform/painter.h"
 
 #include <algorithm>

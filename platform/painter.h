@@ -1,3 +1,4 @@
+// A painter over a surface: its drawing state (pen, brush, raster op, clip, origin) and primitives.
 #pragma once
 
 #include <memory>

@@ -1,3 +1,4 @@
+// PNG files of surfaces through libpng, written under a temporary name and renamed.
 #include "platform/png.h"
 
 #include <png.h>

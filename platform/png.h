@@ -1,3 +1,4 @@
+// Reading and writing surfaces as PNG files, for snapshots and golden images.
 #pragma once
 
 #include <string>

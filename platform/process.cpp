@@ -1,3 +1,4 @@
+// The executable's path as CP932 bytes, and dynamically loaded libraries.
 #include "platform/process.h"
 
 #include <dlfcn.h>

@@ -1,3 +1,4 @@
+// Process services: the executable's path and dynamically loaded libraries.
 #pragma once
 
 #include <string>

@@ -1,3 +1,4 @@
+// The registry file: reading it, atomic rewrites, setting a damaged file aside.
 #include "platform/registry.h"
 
 #include <dirent.h>

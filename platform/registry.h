@@ -1,3 +1,4 @@
+// The current user's registry of keys and values, kept in one text file.
 #pragma once
 
 #include <cstdint>

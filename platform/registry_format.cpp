@@ -1,3 +1,4 @@
+// The registry's text form: escaping, parsing line by line, writing.
 #include "platform/registry_format.h"
 
 #include <charconv>

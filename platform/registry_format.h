@@ -1,3 +1,4 @@
+// The registry's contents in memory and the format of its file.
 #pragma once
 
 #include <cstddef>

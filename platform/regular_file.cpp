@@ -1,3 +1,4 @@
+// Opening and reading regular files of capped size; devices and FIFOs are refused.
 #include "platform/regular_file.h"
 
 #include <fcntl.h>

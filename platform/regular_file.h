@@ -1,3 +1,4 @@
+// Regular files read safely: descriptors closed on scope exit and a capped read.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// Shift-JIS (CP932): JIS codes of pairs and conversion to and from UTF-8 through iconv.
 #include "platform/sjis.h"
 
 #include <iconv.h>

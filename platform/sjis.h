@@ -1,3 +1,4 @@
+// Shift-JIS (CP932) text: the lead-byte test, JIS codes, UTF-8 conversion.
 #pragma once
 
 #include <cstdint>

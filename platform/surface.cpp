@@ -1,3 +1,4 @@
+// Pixel surfaces: making, resizing and damage tracking.
 #include "platform/surface.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// A 32-bit pixel image with the rectangle changed since it was last presented.
 #pragma once
 
 #include <cstdint>

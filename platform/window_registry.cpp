@@ -1,3 +1,4 @@
+// The window system's state and helpers: class lookup, views, client layout, sizing, activation.
 #include "platform/window_registry.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The window system: windows, the message queue and dispatch, focus, caret, scroll bars, boxes.
 #include "platform/window_system.h"
 
 #include <algorithm>

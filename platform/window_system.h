@@ -1,3 +1,4 @@
+// The window system the runtime programs against: windows, messages, focus, caret, boxes, clipboard.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// The headless backend: windows on surfaces, scheduled input and a virtual clock.
 #include "platform/headless/headless_backend.h"
 
 #include <algorithm>

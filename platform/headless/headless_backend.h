@@ -1,3 +1,4 @@
+// A backend without a screen, as complete as the Qt one, for every test but the real-window ones.
 #pragma once
 
 #include <cstdint>

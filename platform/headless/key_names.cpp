@@ -1,3 +1,4 @@
+// Key names ("Left", "Ctrl+C", "7") as the virtual keys and bytes a keyboard types.
 #include "platform/headless/key_names.h"
 
 #include <array>

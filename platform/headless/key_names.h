@@ -1,3 +1,4 @@
+// Keys given by name to the headless backend, as the strokes a keyboard makes.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// The client area widget: paints the window's picture and caret, reports the mouse.
 #include "platform/qt/canvas.h"
 
 #include <QContextMenuEvent>

@@ -1,3 +1,4 @@
+// The Qt widget of a window's client area.
 #pragma once
 
 #include <QWidget>

@@ -1,3 +1,4 @@
+// Events collected inside Qt's handlers and handed to the program after Qt has returned.
 #pragma once
 
 #include <array>

@@ -1,3 +1,4 @@
+// Qt keys to virtual keys and the CP932 bytes they type.
 #include "platform/qt/key_map.h"
 
 #include <QtCore/qnamespace.h>

@@ -1,3 +1,4 @@
+// The map from a Qt key press to the window system's virtual key.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// Message boxes on QMessageBox with the runtime's icons, buttons and Help.
 #include "platform/qt/message_box.h"
 
 #include <QCoreApplication>

@@ -1,3 +1,4 @@
+// Modal message boxes of the Qt backend.
 #pragma once
 
 #include <functional>

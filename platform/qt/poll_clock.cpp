@@ -1,3 +1,4 @@
+// The poll clock: the time-stamp counter calibrated against the monotonic clock, or that clock.
 #include "platform/qt/poll_clock.h"
 
 #include <time.h>

@@ -1,3 +1,4 @@
+// A cheap test of whether the Qt backend's poll interval has passed.
 #pragma once
 
 #include <cstdint>

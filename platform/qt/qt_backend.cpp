@@ -1,3 +1,4 @@
+// The Qt backend: the display connection, Qt's event processing, windows, boxes, clipboard.
 #include "platform/qt/qt_backend.h"
 
 #include <QApplication>

@@ -1,3 +1,4 @@
+// The backend of the real window on Qt6 Widgets.
 #pragma once
 
 #include <memory>

@@ -1,3 +1,4 @@
+// A top-level Qt window: its canvas, scroll bars, system menu, title, icon and size.
 #include "platform/qt/screen_window.h"
 
 #include <QCloseEvent>

@@ -1,3 +1,4 @@
+// The Qt top-level window of one window of the window system.
 #pragma once
 
 #include <QWidget>

@@ -1,3 +1,4 @@
+// Finding the program's icon images where it is installed or in the source tree.
 #include "platform/qt/window_icon.h"
 
 #include <QCoreApplication>

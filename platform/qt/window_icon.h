@@ -1,3 +1,4 @@
+// The program's window icon "Z1o0dflt".
 #pragma once
 
 #include <QIcon>

@@ -1,3 +1,4 @@
+// The process entry of a program in the real window: the Qt backend, then the runtime and its body.
 #include <cstdio>
 #include <cstring>
 

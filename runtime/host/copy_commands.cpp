@@ -1,3 +1,4 @@
+// The system menu's copy commands: the screen's text and picture to the clipboard.
 #include "host/copy_commands.h"
 
 #include "host/registers.h"

@@ -1,3 +1,4 @@
+// The screen as text and as a picture, and copying either to the clipboard.
 #pragma once
 
 #include <string>

@@ -1,3 +1,4 @@
+// The crash filter: fatal signal handlers that report the module and line and show a box.
 #include "host/crash_filter.h"
 
 #include <langinfo.h>

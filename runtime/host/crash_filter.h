@@ -1,3 +1,4 @@
+// The last resort for a crash: a report with the module and line, then the same death.
 #pragma once
 
 #include <string>

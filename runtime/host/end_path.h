@@ -1,3 +1,4 @@
+// The end path's exception: the one way control leaves the program body early.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// Writing the last runtime error into the registry's error log key.
 #include "host/error_log.h"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// The registry log of the last reported runtime error.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// The raise: the error registers, the string stack emptied, the report, the end of the program.
 #include "host/error_raise.h"
 
 #include <cfenv>

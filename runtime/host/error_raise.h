@@ -1,3 +1,4 @@
+// Raising a runtime error with its number and site code, and the error registers.
 #pragma once
 
 #include <cstdint>

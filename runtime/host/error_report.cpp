@@ -1,3 +1,4 @@
+// The report of an unhandled error: the log, the text in the window, the wait for a key.
 #include "host/error_report.h"
 
 #include <cstring>
@@ -10,6 +11,7 @@
 #include "host/help.h"
 #include "host/key_queue.h"
 #include "host/message_library.h"
+#include "host/message_pump.h"
 #include "host/prologue.h"
 #include "host/registers.h"
 #include "host/window_record.h"
@@ -79,25 +81,22 @@ struct WaitDepth {
 // waiting. A quit message or the window's destruction leaves for the end path.
 void wait_in_window(KeyWait kind) {
     const platform::WindowId w = registers().main_window;
-    if (!window_record(w)->key_queue->empty()) return;
-    platform::Message m;
-    for (;;) {
-        if (!error_registers().waiting) return;
-        if (!platform::get_message(m, 0, 0)) go_to_end_path();
+    if (!window_record(w)->key_queue->empty() || !error_registers().waiting) return;
+    const auto step = [w, kind](const platform::Message& m) {
         // The help box takes the key-up of the F1 that opened it; the key-state table lets F1
         // go when the box closes, so one press opens help once.
         if (kind != KeyWait::interrupted && (platform::key_state(platform::vk::f1) & 0x8000) != 0) {
             open_help_at_current_error();
         } else {
-            // Only form windows ("Z1O0WC…") have accelerator tables; this program has none.
-            platform::translate_message(m);
-            platform::dispatch_message(m);
+            dispatch_step(m);
         }
         if (!platform::is_window(w)) go_to_end_path();
         const WindowRecord* rec = window_record(w);
         if (rec == nullptr || rec->key_queue == nullptr) go_to_end_path();
-        if (!rec->key_queue->empty()) return;
-    }
+        if (!rec->key_queue->empty() || !error_registers().waiting) return PumpStep::stop;
+        return PumpStep::go_on;
+    };
+    if (pump_queue({}, PumpWait::blocking, step) == PumpEnd::quit) go_to_end_path();
 }
 
 }  // namespace

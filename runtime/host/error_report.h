@@ -1,3 +1,4 @@
+// Reporting an unhandled runtime error or a break to the user.
 #pragma once
 
 #include <cstdint>

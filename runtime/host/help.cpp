@@ -1,3 +1,4 @@
+// The help file: an error's topic in it, and opening and closing help at the current error.
 #include "host/help.h"
 
 #include <cstdio>

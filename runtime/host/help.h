@@ -1,3 +1,4 @@
+// The help file of the outside components and its topics by error number.
 #pragma once
 
 #include <cstddef>

@@ -1,3 +1,4 @@
+// Putting codes and function-key strings into a window's key queue, and taking them.
 #include "host/key_queue.h"
 
 #include "platform/window_system.h"

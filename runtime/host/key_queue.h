@@ -1,3 +1,4 @@
+// A window's key queue of one-byte codes, filled by the window procedure, read by INKEY$.
 #pragma once
 
 #include <cstdint>

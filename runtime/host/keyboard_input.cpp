@@ -1,3 +1,4 @@
+// Key messages of the runtime's windows as key-queue codes, shift state and key traps.
 #include "host/keyboard_input.h"
 
 #include "host/end_path.h"

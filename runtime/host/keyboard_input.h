@@ -1,3 +1,4 @@
+// The keyboard part of the window procedure.
 #pragma once
 
 #include <cstdint>

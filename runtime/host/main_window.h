@@ -1,3 +1,4 @@
+// The main window "MainForm" of class "Z1O0CLASS": its classes, procedure and creation.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// Finding the outside components and asking the message library for an error's text.
 #include "host/message_library.h"
 
 #include <filesystem>

@@ -1,3 +1,4 @@
+// The message library Z1O0ER50.DLL and where the outside components are found.
 #pragma once
 
 #include <cstddef>

@@ -1,3 +1,4 @@
+// Mouse messages of the runtime's windows as button records and mouse traps.
 #include "host/mouse_input.h"
 
 #include "host/error_raise.h"

@@ -1,3 +1,4 @@
+// The mouse part of the window procedure: what each button did and where.
 #pragma once
 
 #include <cstdint>

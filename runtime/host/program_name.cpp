@@ -1,3 +1,4 @@
+// The program name taken from the executable's path.
 #include "host/program_name.h"
 
 #include "platform/sjis.h"

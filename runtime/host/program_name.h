@@ -1,3 +1,4 @@
+// The program name of an executable path, as the window title and captions show it.
 #pragma once
 
 #include <string>

@@ -1,8 +1,10 @@
+// The statement prologue: the message pump every eleventh statement, the event check, traps.
 #include "host/prologue.h"
 
 #include "host/end_path.h"
 #include "host/error_raise.h"
 #include "host/error_report.h"
+#include "host/message_pump.h"
 #include "host/registers.h"
 #include "platform/clock.h"
 #include "platform/window_system.h"
@@ -109,24 +111,15 @@ int pump_messages() {
         static_cast<std::uint32_t>(host_detail::statement_count - r.statements_at_last_pump));
     r.statements_at_last_pump = host_detail::statement_count;
 
-    std::uint32_t min = 0;
-    std::uint32_t max = 0;
+    MessageRange range;
     if (r.event_procedure_depth != 0) {
         // Inside an event procedure only Ctrl+C held down gets the keyboard messages through.
         const bool ctrl_c = (platform::async_key_state(platform::vk::control) & 0x8000) != 0 &&
                             (platform::async_key_state('C') & 0x8000) != 0;
         if (!ctrl_c) return 1;
-        min = platform::msg::key_first;
-        max = platform::msg::key_last;
+        range = {platform::msg::key_first, platform::msg::key_last};
     }
-    platform::Message m;
-    while (platform::peek_message(m, min, max, platform::Peek::keep)) {
-        if (!platform::get_message(m, min, max)) return 0;
-        // Only form windows ("Z1O0WC…") have accelerator tables; this program has none.
-        platform::translate_message(m);
-        platform::dispatch_message(m);
-    }
-    return 1;
+    return pump_queue(range, PumpWait::queued, dispatch_step) == PumpEnd::quit ? 0 : 1;
 }
 
 TrapHandler check_events() {

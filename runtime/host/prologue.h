@@ -1,3 +1,4 @@
+// The run loop's registers, the prologue's pump and event check, traps and the return stack.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// The runtime's process-wide registers and its built-in settings.
 #include "host/registers.h"
 
 #include <array>

@@ -1,3 +1,4 @@
+// The runtime's process-wide registers: program name, main window, exit code, settings.
 #pragma once
 
 #include <cstdint>

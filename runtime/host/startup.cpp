@@ -1,3 +1,4 @@
+// Start-up and teardown of a run: window classes, main window, hook and filter, body, end path.
 #include "host/startup.h"
 
 #include <array>
@@ -9,6 +10,7 @@
 #include "host/end_path.h"
 #include "host/error_raise.h"
 #include "host/main_window.h"
+#include "host/message_pump.h"
 #include "host/program_name.h"
 #include "host/prologue.h"
 #include "host/registers.h"
@@ -191,13 +193,7 @@ namespace {
 
 // Takes and dispatches what is queued; false when the quit message came.
 bool drain_queue() {
-    platform::Message m;
-    while (platform::peek_message(m, 0, 0, platform::Peek::keep)) {
-        if (!platform::get_message(m, 0, 0)) return false;
-        platform::translate_message(m);
-        platform::dispatch_message(m);
-    }
-    return true;
+    return pump_queue({}, PumpWait::queued, dispatch_step) != PumpEnd::quit;
 }
 
 bool is_form_window(platform::WindowId w) {

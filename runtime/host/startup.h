@@ -1,3 +1,4 @@
+// Running a program body under the runtime, from start-up to the exit code.
 #pragma once
 
 #include <functional>

@@ -1,3 +1,4 @@
+// Translating system error values into runtime errors.
 #include "host/system_error.h"
 
 #include <array>

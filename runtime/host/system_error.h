@@ -1,3 +1,4 @@
+// System errors of failing calls as runtime errors, for the device and file operations.
 #pragma once
 
 #include <cstdint>

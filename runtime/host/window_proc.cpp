@@ -1,3 +1,4 @@
+// The window procedure of the runtime's classes: paint, keys, mouse, focus, caret, size, close.
 #include <cstring>
 
 #include "host/copy_commands.h"

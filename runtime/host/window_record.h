@@ -1,3 +1,4 @@
+// The per-window record of every "Z1O0CLASS" window.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// The window's view of the text grid: its scroll bars and scrolling after a size change.
 #include "host/window_view.h"
 
 #include <algorithm>

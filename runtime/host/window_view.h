@@ -1,3 +1,4 @@
+// Scroll bars and the scrolled view of a window smaller than its full size.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// The process entry that a program body is linked with to run in the real window.
 #pragma once
 
 #include "host.h"

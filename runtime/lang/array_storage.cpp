@@ -1,3 +1,4 @@
+// Array storage: DIM, element addresses, implicit dimensioning and release at the run's end.
 #include "lang/array_storage.h"
 
 #include <cstdlib>

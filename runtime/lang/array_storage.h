@@ -1,3 +1,4 @@
+// The storage of arrays: DIM and the address of an element.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// The DATA records of the program, the read position, READ's items and RESTORE.
 #include "lang/data_store.h"
 
 #include <algorithm>

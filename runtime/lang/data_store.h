@@ -1,3 +1,4 @@
+// DATA, READ and RESTORE: the program's records and reading one item.
 #pragma once
 
 #include <cstdint>

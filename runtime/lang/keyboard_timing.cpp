@@ -1,3 +1,4 @@
+// INKEY$, WAIT and TIME$, and the idle wait of a program that polls an empty key queue.
 #include "lang/keyboard_timing.h"
 
 #include "lang.h"

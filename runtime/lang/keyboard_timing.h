@@ -1,3 +1,4 @@
+// Keyboard and time statements: INKEY$, WAIT and TIME$.
 #pragma once
 
 #include <cstdint>

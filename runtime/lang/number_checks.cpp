@@ -1,3 +1,4 @@
+// The checks on numbers: floating-point flags, stores, conversions to integer arguments.
 #include "lang/number_checks.h"
 
 #include <cfenv>

@@ -1,3 +1,4 @@
+// Rounding and range-checked conversions for the runtime's own operations.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// The number scanner of VAL and READ: digits, exponent and rounding to the value's type.
 #include "lang/number_scanner.h"
 
 #include <cfloat>

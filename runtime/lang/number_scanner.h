@@ -1,3 +1,4 @@
+// Scanning a number from text, as VAL and READ do.
 #pragma once
 
 #include <cstddef>

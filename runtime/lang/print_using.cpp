@@ -1,3 +1,4 @@
+// The PRINT USING formatter: fields of the format string applied to numbers and strings.
 #include "lang/print_using.h"
 
 #include <algorithm>

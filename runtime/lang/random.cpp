@@ -1,3 +1,4 @@
+// RND and RANDOMIZE on the runtime's linear congruential generator.
 #include "lang/random.h"
 
 #include <bit>

@@ -1,3 +1,4 @@
+// The generator state of RND and RANDOMIZE.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// What each kind of string descriptor owns and allows.
 #pragma once
 
 #include "lang.h"

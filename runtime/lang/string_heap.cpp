@@ -1,3 +1,4 @@
+// The string heap: blocks, growth, compaction and the heap stress mode.
 #include "lang/string_heap.h"
 
 #include <cstdint>

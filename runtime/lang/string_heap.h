@@ -1,3 +1,4 @@
+// The garbage-collected string heap that holds the bytes of run-time strings.
 #pragma once
 
 #include <cstddef>

@@ -1,3 +1,4 @@
+// String operations: temporaries, assignment, comparison, RIGHT$, SPACE$ and CHR$.
 #include "lang/string_ops.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// String operations on the string stack and the heap.
 #pragma once
 
 #include <cstddef>

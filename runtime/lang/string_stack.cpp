@@ -1,3 +1,4 @@
+// The string stack's storage, push, pop and clearing.
 #include "lang/string_stack.h"
 
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// The runtime-wide string stack on which strings travel between operations.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// GOSUB, RETURN and ON n GOTO.
 #include "lang/subroutines.h"
 
 #include "host.h"

@@ -1,3 +1,4 @@
+// Subroutines: GOSUB and RETURN on the return stack, and ON n GOTO.
 #pragma once
 
 #include <cstdint>

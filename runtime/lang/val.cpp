@@ -1,3 +1,4 @@
+// VAL: the number at the start of a string.
 #include "lang/val.h"
 
 #include "data.h"

@@ -1,3 +1,4 @@
+// VAL and its check codes.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// The graphics and text colour tables of the screen.
 #pragma once
 
 #include <array>

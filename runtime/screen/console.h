@@ -1,3 +1,4 @@
+// console_write: text at the cursor of the main window with wrap, scroll and Shift-JIS.
 #pragma once
 
 #include <cstddef>

@@ -1,3 +1,4 @@
+// Shared pieces of the graphic statements: text colour folding, clearing, pens and brushes.
 #pragma once
 
 #include "screen/screen_access.h"

@@ -1,3 +1,4 @@
+// The print position of PRINT and PRINT USING items: cursor column, line width, placement.
 #pragma once
 
 #include <cstddef>

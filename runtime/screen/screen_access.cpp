@@ -1,3 +1,4 @@
+// Resolving an object designator to the main window's screen state and drawing targets.
 #include "screen/screen_access.h"
 
 #include <cfenv>

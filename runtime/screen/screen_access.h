@@ -1,3 +1,4 @@
+// The drawing targets of a screen statement and how it finds them.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// The screen state of a new window.
 #include "screen/screen_state.h"
 
 namespace rt::screen {

@@ -1,3 +1,4 @@
+// The per-window screen state: text grid size, cursor, colours, view and the last point.
 #pragma once
 
 #include <cstdint>

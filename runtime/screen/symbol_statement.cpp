@@ -1,3 +1,4 @@
+// SYMBOL: enlarged and turned text drawn as graphics in the Mincho face.
 #include "screen/symbol_statement.h"
 
 #include "screen.h"

@@ -1,3 +1,4 @@
+// The SYMBOL statement.
 #pragma once
 
 #include <cstdint>

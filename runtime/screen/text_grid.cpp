@@ -1,3 +1,4 @@
+// The text grid's cells: putting characters and clearing rows.
 #include "screen/text_grid.h"
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// The text layer: a grid of characters with colours, functions and byte classes.
 #pragma once
 
 #include <cstdint>

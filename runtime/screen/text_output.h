@@ -1,3 +1,4 @@
+// Text output on the screen: the caret, clearing rows, advancing the cursor.
 #pragma once
 
 #include "screen/screen_access.h"
