@@ -1,3 +1,4 @@
+// The one message loop of the runtime: take, translate and dispatch, with a step per message.
 #pragma once
 
 #include <cstdint>
