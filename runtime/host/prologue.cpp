@@ -164,12 +164,13 @@ void accept_break() {
     go_to_end_path();
 }
 
-void push_return(ReturnEntry e, std::uint32_t at) {
+bool push_return(ReturnEntry e, std::uint32_t at) {
     if (g_return_stack.count >= return_stack_size) {
         raise_error(Error::return_stack_full, at);
-        return;
+        return false;
     }
     g_return_stack.entries[g_return_stack.count++] = e;
+    return true;
 }
 
 }  // namespace rt::host

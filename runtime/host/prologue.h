@@ -56,8 +56,9 @@ struct ReturnStack {
     std::uint16_t count = 0;
 };
 ReturnStack& return_stack();
-// Pushes an entry; a full stack raises error 32 at `site`.
-void push_return(ReturnEntry e, std::uint32_t site);
+// Pushes an entry. A full stack raises error 32 at `site` and, when the raise returns, pushes
+// nothing and returns false; the one check of the 128 entries for GOSUB and trap handlers.
+bool push_return(ReturnEntry e, std::uint32_t site);
 
 // Back to the state at start-up (a new run, or a test).
 void reset_run_loop();

@@ -9,12 +9,7 @@
 namespace rt::lang {
 
 void gosub(void (*subroutine)()) {
-    host::ReturnStack& rs = host::return_stack();
-    if (rs.count >= host::return_stack_size) {
-        host::raise_error(host::Error::return_stack_full, host::site(host::Operation::gosub, 1));
-        return;
-    }
-    host::push_return({-1, current_frame_id}, host::site(host::Operation::gosub, 1));
+    if (!host::push_return({-1, current_frame_id}, host::site(host::Operation::gosub, 1))) return;
     const std::uint16_t saved_line = rt::current_line();
     subroutine();
     rt::line(saved_line);

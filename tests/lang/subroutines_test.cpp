@@ -33,6 +33,26 @@ TEST(Gosub, NestsOneHundredTwentyEightDeepAndRefusesTheNext) {
     }
 }
 
+int g_calls = 0;
+void counts_its_calls() {
+    ++g_calls;
+}
+
+// The raise returns while raising is off; the GOSUB is then abandoned, checked once at its site.
+TEST(Gosub, AFullStackWithRaisingOffCallsNothing) {
+    RuntimeHarness h;
+    h.run([] {
+        rt::host::return_stack().count = rt::host::return_stack_size;
+        rt::host::switch_raising_off();
+        g_calls = 0;
+        rt::lang::gosub(&counts_its_calls);
+        EXPECT_EQ(g_calls, 0);
+        EXPECT_EQ(rt::host::return_stack().count, rt::host::return_stack_size);
+        EXPECT_EQ(rt::host::error_registers().site, rt::host::site(rt::host::Operation::gosub, 1));
+        rt::host::return_stack().count = 0;
+    });
+}
+
 void sets_line_and_returns() {
     rt::line(500);
     rt::lang::return_from_subroutine();
