@@ -1,3 +1,4 @@
+// The runtime's error numbers and operation codes, named once, and the site codes built of them.
 #pragma once
 
 #include <cstdint>
