@@ -160,11 +160,11 @@ void wait_for_any_key(KeyWait kind) {
     platform::update_window(w);
 
     screen::ScreenState& s = *rec->screen;
-    const std::int32_t saved_cursor_on = s.cursor_on;
-    s.cursor_on = 1;
-    if (s.has_focus == 1) {
+    const bool saved_cursor_on = s.cursor_on;
+    s.cursor_on = true;
+    if (s.has_focus) {
         screen::place_caret(s);
-        if (saved_cursor_on != 1) platform::show_caret(w);
+        if (!saved_cursor_on) platform::show_caret(w);
     }
     error_registers().waiting = true;
 
@@ -175,7 +175,7 @@ void wait_for_any_key(KeyWait kind) {
     if (was_disabled) platform::enable_window(w, false);
     screen::ScreenState& after = *rec->screen;
     after.cursor_on = saved_cursor_on;
-    if (saved_cursor_on != 1 && after.has_focus == 1) platform::hide_caret(w);
+    if (!saved_cursor_on && after.has_focus) platform::hide_caret(w);
     rec->key_queue->clear();
     write_text(*rec, "\r\n");
     close_help();

@@ -136,7 +136,7 @@ bool create_main_window(platform::Show show) {
     }
     WindowRecord* rec = window_record(w);
     const screen::ScreenState& s = *rec->screen;
-    platform::move_window(w, {0, 0, s.frame_rect[2], s.frame_rect[3]}, true);
+    platform::move_window(w, {0, 0, s.frame_rect.right, s.frame_rect.bottom}, true);
 
     platform::MenuItem copy{menu_copy,
                             "コピー(&Y)"_sjis,

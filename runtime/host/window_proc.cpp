@@ -63,10 +63,7 @@ int on_create(platform::WindowId w) {
     platform::Rect frame = platform::adjust_window_rect(client, platform::window_style(w));
     frame = frame.offset(-frame.left, -frame.top);
     ScreenState& s = *rec->screen;
-    s.frame_rect[0] = frame.left;
-    s.frame_rect[1] = frame.top;
-    s.frame_rect[2] = frame.right;
-    s.frame_rect[3] = frame.bottom;
+    s.frame_rect = frame;
     rec->back_brush =
         new platform::Brush{platform::BrushKind::solid, s.back_rgb, platform::Hatch::horizontal};
 
@@ -103,7 +100,7 @@ void on_paint(platform::WindowId w, WindowRecord& rec) {
     platform::begin_paint(w);
     screen::repaint(w);
     const ScreenState& s = *rec.screen;
-    if (s.map_mode == 0 && s.has_focus == 1 && s.cursor_on == 1) {
+    if (s.map_mode == 0 && s.has_focus && s.cursor_on) {
         screen::place_caret(s);
         platform::show_caret(w);
     }
@@ -150,16 +147,16 @@ std::intptr_t main_window_procedure(platform::WindowId w, std::uint32_t kind, st
             }
             return platform::default_window_proc(w, kind, wparam, lparam);
         case msg::set_focus:
-            s.has_focus = 1;
+            s.has_focus = true;
             platform::create_caret(w, {2, s.cell_height});
-            if (s.cursor_on == 1) {
+            if (s.cursor_on) {
                 screen::place_caret(s);
                 platform::show_caret(w);
             }
             return 0;
         case msg::kill_focus:
-            if (s.cursor_on == 1) platform::hide_caret(w);
-            s.has_focus = 0;
+            if (s.cursor_on) platform::hide_caret(w);
+            s.has_focus = false;
             platform::destroy_caret();
             return 0;
         case msg::paint:
@@ -180,7 +177,7 @@ std::intptr_t main_window_procedure(platform::WindowId w, std::uint32_t kind, st
         case msg::get_min_max_info: {
             auto* info = reinterpret_cast<platform::MinMaxInfo*>(lparam);
             if (info != nullptr && s.map_mode == 0)
-                info->max_track = {s.frame_rect[2] - s.frame_rect[0], s.frame_rect[3] - s.frame_rect[1]};
+                info->max_track = {s.frame_rect.width(), s.frame_rect.height()};
             return 0;
         }
         case msg::set_font:

@@ -35,10 +35,10 @@ void update_view(platform::WindowId w, WindowRecord& rec) {
     const platform::Rect outer = platform::window_rect(w);
     const std::uint32_t style = platform::window_style(w);
     Axis axes[] = {
-        {platform::ScrollBar::horizontal, platform::style::h_scroll, s.frame_rect[2] - s.frame_rect[0],
-         outer.width(), 0, s.cell_width, s.columns, &s.view_col},
-        {platform::ScrollBar::vertical, platform::style::v_scroll, s.frame_rect[3] - s.frame_rect[1],
-         outer.height(), 0, s.cell_height, s.rows, &s.view_row},
+        {platform::ScrollBar::horizontal, platform::style::h_scroll, s.frame_rect.width(), outer.width(), 0,
+         s.cell_width, s.columns, &s.view_col},
+        {platform::ScrollBar::vertical, platform::style::v_scroll, s.frame_rect.height(), outer.height(), 0,
+         s.cell_height, s.rows, &s.view_row},
     };
     // Showing a bar takes room from the client area, so the ranges are set from the client
     // size left once both bars are decided.
@@ -54,11 +54,7 @@ void update_view(platform::WindowId w, WindowRecord& rec) {
             platform::set_scroll_position(w, a.bar, *a.view, true);
         }
     }
-    const platform::Rect c = platform::client_rect(w);
-    s.client_rect[0] = c.left;
-    s.client_rect[1] = c.top;
-    s.client_rect[2] = c.right;
-    s.client_rect[3] = c.bottom;
+    s.client_rect = platform::client_rect(w);
     platform::invalidate(w, nullptr, true);
 }
 

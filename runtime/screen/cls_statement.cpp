@@ -28,7 +28,7 @@ void move_cursor(const Target& t, ScreenState& s, int column, int row) {
 void clear_text_rows(const Target& t, const ScreenState& s, int first, int count) {
     if (count <= 0) return;
     if (!platform::is_minimized(t.window)) {
-        const platform::Rect band{0, first * s.cell_height, s.client_rect[2],
+        const platform::Rect band{0, first * s.cell_height, s.client_rect.right,
                                   (first + count) * s.cell_height};
         restore_cells(t, s, band);
         const int f = s.text_function & 0xFF;

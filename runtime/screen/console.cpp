@@ -29,11 +29,11 @@ void place_caret(const ScreenState& s) {
 }
 
 void take_caret_away(const Target& t, const ScreenState& s) {
-    if (s.has_focus == 1) platform::hide_caret(t.window);
+    if (s.has_focus) platform::hide_caret(t.window);
 }
 
 void put_caret_back(const Target& t, const ScreenState& s) {
-    if (s.has_focus != 1) return;
+    if (!s.has_focus) return;
     place_caret(s);
     platform::show_caret(t.window);
 }
@@ -57,7 +57,7 @@ void scroll_region_up(const Target& t, ScreenState& s) {
     TextGrid* grid = t.record->text_grid;
     if (lines > 1) {
         if (!platform::is_minimized(t.window)) {
-            const platform::Rect region{0, top * s.cell_height, s.client_rect[2],
+            const platform::Rect region{0, top * s.cell_height, s.client_rect.right,
                                         (top + lines) * s.cell_height};
             platform::window_painter(t.window).scroll(region, 0, -s.cell_height);
         }

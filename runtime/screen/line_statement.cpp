@@ -15,26 +15,11 @@ namespace {
 
 constexpr std::uint16_t default_value = 65535;
 
-// The state's raster operation, a Windows binary raster operation number (13 copies the pen).
-platform::RasterOp state_raster_op(int number) {
-    switch (number) {
-        case 6:
-            return platform::RasterOp::invert;
-        case 7:
-            return platform::RasterOp::xor_pen;
-        case 9:
-            return platform::RasterOp::mask_pen;
-        case 15:
-            return platform::RasterOp::merge_pen;
-        default:
-            return platform::RasterOp::copy_pen;
-    }
-}
-
-platform::RasterOp raster_op_of(std::uint16_t op, int state_op) {
+// The line's own operation, or the state's when the statement leaves it out.
+platform::RasterOp raster_op_of(std::uint16_t op, platform::RasterOp state_op) {
     switch (op) {
         case default_value:
-            return state_raster_op(state_op);
+            return state_op;
         case 2:
             return platform::RasterOp::mask_pen;
         case 3:

@@ -152,7 +152,7 @@ void locate(std::uint32_t object, std::int32_t column, std::int32_t row, std::ui
             raise_error(Error::illegal_function_call, site(Operation::locate, 3));
             return;
         }
-        s->cursor_on = 0;
+        s->cursor_on = false;
         if (has_column) s->last_x = static_cast<float>(column) * static_cast<float>(s->cell_width);
         if (has_row) s->last_y = static_cast<float>(row) * static_cast<float>(s->cell_height);
         screen::store_screen_state(*t, *s);
@@ -171,10 +171,10 @@ void locate(std::uint32_t object, std::int32_t column, std::int32_t row, std::ui
         raise_error(Error::illegal_function_call, site(Operation::locate, 3));
         return;
     }
-    if (has_cursor && cursor != s->cursor_on) {
-        s->cursor_on = cursor == 1 ? 1 : 0;
-        if (s->has_focus == 1) {
-            if (s->cursor_on == 1) {
+    if (has_cursor && (cursor == 1) != s->cursor_on) {
+        s->cursor_on = cursor == 1;
+        if (s->has_focus) {
+            if (s->cursor_on) {
                 screen::put_caret_back(*t, *s);
             } else {
                 platform::hide_caret(t->window);

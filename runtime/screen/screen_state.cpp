@@ -13,8 +13,7 @@ ScreenState initial_screen_state(int columns, int rows, int cell_width, int cell
     s.cell_height = cell_height;
     const int w = s.surface_width();
     const int h = s.surface_height();
-    s.surface_rect[2] = w;
-    s.surface_rect[3] = h;
+    s.surface_rect = {0, 0, w, h};
     s.view_right = w - 1;
     s.view_top = 0;
     s.view_left = 0;

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "platform/geometry.h"
+#include "platform/painter.h"
 #include "screen/colour_tables.h"
 
 namespace rt::screen {
@@ -18,11 +20,11 @@ constexpr int cell_height_px = 18;
 constexpr std::int32_t function_mark = 0x8000;
 
 // The per-window screen state. Every screen statement takes a copy, works on it and writes it
-// back. Fields keep their order.
+// back. Nothing stores it, so its fields are typed for their use.
 struct ScreenState {
-    std::int32_t client_rect[4] = {};
-    std::int32_t frame_rect[4] = {};
-    std::int32_t surface_rect[4] = {};
+    platform::Rect client_rect;
+    platform::Rect frame_rect;
+    platform::Rect surface_rect;
     std::int32_t size_state = 0;
     std::int32_t view_col = 0;
     std::int32_t view_row = 0;
@@ -35,13 +37,13 @@ struct ScreenState {
     std::int32_t print_width = text_columns;
     std::int32_t cursor_col = 0;
     std::int32_t cursor_row = 0;
-    std::int32_t cursor_on = 0;
-    std::int32_t has_focus = 0;
+    bool cursor_on = false;
+    bool has_focus = false;
     std::int32_t scroll_top = 0;
     std::int32_t scroll_lines = text_rows;
     std::int32_t cell_width = cell_width_px;
     std::int32_t cell_height = cell_height_px;
-    std::int32_t proportional = 0;
+    bool proportional = false;
     platform::Rgb text_rgb = text_colours[15];
     float last_x = 0.0f;
     float last_y = 0.0f;
@@ -54,14 +56,14 @@ struct ScreenState {
     float world_x2 = 0.0f;
     float world_y1 = 0.0f;
     std::int32_t map_mode = 0;
-    std::int32_t raster_op = 13;
+    platform::RasterOp raster_op = platform::RasterOp::copy_pen;
     platform::Rgb graph_rgb = graphics_colours[15];
     platform::Rgb back_rgb = graphics_colours[0];
     std::int32_t fill_style = 0;
     platform::Rgb fill_rgb = graphics_colours[15];
     std::int32_t pen_style = 0;
     std::int32_t pen_width = 0;
-    std::int32_t use_bitmap = 1;
+    bool use_bitmap = true;
     ColourTable text_palette = text_colours;
     ColourTable graph_palette = graphics_colours;
     std::uint8_t pending_lead = 0;

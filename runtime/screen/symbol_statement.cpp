@@ -172,7 +172,7 @@ void symbol(std::uint32_t object, std::uint16_t step, float x, float y, std::int
     const bool quarter = tenths % 900 == 0;
     const auto font = quarter ? platform::make_mincho_font(char_width, cell_height, tenths / 900)
                               : platform::make_turned_mincho_font(char_width, cell_height, tenths);
-    const bool invert = (op == op_default ? s.raster_op == 6 : op == op_invert);
+    const bool invert = (op == op_default ? s.raster_op == platform::RasterOp::invert : op == op_invert);
     pair->each([&](platform::Painter& p) {
         platform::DrawState& st = p.state();
         st.font = font;

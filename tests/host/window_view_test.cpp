@@ -31,8 +31,8 @@ TEST(View, NoScrollBarAtTheStartSize) {
     h.run([] {
         EXPECT_FALSE(bar_shown(platform::ScrollBar::horizontal));
         EXPECT_FALSE(bar_shown(platform::ScrollBar::vertical));
-        EXPECT_EQ(RuntimeHarness::screen().client_rect[2], 640);
-        EXPECT_EQ(RuntimeHarness::screen().client_rect[3], 432);
+        EXPECT_EQ(RuntimeHarness::screen().client_rect.right, 640);
+        EXPECT_EQ(RuntimeHarness::screen().client_rect.bottom, 432);
     });
 }
 

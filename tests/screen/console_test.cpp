@@ -270,9 +270,8 @@ TEST(ConsoleWrite, ScrollingRegions) {
 TEST(ConsoleWrite, TheCaretFollowsTheCursorAndKeepsItsVisibility) {
     RuntimeHarness h;
     h.run([&] {
-        if (RuntimeHarness::screen().has_focus != 1)
-            send_window_event(h, platform::NativeEvent::Kind::focus_in);
-        ASSERT_EQ(RuntimeHarness::screen().has_focus, 1);
+        if (!RuntimeHarness::screen().has_focus) send_window_event(h, platform::NativeEvent::Kind::focus_in);
+        ASSERT_TRUE(RuntimeHarness::screen().has_focus);
         EXPECT_FALSE(platform::caret().visible());
         write("AB");
         EXPECT_FALSE(platform::caret().visible());

@@ -56,7 +56,7 @@ TEST(Locate, MovesTheCursorAndPrintWritesThere) {
         rt::locate(0, 7, 0, 0, rt::locate_column);
         EXPECT_EQ(cursor().col, 7);
         EXPECT_EQ(cursor().row, 3);
-        EXPECT_EQ(RuntimeHarness::screen().cursor_on, 0);
+        EXPECT_FALSE(RuntimeHarness::screen().cursor_on);
     });
 }
 

@@ -10,8 +10,8 @@ using rt::screen::ScreenState;
 
 TEST(ScreenState, StartsWithTheValuesOfAnEightyByTwentyFourScreen) {
     const ScreenState s = rt::screen::initial_screen_state(80, 24, 8, 18);
-    EXPECT_EQ(s.surface_rect[2], 640);
-    EXPECT_EQ(s.surface_rect[3], 432);
+    EXPECT_EQ(s.surface_rect.right, 640);
+    EXPECT_EQ(s.surface_rect.bottom, 432);
     EXPECT_EQ(s.text_colour, 7);
     EXPECT_EQ(s.back_colour, 0);
     EXPECT_EQ(s.graph_colour, 15);
@@ -23,11 +23,11 @@ TEST(ScreenState, StartsWithTheValuesOfAnEightyByTwentyFourScreen) {
     EXPECT_EQ(s.view_bottom, 431);
     EXPECT_EQ(s.world_x2, 639.0f);
     EXPECT_EQ(s.world_y2, 431.0f);
-    EXPECT_EQ(s.raster_op, 13);
+    EXPECT_EQ(s.raster_op, platform::RasterOp::copy_pen);
     EXPECT_EQ(s.text_rgb, platform::rgb(255, 255, 255));
     EXPECT_EQ(s.graph_rgb, platform::rgb(255, 255, 255));
     EXPECT_EQ(s.back_rgb, platform::rgb(0, 0, 0));
-    EXPECT_EQ(s.use_bitmap, 1);
+    EXPECT_TRUE(s.use_bitmap);
 }
 
 TEST(Colours, FiveIsRedAsGraphicsAndCyanAsText) {

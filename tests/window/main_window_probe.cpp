@@ -76,10 +76,10 @@ std::string state_line() {
     };
     char line[200];
     std::snprintf(line, sizeof line, "state client %dx%d hbar %d vbar %d canvas %dx%d shown %d %d max %dx%d",
-                  s.client_rect[2] - s.client_rect[0], s.client_rect[3] - s.client_rect[1],
-                  shown(platform::ScrollBar::horizontal), shown(platform::ScrollBar::vertical),
-                  canvas->width(), canvas->height(), bar_visible(top, Qt::Horizontal) ? 1 : 0,
-                  bar_visible(top, Qt::Vertical) ? 1 : 0, top->maximumWidth(), top->maximumHeight());
+                  s.client_rect.width(), s.client_rect.height(), shown(platform::ScrollBar::horizontal),
+                  shown(platform::ScrollBar::vertical), canvas->width(), canvas->height(),
+                  bar_visible(top, Qt::Horizontal) ? 1 : 0, bar_visible(top, Qt::Vertical) ? 1 : 0,
+                  top->maximumWidth(), top->maximumHeight());
     return line;
 }
 
@@ -130,8 +130,7 @@ void probe_body() {
     rt::locate(0, 10, 5, cursor, rt::locate_column | rt::locate_row | rt::locate_cursor);
 
     say("bar " + std::to_string(platform::backend().scroll_bar_size()));
-    say("frame_rect " + std::to_string(s.frame_rect[2] - s.frame_rect[0]) + "x" +
-        std::to_string(s.frame_rect[3] - s.frame_rect[1]));
+    say("frame_rect " + std::to_string(s.frame_rect.width()) + "x" + std::to_string(s.frame_rect.height()));
     char colour[32];
     std::snprintf(colour, sizeof colour, "box %06X", s.graph_palette[box_colour] & 0xFFFFFF);
     say(colour);
