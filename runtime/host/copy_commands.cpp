@@ -53,14 +53,12 @@ platform::Surface screen_picture(const WindowRecord& rec) {
     screen::ScreenState whole_view = *rec.screen;
     whole_view.view_col = 0;
     whole_view.view_row = 0;
-    WindowRecord layers = rec;
-    layers.screen = &whole_view;
     platform::Surface image =
         rec.backing_bitmap != nullptr
             ? platform::Surface(rec.backing_bitmap->width(), rec.backing_bitmap->height())
             : platform::Surface(whole_view.surface_width(), whole_view.surface_height());
     platform::Painter p(image);
-    screen::draw_layers(p, layers, image.bounds());
+    screen::draw_layers(p, whole_view, rec.backing_bitmap.get(), rec.text_grid.get(), image.bounds());
     return image;
 }
 

@@ -53,7 +53,7 @@ WindowRecord* text_window() {
     if (w == 0 || !platform::is_window(w)) return nullptr;
     WindowRecord* rec = window_record(w);
     if (rec == nullptr || rec->screen == nullptr || rec->key_queue == nullptr) return nullptr;
-    if (rec->screen->map_mode != 0 || rec->child_controls != nullptr) return nullptr;
+    if (rec->screen->map_mode != 0) return nullptr;
     return rec;
 }
 

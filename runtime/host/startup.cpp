@@ -68,12 +68,12 @@ void prepare_run_state() {
     if (rec != nullptr && rec->screen != nullptr) {
         const screen::ScreenState& s = *rec->screen;
         if (setting(Setting::no_backing_bitmap) == 0 && s.map_mode == 0) {
-            rec->backing_bitmap = new (std::nothrow)
-                platform::Surface(s.surface_width(), s.surface_height(), rec->back_brush->colour);
+            rec->backing_bitmap.reset(new (std::nothrow) platform::Surface(
+                s.surface_width(), s.surface_height(), rec->back_brush->colour));
             if (rec->backing_bitmap == nullptr) show_startup_message(5);
         }
         if (s.map_mode == 0 && rec->text_grid == nullptr) {
-            rec->text_grid = new (std::nothrow) screen::TextGrid(s.columns, s.rows);
+            rec->text_grid.reset(new (std::nothrow) screen::TextGrid(s.columns, s.rows));
             if (rec->text_grid == nullptr) {
                 show_startup_message(2);
             } else {

@@ -31,6 +31,10 @@ namespace rt::host {
 namespace msg = platform::msg;
 using screen::ScreenState;
 
+// Out of line, where the owned types are complete.
+WindowRecord::WindowRecord() = default;
+WindowRecord::~WindowRecord() = default;
+
 WindowRecord* window_record(platform::WindowId w) {
     return reinterpret_cast<WindowRecord*>(platform::window_value(w));
 }
@@ -40,7 +44,6 @@ namespace {
 int on_create(platform::WindowId w) {
     auto* rec = new WindowRecord;
     rec->clipboard_format = 1;
-    rec->mouse_cursor = standard_arrow_cursor;
     platform::set_window_value(w, reinterpret_cast<std::intptr_t>(rec));
 
     // The cell is what "." measures in the fixed font; the game's layout needs 8 by 18.
@@ -52,8 +55,8 @@ int on_create(platform::WindowId w) {
     const platform::Size cell = p.text_extent(".");
     const int cx = cell.width > 0 ? cell.width : screen::cell_width_px;
     const int cy = cell.height > 0 ? cell.height : screen::cell_height_px;
-    rec->screen =
-        new ScreenState(screen::initial_screen_state(screen::text_columns, screen::text_rows, cx, cy));
+    rec->screen = std::make_unique<ScreenState>(
+        screen::initial_screen_state(screen::text_columns, screen::text_rows, cx, cy));
 
     // The outer rectangle whose client area is the whole surface, moved to the origin; scroll
     // bars are not part of it. The backends add no frame (a window manager draws its own
@@ -64,10 +67,10 @@ int on_create(platform::WindowId w) {
     frame = frame.offset(-frame.left, -frame.top);
     ScreenState& s = *rec->screen;
     s.frame_rect = frame;
-    rec->back_brush =
-        new platform::Brush{platform::BrushKind::solid, s.back_rgb, platform::Hatch::horizontal};
+    rec->back_brush = std::make_unique<platform::Brush>(
+        platform::Brush{platform::BrushKind::solid, s.back_rgb, platform::Hatch::horizontal});
 
-    rec->key_queue = new KeyQueue;
+    rec->key_queue = std::make_unique<KeyQueue>();
     // True-colour displays only: no logical palette is made.
     return 0;
 }
@@ -77,12 +80,6 @@ void on_destroy(platform::WindowId w) {
     if (rec == nullptr) return;
     if (w == registers().main_window && before_main_window_destroyed) before_main_window_destroyed();
     close_help();
-    delete rec->screen;
-    delete rec->text_grid;
-    delete rec->backing_bitmap;
-    rec->text_font = nullptr;
-    delete rec->back_brush;
-    delete rec->key_queue;
     const bool is_main = w == registers().main_window;
     const int kind = rec->kind;
     const int quit_code = rec->quit_code;
@@ -105,7 +102,7 @@ void on_paint(platform::WindowId w, WindowRecord& rec) {
         platform::show_caret(w);
     }
     platform::end_paint(w);
-    rec.scrolled_since_paint = 0;
+    rec.scrolled_since_paint = false;
 }
 
 // Closing is always allowed: the program has no close-query procedure.

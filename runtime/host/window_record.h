@@ -19,33 +19,28 @@ namespace rt::host {
 
 struct KeyQueue;
 
-// The record every "Z1O0CLASS" window owns, attached through its one extra value. Twenty
-// fields in their order; pointers are native, so the record's size follows them.
+// The record every "Z1O0CLASS" window owns, attached through its one extra value. It owns the
+// screen state, the backing bitmap, the background brush, the text grid and the key queue;
+// none refers to another, so the order they are freed in does not matter.
 struct WindowRecord {
+    WindowRecord();
+    ~WindowRecord();
+    WindowRecord(const WindowRecord&) = delete;
+    WindowRecord& operator=(const WindowRecord&) = delete;
+
     std::int32_t kind = 0;  // 256: destroying it ends the message loop with quit_code
-    screen::ScreenState* screen = nullptr;
-    platform::Surface* backing_bitmap = nullptr;
-    void* metafile_recorder = nullptr;
-    const platform::Font* text_font = nullptr;
-    platform::Brush* back_brush = nullptr;
-    void* screen_palette = nullptr;  // only on palette displays, which we never have
-    std::intptr_t mouse_cursor = 0;
+    std::unique_ptr<screen::ScreenState> screen;
+    std::unique_ptr<platform::Surface> backing_bitmap;
+    const platform::Font* text_font = nullptr;  // not owned
+    std::unique_ptr<platform::Brush> back_brush;
     std::int32_t clipboard_format = 0;  // 1 text, 2 bitmap, 14 enhanced metafile
-    screen::TextGrid* text_grid = nullptr;
-    KeyQueue* key_queue = nullptr;
-    std::int32_t scrolled_since_paint = 0;
-    void* accelerators = nullptr;
-    void* child_controls = nullptr;
-    void* menu_items = nullptr;
-    void* control_procedures = nullptr;
-    void* menu_procedures = nullptr;
+    std::unique_ptr<screen::TextGrid> text_grid;
+    std::unique_ptr<KeyQueue> key_queue;
+    bool scrolled_since_paint = false;
     std::int32_t quit_code = 0;
-    std::int32_t unused[2] = {};
-    // Past the twenty: what the window procedure records of the mouse.
+    // What the window procedure records of the mouse.
     MouseRecord mouse;
 };
-
-constexpr int standard_arrow_cursor = 32512;
 
 // The record of a runtime window, or null when the window is gone or is not one.
 WindowRecord* window_record(platform::WindowId w);

@@ -49,8 +49,8 @@ void clear_text_rows(const Target& t, const ScreenState& s, int first, int count
 
 void clear_graphics(const Target& t, const ScreenState& s) {
     host::WindowRecord& rec = *t.record;
-    delete rec.back_brush;
-    rec.back_brush = new platform::Brush{platform::BrushKind::solid, s.back_rgb, platform::Hatch::horizontal};
+    rec.back_brush = std::make_unique<platform::Brush>(
+        platform::Brush{platform::BrushKind::solid, s.back_rgb, platform::Hatch::horizontal});
     const platform::Rect view{s.view_left, s.view_top, s.view_right + 1, s.view_bottom + 1};
     if (!platform::is_minimized(t.window))
         platform::window_painter(t.window).fill_rect(view, *rec.back_brush);

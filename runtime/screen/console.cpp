@@ -54,7 +54,7 @@ void scroll_region_up(const Target& t, ScreenState& s) {
     const int top = s.scroll_top;
     const int lines = s.scroll_lines;
     const int last = top + lines - 1;
-    TextGrid* grid = t.record->text_grid;
+    TextGrid* grid = t.record->text_grid.get();
     if (lines > 1) {
         if (!platform::is_minimized(t.window)) {
             const platform::Rect region{0, top * s.cell_height, s.client_rect.right,
@@ -68,7 +68,7 @@ void scroll_region_up(const Target& t, ScreenState& s) {
     clear_text_rows(t, s, last, 1);
     platform::update_window(t.window);
     s.cursor_row = last;
-    t.record->scrolled_since_paint = 1;
+    t.record->scrolled_since_paint = true;
 }
 
 }  // namespace
@@ -114,7 +114,7 @@ namespace {
 class ConsoleOutput {
 public:
     ConsoleOutput(const Target& t, ScreenState& s, platform::Painter* text)
-        : m_target(t), m_state(s), m_grid(t.record->text_grid), m_text(text) {}
+        : m_target(t), m_state(s), m_grid(t.record->text_grid.get()), m_text(text) {}
 
     void write_segment(const std::uint8_t* bytes, std::size_t n);
 

@@ -140,14 +140,13 @@ std::optional<PixelPoint> world_to_pixel(const ScreenState& s, float x, float y)
     return PixelPoint{static_cast<std::int32_t>(X), static_cast<std::int32_t>(Y)};
 }
 
-void draw_layers(platform::Painter& p, const host::WindowRecord& rec, const platform::Rect& client) {
-    if (rec.screen == nullptr) return;
-    const ScreenState& s = *rec.screen;
+void draw_layers(platform::Painter& p, const ScreenState& s, const platform::Surface* backing_bitmap,
+                 const TextGrid* text_grid, const platform::Rect& client) {
     const platform::Point off = view_offset(s);
-    if (rec.backing_bitmap != nullptr) p.copy_from(*rec.backing_bitmap, client, off);
-    if (rec.text_grid == nullptr) return;
+    if (backing_bitmap != nullptr) p.copy_from(*backing_bitmap, client, off);
+    if (text_grid == nullptr) return;
 
-    const TextGrid& grid = *rec.text_grid;
+    const TextGrid& grid = *text_grid;
     platform::DrawState& st = p.state();
     st.font = nullptr;
     for (int row = s.view_row; row < s.rows && row < grid.rows(); ++row) {
@@ -183,9 +182,9 @@ void draw_layers(platform::Painter& p, const host::WindowRecord& rec, const plat
 
 void repaint(platform::WindowId w) {
     const host::WindowRecord* rec = host::window_record(w);
-    if (rec == nullptr) return;
+    if (rec == nullptr || rec->screen == nullptr) return;
     platform::Painter p = platform::window_painter(w);
-    draw_layers(p, *rec, platform::client_rect(w));
+    draw_layers(p, *rec->screen, rec->backing_bitmap.get(), rec->text_grid.get(), platform::client_rect(w));
 }
 
 }  // namespace rt::screen

@@ -73,7 +73,9 @@ std::optional<PixelPoint> world_to_pixel(const ScreenState& s, float x, float y)
 
 // The paint of the window: the backing bitmap, then the text grid in runs over it.
 void repaint(platform::WindowId w);
-// The same two layers drawn through any painter, for `client` (window coordinates).
-void draw_layers(platform::Painter& p, const host::WindowRecord& rec, const platform::Rect& client);
+// The same two layers drawn through any painter, for `client` (window coordinates), as the
+// state `s` shows them; either layer may be missing.
+void draw_layers(platform::Painter& p, const ScreenState& s, const platform::Surface* backing_bitmap,
+                 const TextGrid* grid, const platform::Rect& client);
 
 }  // namespace rt::screen

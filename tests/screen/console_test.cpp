@@ -192,7 +192,7 @@ TEST(ConsoleWrite, TheLastRowScrollsTextAndWindowButNotTheGraphics) {
     h.run([&] {
         // A graphic in the cells of row 10.
         fill_both({100, 180, 200, 198}, blue);
-        RuntimeHarness::record().scrolled_since_paint = 0;
+        RuntimeHarness::record().scrolled_since_paint = false;
         fill_rows_and_scroll();
         for (int r = 0; r < 23; ++r) {
             EXPECT_EQ(grid_text(r, 0, 3), row_label(r + 1)) << r;
@@ -201,7 +201,7 @@ TEST(ConsoleWrite, TheLastRowScrollsTextAndWindowButNotTheGraphics) {
         EXPECT_EQ(grid_text(23, 0, 2), "X ");
         EXPECT_EQ(cursor().col, 1);
         EXPECT_EQ(cursor().row, 23);
-        EXPECT_EQ(RuntimeHarness::record().scrolled_since_paint, 1);
+        EXPECT_TRUE(RuntimeHarness::record().scrolled_since_paint);
 
         // The window's pixels moved up one row, the graphic with them; the bitmap did not move.
         platform::Surface want(640, 432, black);
@@ -220,7 +220,7 @@ TEST(ConsoleWrite, TheLastRowScrollsTextAndWindowButNotTheGraphics) {
         repainted = with_text(repainted, {0, 23 * 18}, "X", white);
         EXPECT_TRUE(
             test_support::same_pixels(RuntimeHarness::picture(), repainted, "console-scrolled-repainted"));
-        EXPECT_EQ(RuntimeHarness::record().scrolled_since_paint, 0);
+        EXPECT_FALSE(RuntimeHarness::record().scrolled_since_paint);
     });
 }
 
