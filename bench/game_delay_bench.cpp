@@ -3,7 +3,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
-#include <limits>
 
 #include "game/flow.h"
 #include "game/game_state.h"
@@ -31,17 +30,6 @@ BENCHMARK(BM_DelayTwentyFive);
 
 }  // namespace
 
-// The virtual clock takes 100 us a statement; billions of statements would pass the default
-// day after which the headless backend closes the window.
 int main(int argc, char** argv) {
-    bench_support::g_argc = argc;
-    bench_support::g_argv = argv;
-    platform::headless::Options options;
-    options.time_limit_us = std::numeric_limits<std::uint64_t>::max();
-    platform::headless::HeadlessBackend backend(options);
-    platform::init_window_system(backend);
-    const int code =
-        rt::host::start_program(&bench_support::run_registered_benchmarks, platform::Show::normal);
-    platform::shutdown_window_system();
-    return code;
+    return bench_support::run_in_program(argc, argv);
 }

@@ -5,6 +5,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <limits>
+
 #include "host/startup.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/window_system.h"
@@ -23,7 +25,11 @@ inline void run_registered_benchmarks() {
 inline int run_in_program(int argc, char** argv) {
     g_argc = argc;
     g_argv = argv;
-    platform::headless::HeadlessBackend backend;
+    // The virtual clock takes 100 us a statement; billions of statements would pass the default
+    // day after which the headless backend closes the window and the run ends unseen.
+    platform::headless::Options options;
+    options.time_limit_us = std::numeric_limits<std::uint64_t>::max();
+    platform::headless::HeadlessBackend backend(options);
     platform::init_window_system(backend);
     const int code = rt::host::start_program(&run_registered_benchmarks, platform::Show::normal);
     platform::shutdown_window_system();
