@@ -10,25 +10,14 @@
 #include <string_view>
 #include <vector>
 
+#include "runner_fuzz_checks.h"
 #include "tools/printable_text.h"
 #include "tools/runner_options.h"
 
 namespace {
 
-void check(bool ok) {
-    if (!ok) std::abort();
-}
-
-// No control byte and valid UTF-8 (see script_fuzz.cpp).
-void check_printable(std::string_view text) {
-    std::string without_backslashes;
-    for (char c : text) {
-        const auto b = static_cast<std::uint8_t>(c);
-        check(b >= 0x20 && b != 0x7F);
-        if (c != '\\') without_backslashes.push_back(c);
-    }
-    check(runner::printable_text(without_backslashes) == without_backslashes);
-}
+using fuzz::check;
+using fuzz::check_printable;
 
 std::vector<std::string> write_options(const runner::RunnerOptions& o) {
     char time[16];

@@ -12,14 +12,14 @@
 #include <string_view>
 
 #include "platform/headless/key_names.h"
+#include "runner_fuzz_checks.h"
 #include "tools/printable_text.h"
 #include "tools/script.h"
 
 namespace {
 
-void check(bool ok) {
-    if (!ok) std::abort();
-}
+using fuzz::check;
+using fuzz::check_printable;
 
 int hex_digit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -49,18 +49,6 @@ std::string unescape(std::string_view text) {
         i += 3;
     }
     return out;
-}
-
-// No C0 control, DEL or NUL; text after printable_text has been through once more unchanged,
-// less its backslashes (which it doubles), so it is valid UTF-8 without C1 controls too.
-void check_printable(std::string_view text) {
-    std::string without_backslashes;
-    for (char c : text) {
-        const auto b = static_cast<std::uint8_t>(c);
-        check(b >= 0x20 && b != 0x7F);
-        if (c != '\\') without_backslashes.push_back(c);
-    }
-    check(runner::printable_text(without_backslashes) == without_backslashes);
 }
 
 std::string_view action_name(runner::ScriptAction a) {
