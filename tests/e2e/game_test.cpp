@@ -156,6 +156,16 @@ void put_panel(ExpectedText& t, int round, int lives) {
     t.put(55, 7, line);
 }
 
+// The move prompt with its whole time allowance: TIME 10, the two prompt lines and the ten
+// balls of the time line.
+void put_move_prompt(ExpectedText& t) {
+    t.put(55, 11, "ＴＩＭＥ");
+    t.put(67, 11, "10");
+    t.put(54, 15, "右回転 or 左回転");
+    t.put(55, 17, "Hit 4 or 6 Key");
+    for (int j = 1; j <= 10; ++j) t.put(76, 2 * j + 2, "●");
+}
+
 // Maze k as loaded unmirrored, and where its ball first comes to rest.
 struct Maze {
     runner::Grid grid{};
@@ -248,11 +258,7 @@ TEST(Game, RoundInProgressAtItsFirstMovePrompt) {
     const Maze m = load_maze(1);
     ExpectedText t;
     put_panel(t, 1, 10);
-    t.put(55, 11, "ＴＩＭＥ");
-    t.put(67, 11, "10");
-    t.put(54, 15, "右回転 or 左回転");
-    t.put(55, 17, "Hit 4 or 6 Key");
-    for (int j = 1; j <= 10; ++j) t.put(76, 2 * j + 2, "●");
+    put_move_prompt(t);
     t.put(2 * m.rest.col + 1, m.rest.row, "●");
     t.put(28 - 2 * m.goal_side, 23, "GOAL");
     EXPECT_EQ(read_file(r.dir + "/round-01.txt"), t.text());
@@ -440,11 +446,7 @@ TEST(Game, ReadmeExampleScriptSnapshotsTheTurnedMaze) {
     // with the turn, and the ball printed before it stays in the text layer.
     ExpectedText t;
     put_panel(t, 1, 10);
-    t.put(55, 11, "ＴＩＭＥ");
-    t.put(67, 11, "10");
-    t.put(54, 15, "右回転 or 左回転");
-    t.put(55, 17, "Hit 4 or 6 Key");
-    for (int j = 1; j <= 10; ++j) t.put(76, 2 * j + 2, "●");
+    put_move_prompt(t);
     t.put(2 * m.rest.col + 1, m.rest.row, "●");
     t.put(2 * fall.ball.col + 1, fall.ball.row, "●");
     EXPECT_EQ(read_file(r.dir + "/after-turn.txt"), t.text());
