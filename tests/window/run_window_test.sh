@@ -48,14 +48,7 @@ program=("$@")
 
 begin_window_test
 
-fail() {
-    echo "FAIL: $*"
-    echo "--- standard output"
-    cat "$work/stdout"
-    echo "--- standard error"
-    cat "$work/stderr"
-    exit 1
-}
+fail() { fail_with_output "$@"; }
 
 "${program[@]}" >"$work/stdout" 2>"$work/stderr" </dev/null &
 pid=$!

@@ -30,17 +30,10 @@ program=$2
 title=$(basename "$program")
 
 begin_window_test
+
+fail() { fail_with_output "$@"; }
 screen_w=1024
 screen_h=768
-
-fail() {
-    echo "FAIL: $*"
-    echo "--- standard output"
-    cat "$work/stdout"
-    echo "--- standard error"
-    cat "$work/stderr"
-    exit 1
-}
 
 start_openbox || fail "openbox did not take the screen: $(cat "$work/openbox.log")"
 

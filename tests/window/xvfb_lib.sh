@@ -85,6 +85,17 @@ begin_window_test() {
     export ASAN_OPTIONS="detect_leaks=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
 }
 
+# fail_with_output MESSAGE: ends a window test with MESSAGE and what the program wrote to
+# $work/stdout and $work/stderr.
+fail_with_output() {
+    echo "FAIL: $*"
+    echo "--- standard output"
+    cat "$work/stdout"
+    echo "--- standard error"
+    cat "$work/stderr"
+    exit 1
+}
+
 stop_xvfb() {
     if [[ -n ${XVFB_PID:-} ]]; then
         kill "$XVFB_PID" 2>/dev/null || true
