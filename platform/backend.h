@@ -14,6 +14,9 @@
 
 namespace platform {
 
+// What the player asks of the display itself; the program never sees it.
+enum class DisplayCommand : std::uint8_t { scale_1, scale_2, scale_3, scale_4, toggle_fullscreen };
+
 // What happened at the display, as the backend reports it to the window system.
 struct NativeEvent {
     enum class Kind : std::uint8_t {
@@ -33,6 +36,9 @@ struct NativeEvent {
         menu_command,  // command: an entry of the window menu was chosen
         scroll,        // bar, code, position: the user worked a scroll bar
         help,          // the Help button of the open message box
+        pause,         // the player holds the program and its clock (a menu entry, the runner)
+        resume,        // the player lets the program go on
+        screenshot,    // the player asks for a picture file of the window
     };
     Kind kind = Kind::expose;
     WindowId window = 0;
@@ -40,6 +46,7 @@ struct NativeEvent {
     std::uint8_t text[4] = {};
     std::uint8_t text_length = 0;
     bool alt = false;
+    bool ctrl = false;  // Ctrl held with a key (the player's Ctrl+1..Ctrl+4)
     Size size;
     Point point;
     int button = 0;
@@ -122,6 +129,14 @@ public:
     virtual BoxAnswer message_box(WindowId owner, std::string_view text_utf8, std::string_view caption_utf8,
                                   BoxIcon icon, BoxButtons buttons, EventSink& sink) = 0;
     virtual void beep() = 0;
+
+    // The player's own commands, which never reach the program (see player_keys.h).
+    // The program is held by a pause, or goes on again.
+    virtual void pause_changed(bool /*paused*/) {}
+    // A short note for the player, shown for a moment (the title bar of the real window).
+    virtual void show_note(WindowId /*id*/, const std::string& /*utf8*/) {}
+    // A display command: the scale (1 to 4) or fullscreen; the headless display has neither.
+    virtual void display_command(WindowId /*id*/, DisplayCommand /*command*/) {}
 };
 
 }  // namespace platform

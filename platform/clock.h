@@ -16,7 +16,8 @@ struct LocalTime {
 };
 
 // Local time of day, monotonic time and sleep, all from the backend so that the headless
-// backend can make them virtual.
+// backend can make them virtual. The time a pause held the program is left out of both
+// clocks: after the pause the program sees no time pass.
 LocalTime local_time();
 std::uint64_t monotonic_us();
 void sleep_ms(std::uint32_t ms);
@@ -25,6 +26,10 @@ void sleep_ms(std::uint32_t ms);
 LocalTime system_local_time();
 std::uint64_t system_monotonic_us();
 void system_sleep_ms(std::uint32_t ms);
+
+// A local time moved by `us` microseconds (back when negative), by the calendar, as a clock
+// that ran that much longer or shorter would show it.
+LocalTime shift_local_time(const LocalTime& t, std::int64_t us);
 
 // Statements the program body has run since the last call (the headless clock advances by
 // a quantum per statement; the real one ignores it).

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/pause.h"
 #include "platform/window_registry.h"
 #include "platform/window_system.h"
 
@@ -85,6 +86,7 @@ bool peek_message(Message& m, std::uint32_t min, std::uint32_t max, Peek mode) {
     auto it = find_posted(min, max);
     if (it == g_state.queue.end()) {
         g_state.backend->poll_events(g_state.sink);
+        detail::hold_while_paused();
         present_all();
         it = find_posted(min, max);
     }
@@ -124,6 +126,7 @@ bool get_message(Message& m, std::uint32_t min, std::uint32_t max) {
         if (peek_message(m, min, max, Peek::remove)) return m.kind != msg::quit;
         present_all();
         g_state.backend->wait_events(g_state.sink, Backend::wait_forever);
+        detail::hold_while_paused();
     }
 }
 

@@ -1,6 +1,7 @@
 // Waiting for input without taking it: for a program that polls and has nothing to do.
 
 #include "platform/backend.h"
+#include "platform/pause.h"
 #include "platform/window_registry.h"
 #include "platform/window_system.h"
 
@@ -11,6 +12,7 @@ bool wait_for_message(std::uint64_t max_us) {
     if (!state.queue.empty() || state.quit_posted) return true;
     present_all();
     state.backend->wait_events(state.sink, max_us);
+    detail::hold_while_paused();
     return !state.queue.empty() || state.quit_posted;
 }
 

@@ -4,6 +4,9 @@
 #include <algorithm>
 
 #include "platform/backend.h"
+#include "platform/pause.h"
+#include "platform/player_keys.h"
+#include "platform/screenshot.h"
 #include "platform/window_registry.h"
 #include "platform/window_system.h"
 
@@ -66,6 +69,55 @@ void resize_inner(WindowId id, Size inner) {
     }
 }
 
+// The player's own commands and the input of a pause, which the program never sees: the
+// player's keys, pause, resume and screenshot; while paused, the keys pressed and the mouse
+// (a key or button released still comes through, and Alt+F4 closes as always).
+bool take_player_command(WindowId id, const NativeEvent& e) {
+    using Kind = NativeEvent::Kind;
+    switch (e.kind) {
+        case Kind::pause:
+        case Kind::resume:
+            request_pause(e.kind == Kind::pause);
+            return true;
+        case Kind::screenshot:
+            take_screenshot(id);
+            return true;
+        case Kind::key_down:
+        case Kind::key_up: {
+            const PlayerKey k = player_key(e.key, e.alt, e.ctrl);
+            if (k == PlayerKey::none) {
+                const bool alt_f4 = e.alt && e.key == vk::f1 + 3;
+                return paused() && e.kind == Kind::key_down && !alt_f4;
+            }
+            if (e.kind == Kind::key_up) return true;
+            switch (k) {
+                case PlayerKey::pause:
+                    request_pause(!paused());
+                    break;
+                case PlayerKey::screenshot:
+                    take_screenshot(id);
+                    break;
+                case PlayerKey::fullscreen:
+                    g_state.backend->display_command(id, DisplayCommand::toggle_fullscreen);
+                    break;
+                default:
+                    g_state.backend->display_command(
+                        id, static_cast<DisplayCommand>(
+                                static_cast<int>(DisplayCommand::scale_1) +
+                                (static_cast<int>(k) - static_cast<int>(PlayerKey::scale_1))));
+                    break;
+            }
+            return true;
+        }
+        case Kind::mouse_move:
+        case Kind::button_down:
+        case Kind::double_click:
+            return paused();
+        default:
+            return false;
+    }
+}
+
 }  // namespace
 
 void NativeEventSink::deliver(const NativeEvent& e) {
@@ -81,6 +133,7 @@ void NativeEventSink::deliver(const NativeEvent& e) {
     const bool mouse = e.kind == Kind::mouse_move || e.kind == Kind::button_down ||
                        e.kind == Kind::button_up || e.kind == Kind::double_click;
     if (!w->enabled && (keyboard || mouse)) return;
+    if (take_player_command(id, e)) return;
 
     switch (e.kind) {
         case Kind::key_down:
@@ -152,6 +205,10 @@ void NativeEventSink::deliver(const NativeEvent& e) {
         case Kind::help:
             send_message(id, msg::help, 0, 0);
             break;
+        case Kind::pause:
+        case Kind::resume:
+        case Kind::screenshot:
+            break;  // taken above
     }
 }
 

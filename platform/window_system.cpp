@@ -5,6 +5,8 @@
 #include <cstdio>
 
 #include "platform/backend.h"
+#include "platform/pause.h"
+#include "platform/screenshot.h"
 #include "platform/sjis.h"
 #include "platform/window_registry.h"
 
@@ -17,12 +19,16 @@ using detail::Window;
 void init_window_system(Backend& b) {
     g_state = detail::State{};
     g_state.backend = &b;
+    detail::reset_pause();
+    detail::reset_screenshot_source();
 }
 
 void shutdown_window_system() {
     const std::vector<WindowId> windows = g_state.z_order;
     for (WindowId id : windows) destroy_window(id);
     g_state = detail::State{};
+    detail::reset_pause();
+    detail::reset_screenshot_source();
 }
 
 Backend& backend() {

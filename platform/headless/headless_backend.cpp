@@ -9,30 +9,6 @@ namespace platform::headless {
 
 namespace {
 
-constexpr std::uint64_t us_per_day = 86'400'000'000ULL;
-
-// Days since 1970-01-01 of a civil date, and back (proleptic Gregorian calendar).
-std::int64_t days_from_civil(std::int64_t y, int m, int d) {
-    y -= m <= 2 ? 1 : 0;
-    const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
-    const std::int64_t yoe = y - era * 400;
-    const std::int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const std::int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + doe - 719468;
-}
-
-void civil_from_days(std::int64_t z, LocalTime& t) {
-    z += 719468;
-    const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-    const std::int64_t doe = z - era * 146097;
-    const std::int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const std::int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const std::int64_t mp = (5 * doy + 2) / 153;
-    t.day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
-    t.month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-    t.year = static_cast<int>(yoe + era * 400 + (t.month <= 2 ? 1 : 0));
-}
-
 NativeEvent key_event(NativeEvent::Kind kind, int virtual_key, WindowId window, bool alt) {
     NativeEvent e;
     e.kind = kind;
@@ -63,10 +39,13 @@ bool HeadlessBackend::press_key(const std::string& name, std::uint64_t at_us, Wi
     if (k->ctrl) schedule(at_us, key_event(Kind::key_down, vk::control, window, alt));
     if (k->shift) schedule(at_us, key_event(Kind::key_down, vk::shift, window, alt));
     NativeEvent down = key_event(Kind::key_down, k->virtual_key, window, alt);
+    down.ctrl = k->ctrl;
     std::copy_n(k->text, k->text_length, down.text);
     down.text_length = k->text_length;
     schedule(at_us, down);
-    schedule(at_us, key_event(Kind::key_up, k->virtual_key, window, alt));
+    NativeEvent up = key_event(Kind::key_up, k->virtual_key, window, alt);
+    up.ctrl = k->ctrl;
+    schedule(at_us, up);
     if (k->shift) schedule(at_us, key_event(Kind::key_up, vk::shift, window, alt));
     if (k->ctrl) schedule(at_us, key_event(Kind::key_up, vk::control, window, alt));
     if (alt) schedule(at_us, key_event(Kind::key_up, vk::menu, window, true));
@@ -169,20 +148,7 @@ bool HeadlessBackend::key_down_now(int virtual_key) const {
 }
 
 LocalTime HeadlessBackend::local_time() {
-    const LocalTime& s = m_options.start_time;
-    const std::uint64_t start_us =
-        ((std::uint64_t(s.hour) * 60 + std::uint64_t(s.minute)) * 60 + std::uint64_t(s.second)) * 1'000'000 +
-        std::uint64_t(s.millisecond) * 1000;
-    const std::uint64_t total = start_us + m_now_us;
-    const std::uint64_t of_day = total % us_per_day;
-    LocalTime t;
-    civil_from_days(days_from_civil(s.year, s.month, s.day) + static_cast<std::int64_t>(total / us_per_day),
-                    t);
-    t.hour = static_cast<int>(of_day / 3'600'000'000ULL);
-    t.minute = static_cast<int>(of_day / 60'000'000ULL % 60);
-    t.second = static_cast<int>(of_day / 1'000'000ULL % 60);
-    t.millisecond = static_cast<int>(of_day / 1000 % 1000);
-    return t;
+    return shift_local_time(m_options.start_time, static_cast<std::int64_t>(m_now_us));
 }
 
 BoxAnswer HeadlessBackend::message_box(WindowId owner, std::string_view text_utf8,

@@ -43,7 +43,7 @@ public:
     void push(NativeEvent e) { schedule(0, e); }
     // Key press and release as typed on a keyboard: `name` is a printable character or one of
     // Left Right Up Down Home End PageUp PageDown Insert Delete Enter Escape Backspace Tab Space
-    // F1..F12, Clear, Numpad0..Numpad9, optionally prefixed Shift+ and/or Ctrl+ (and Alt+).
+    // F1..F12, Pause, Clear, Numpad0..Numpad9, optionally prefixed Shift+ and/or Ctrl+ (and Alt+).
     // False for a name it does not know. With window 0 the key goes to the focus window.
     bool press_key(const std::string& name, std::uint64_t at_us = 0, WindowId window = 0);
     bool num_lock = true;  // keypad digits type digits; off, they are the arrow keys
@@ -103,6 +103,14 @@ public:
     BoxAnswer message_box(WindowId owner, std::string_view text_utf8, std::string_view caption_utf8,
                           BoxIcon icon, BoxButtons buttons, EventSink& sink) override;
     void beep() override { ++m_beeps; }
+    void pause_changed(bool paused) override { m_pauses_shown.push_back(paused); }
+    void show_note(WindowId, const std::string& utf8) override { m_notes.push_back(utf8); }
+    void display_command(WindowId, DisplayCommand command) override { m_display_commands.push_back(command); }
+
+    // The player's commands as the display was told of them, in order.
+    const std::vector<bool>& pauses_shown() const { return m_pauses_shown; }  // true: paused
+    const std::vector<std::string>& notes() const { return m_notes; }
+    const std::vector<DisplayCommand>& display_commands() const { return m_display_commands; }
 
 private:
     struct Timed {
@@ -131,6 +139,9 @@ private:
     int m_presents = 0;
     Rect m_last_damage;
     bool m_limit_reached = false;
+    std::vector<bool> m_pauses_shown;
+    std::vector<std::string> m_notes;
+    std::vector<DisplayCommand> m_display_commands;
 };
 
 }  // namespace platform::headless

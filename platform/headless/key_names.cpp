@@ -16,7 +16,7 @@ struct NamedKey {
     char text;  // 0: types nothing
 };
 
-constexpr std::array<NamedKey, 15> named_keys{{
+constexpr std::array<NamedKey, 16> named_keys{{
     {"left", vk::left, 0},
     {"right", vk::right, 0},
     {"up", vk::up, 0},
@@ -28,6 +28,7 @@ constexpr std::array<NamedKey, 15> named_keys{{
     {"insert", vk::insert, 0},
     {"delete", vk::delete_, 0},
     {"clear", vk::clear, 0},
+    {"pause", vk::pause, 0},
     {"enter", vk::return_, '\r'},
     {"escape", vk::escape, 27},
     {"backspace", vk::back, 8},

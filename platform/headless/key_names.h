@@ -19,8 +19,8 @@ struct KeyStroke {
 };
 
 // Reads a key name: a printable ASCII character ("a", "6", "Y", "?"), or one of Left Right Up
-// Down Home End PageUp PageDown Insert Delete Enter Escape Backspace Tab Space F1..F12 Clear
-// Numpad0..Numpad9 (case does not matter for these), each optionally prefixed by Shift+, Ctrl+
+// Down Home End PageUp PageDown Insert Delete Enter Escape Backspace Tab Space F1..F12 Pause
+// Clear Numpad0..Numpad9 (case does not matter for these), each optionally prefixed by Shift+, Ctrl+
 // and Alt+ in any order. A function key's number has no leading zero (F01 is no key). The keypad
 // digits type digits with Num Lock on and are the cursor keys with it off. Nothing for a name it
 // does not know.
