@@ -3,12 +3,10 @@
 #include <cmath>
 #include <cstdio>
 
+#include "embed.h"
 #include "game/game_state.h"
 #include "game/program.h"
 #include "host.h"
-#include "host/main_window.h"
-#include "host/registers.h"
-#include "host/startup.h"
 #include "platform/png.h"
 #include "platform/window_system.h"
 
@@ -32,7 +30,7 @@ int whole(float v) {
 }
 
 platform::WindowId main_window() {
-    const platform::WindowId w = rt::host::registers().main_window;
+    const platform::WindowId w = rt::embed::main_window();
     return w != 0 && platform::is_window(w) ? w : 0;
 }
 
@@ -59,18 +57,17 @@ RunResult Runner::run() {
     m_backend.on_idle_wait = [this] { on_idle_wait(); };
     m_backend.on_time_limit = [this] { on_time_limit(); };
     ptpn98::set_phase_observer([this](ptpn98::Phase p) { on_phase(p); });
-    rt::host::before_end_sequence = [this] { before_end(); };
-    rt::host::before_main_window_destroyed = [this] { keep_screen_for_exit(); };
+    rt::embed::RunHooks hooks;
+    hooks.before_end_sequence = [this] { before_end(); };
+    hooks.before_main_window_destroyed = [this] { keep_screen_for_exit(); };
 
     platform::init_window_system(m_backend);
     RunResult r;
-    r.exit_code = rt::host::start_program(&ptpn98::program, platform::Show::normal);
+    r.exit_code = rt::embed::run_program(&ptpn98::program, platform::Show::normal, hooks);
     r.statements = rt::statements_run();
     r.virtual_us = m_backend.now_us();
     platform::shutdown_window_system();
 
-    rt::host::before_main_window_destroyed = nullptr;
-    rt::host::before_end_sequence = nullptr;
     ptpn98::set_phase_observer(nullptr);
     m_backend.on_poll = nullptr;
     m_backend.on_idle_wait = nullptr;
@@ -204,6 +201,12 @@ void Runner::perform(const ScriptEvent& e) {
             n.kind = Kind::expose;
             push_to_main(n);
             return;
+        case ScriptAction::pause:
+        case ScriptAction::resume:
+            // As the window's Pause: the program stops at its next pump, and its clock with it.
+            n.kind = e.action == ScriptAction::pause ? Kind::pause : Kind::resume;
+            push_to_main(n);
+            return;
         case ScriptAction::resize: {
             // The event carries the inner size: the client plus the scroll bars it shows.
             n.kind = Kind::resize;
@@ -228,12 +231,12 @@ void Runner::perform(const ScriptEvent& e) {
             return;
         case ScriptAction::copy_text:
             if (w == 0) return;
-            platform::send_message(w, platform::msg::sys_command, rt::host::menu_copy_text, 0);
+            platform::send_message(w, platform::msg::sys_command, rt::embed::copy_text_command, 0);
             if (!write_text_file(base + ".clip.txt", m_backend.clipboard_text())) m_files_ok = false;
             return;
         case ScriptAction::copy_picture:
             if (w == 0) return;
-            platform::send_message(w, platform::msg::sys_command, rt::host::menu_copy_picture, 0);
+            platform::send_message(w, platform::msg::sys_command, rt::embed::copy_picture_command, 0);
             if (!platform::write_png(m_backend.clipboard_image(), base + ".clip.png")) {
                 std::fprintf(stderr, "ptpn98-headless: cannot write %s.clip.png\n", base.c_str());
                 m_files_ok = false;

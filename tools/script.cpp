@@ -57,7 +57,7 @@ struct EventName {
     int arguments;  // words after the event name
 };
 
-constexpr std::array<EventName, 11> event_names{{
+constexpr std::array<EventName, 13> event_names{{
     {"key", ScriptAction::key, 1},
     {"close", ScriptAction::close, 0},
     {"minimize", ScriptAction::minimize, 0},
@@ -69,6 +69,8 @@ constexpr std::array<EventName, 11> event_names{{
     {"copy-text", ScriptAction::copy_text, 1},
     {"copy-picture", ScriptAction::copy_picture, 1},
     {"idle", ScriptAction::idle, 0},
+    {"pause", ScriptAction::pause, 0},
+    {"resume", ScriptAction::resume, 0},
 }};
 
 const EventName* find_event(std::string_view word) {

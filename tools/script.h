@@ -20,6 +20,8 @@ enum class ScriptAction : std::uint8_t {
     copy_text,     // text: NAME; the clipboard is saved as NAME.clip.txt
     copy_picture,  // text: NAME; the clipboard is saved as NAME.clip.png
     idle,          // waits until the program polls an empty key queue and has nothing to do
+    pause,         // the player's pause: the program and its clock are held
+    resume,        // the end of the pause
 };
 
 struct ScriptEvent {
