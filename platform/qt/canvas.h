@@ -11,14 +11,22 @@ namespace platform::qt {
 class ScreenWindow;
 
 // The client area: paints the window's picture (and the caret over it) and reports the mouse
-// in client coordinates. At a desktop scale above 1 the picture is enlarged by repeating pixels,
-// so a client pixel stays one picture pixel.
+// in client coordinates. The picture shows at a whole scale, every client pixel an exact
+// block, placed at an offset (fullscreen centres it; the rest is black). At a desktop scale
+// above 1 Qt enlarges it once more by repeating pixels. While the program is paused a dimmed
+// picture with the word "pause" shows; the window system's picture stays untouched.
 class Canvas final : public QWidget {
 public:
     Canvas(ScreenWindow& window, EventBuffer& events, const Caret& caret);
 
-    // The picture lives in the window system; it is read at each paint, never copied.
-    void set_picture(const Surface* picture) { m_picture = picture; }
+    // The picture lives in the window system; at scale 1 it is read at each paint, never
+    // copied; at a larger scale its enlargement is kept up to date at each present.
+    void show_picture(const Surface* picture, const Rect& damage);
+    void set_scale(int scale, QPoint offset);
+    int scale() const { return m_scale; }
+    void set_paused(bool paused);
+    // A client rectangle in this widget's coordinates.
+    QRect to_widget(const Rect& r) const;
 
 protected:
     void paintEvent(QPaintEvent* e) override;
@@ -30,11 +38,16 @@ protected:
 
 private:
     void push_mouse(NativeEvent::Kind kind, QMouseEvent* e);
+    void paint_pause_mark(QPainter& p, const QRect& picture);
 
     ScreenWindow& m_window;
     EventBuffer& m_events;
     const Caret& m_caret;
     const Surface* m_picture = nullptr;
+    Surface m_scaled;  // the picture enlarged, at scales above 1
+    int m_scale = 1;
+    QPoint m_offset;
+    bool m_paused = false;
 };
 
 }  // namespace platform::qt

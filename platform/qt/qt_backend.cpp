@@ -24,8 +24,10 @@
 #include <vector>
 
 #include "platform/clock.h"
+#include "platform/display_settings.h"
 #include "platform/qt/event_buffer.h"
 #include "platform/qt/message_box.h"
+#include "platform/qt/player_state.h"
 #include "platform/qt/poll_clock.h"
 #include "platform/qt/screen_window.h"
 #include "platform/qt/window_icon.h"
@@ -166,7 +168,13 @@ Rect caret_rect(const Caret& c) {
 // after Qt returns.
 class QtBackend final : public Backend {
 public:
-    QtBackend(int& argc, char** argv) : m_app(argc, argv), m_clock(poll_interval_us) {
+    QtBackend(int& argc, char** argv, const DisplayOptions& options)
+        : m_app(argc, argv), m_clock(poll_interval_us) {
+        const DisplaySettings settings = load_display_settings();
+        m_player.scale =
+            options.scale >= 1 && options.scale <= 4 ? options.scale : settings.scale.value_or(1);
+        m_player.auto_pause = settings.auto_pause;
+        m_player.fullscreen_at_start = options.fullscreen;
         QApplication::setQuitOnLastWindowClosed(false);
         // The window class's icon; Qt's default stays when it is not found.
         if (const QIcon icon = program_icon(); !icon.isNull()) QApplication::setWindowIcon(icon);
@@ -183,7 +191,7 @@ public:
     int scroll_bar_size() const override { return m_bar_size; }
 
     void window_created(const WindowView& view) override {
-        auto w = std::make_unique<ScreenWindow>(view.id, m_events, m_caret, m_bar_size);
+        auto w = std::make_unique<ScreenWindow>(view.id, m_events, m_caret, m_bar_size, m_player);
         w->apply(view);
         m_windows[view.id] = std::move(w);
     }
@@ -255,6 +263,24 @@ public:
     }
     void beep() override { QApplication::beep(); }
 
+    void pause_changed(bool paused) override {
+        m_player.paused = paused;
+        if (!paused) m_player.auto_paused = false;
+        for (const auto& [id, w] : m_windows) w->set_paused(paused);
+    }
+    void show_note(WindowId id, const std::string& utf8) override {
+        if (ScreenWindow* w = find(id)) w->show_note(QString::fromStdString(utf8));
+    }
+    void display_command(WindowId id, DisplayCommand command) override {
+        ScreenWindow* w = find(id);
+        if (w == nullptr) return;
+        if (command == DisplayCommand::toggle_fullscreen) {
+            w->toggle_fullscreen();
+        } else {
+            w->choose_scale(static_cast<int>(command) - static_cast<int>(DisplayCommand::scale_1) + 1, true);
+        }
+    }
+
 private:
     ScreenWindow* find(WindowId id) const {
         const auto it = m_windows.find(id);
@@ -273,11 +299,12 @@ private:
     Caret m_caret;
     std::map<WindowId, std::unique_ptr<ScreenWindow>> m_windows;
     int m_bar_size = 16;
+    PlayerState m_player;
 };
 
 }  // namespace
 
-std::unique_ptr<Backend> make_backend(int& argc, char** argv) {
+std::unique_ptr<Backend> make_backend(int& argc, char** argv, const DisplayOptions& options) {
     HeldConnection held;  // until QApplication has connected
     const std::string problem = display_problem(argc, argv, held);
     if (!problem.empty()) {
@@ -285,7 +312,7 @@ std::unique_ptr<Backend> make_backend(int& argc, char** argv) {
                      problem.c_str());
         return nullptr;
     }
-    return std::make_unique<QtBackend>(argc, argv);
+    return std::make_unique<QtBackend>(argc, argv, options);
 }
 
 }  // namespace platform::qt

@@ -3,19 +3,28 @@
 
 #include <QCloseEvent>
 #include <QCursor>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QScreen>
 #include <QScrollBar>
+#include <QTimer>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <cstring>
 
+#include "platform/display_settings.h"
+#include "platform/player_keys.h"
 #include "platform/qt/canvas.h"
 #include "platform/qt/key_map.h"
+#include "platform/scale.h"
 #include "platform/sjis.h"
 
 namespace platform::qt {
@@ -59,14 +68,22 @@ QtKey qt_key_of(const QKeyEvent& e) {
 
 }  // namespace
 
-ScreenWindow::ScreenWindow(WindowId id, EventBuffer& events, const Caret& caret, int bar_size)
+ScreenWindow::ScreenWindow(WindowId id, EventBuffer& events, const Caret& caret, int bar_size,
+                           PlayerState& player)
     : m_id(id),
       m_events(events),
       m_caret(caret),
       m_bar_size(bar_size),
       m_canvas(new Canvas(*this, events, caret)),
       m_h_bar(new QScrollBar(Qt::Horizontal, this)),
-      m_v_bar(new QScrollBar(Qt::Vertical, this)) {
+      m_v_bar(new QScrollBar(Qt::Vertical, this)),
+      m_player(player),
+      m_note_timer(new QTimer(this)) {
+    m_note_timer->setSingleShot(true);
+    connect(m_note_timer, &QTimer::timeout, this, [this] {
+        m_note.clear();
+        refresh_title();
+    });
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_InputMethodEnabled, false);
     for (const ScrollBar which : {ScrollBar::horizontal, ScrollBar::vertical}) {
@@ -92,38 +109,48 @@ QScrollBar* ScreenWindow::bar_of(ScrollBar which) const {
     return which == ScrollBar::horizontal ? m_h_bar : m_v_bar;
 }
 
+QSize ScreenWindow::scaled_inner(Size client) const {
+    return {client.width * m_player.scale + (m_v_shown ? m_bar_size : 0),
+            client.height * m_player.scale + (m_h_shown ? m_bar_size : 0)};
+}
+
 void ScreenWindow::apply(const WindowView& view) {
+    m_view = view;
+    m_view.menu = &m_menu;  // the copy below outlives the window system's call
     if (view.title != m_title) {
         m_title = view.title;
-        setWindowTitle(to_qstring(m_title));
+        refresh_title();
     }
-    m_menu = view.menu != nullptr ? *view.menu : std::vector<MenuItem>{};
+    if (view.menu != &m_menu) m_menu = view.menu != nullptr ? *view.menu : std::vector<MenuItem>{};
 
     m_h_info = view.h_scroll;
     m_v_info = view.v_scroll;
-    m_h_shown = view.h_bar_shown;
-    m_v_shown = view.v_bar_shown;
+    m_h_shown = view.h_bar_shown && !m_fullscreen;
+    m_v_shown = view.v_bar_shown && !m_fullscreen;
     apply_bar(m_h_bar, m_h_info);
     apply_bar(m_v_bar, m_v_info);
 
-    const QSize inner(view.client.width + (m_v_shown ? m_bar_size : 0),
-                      view.client.height + (m_h_shown ? m_bar_size : 0));
+    const QSize inner = scaled_inner(view.client);
     m_inner = inner;  // first, so that the resize below is not reported back as the user's
-    const QSize max = view.max_inner.width > 0 && view.max_inner.height > 0
-                          ? QSize(view.max_inner.width, view.max_inner.height)
+    const int bar_w = m_v_shown ? m_bar_size : 0;
+    const int bar_h = m_h_shown ? m_bar_size : 0;
+    const QSize max = view.max_inner.width > 0 && view.max_inner.height > 0 && !m_fullscreen
+                          ? QSize((view.max_inner.width - bar_w) * m_player.scale + bar_w,
+                                  (view.max_inner.height - bar_h) * m_player.scale + bar_h)
                           : QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     if (maximumSize() != max) setMaximumSize(max);
     // A maximised or full-screen window has the size its manager gave; one larger than the
-    // view shows the view at its top-left corner.
-    const bool manager_sized = (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) != 0;
+    // view shows the view at its top-left corner (centred, when fullscreen).
+    const bool manager_sized =
+        m_fullscreen || (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) != 0;
     if (size() != inner && !manager_sized) resize(inner);
-    lay_out(inner);
+    lay_out(manager_sized ? size() : inner);
 
     // The position is that of the frame's top-left corner, which QWidget::move places. Only a
     // new position is applied: the window manager's own moves are the user's.
     if (view.position.x != use_default && view.position.y != use_default && view.position != m_position) {
         m_position = view.position;
-        move(view.position.x, view.position.y);
+        if (!m_fullscreen) move(view.position.x, view.position.y);
     }
 
     if (!view.visible) {
@@ -139,8 +166,92 @@ void ScreenWindow::apply(const WindowView& view) {
         activateWindow();
     } else if (isMinimized()) {
         m_minimized = false;
+        if (m_fullscreen) {
+            showFullScreen();
+        } else {
+            showNormal();
+        }
+    }
+    if (view.visible && !view.minimized && !m_shown_once) {
+        m_shown_once = true;
+        if (m_player.fullscreen_at_start) {
+            toggle_fullscreen();
+        } else if (m_player.scale > 1 && !fits_screen(inner)) {
+            // A remembered scale too large for this screen gives way to the largest that fits.
+            const QSize room = screen() != nullptr ? screen()->availableGeometry().size() : QSize();
+            const int fit = largest_fitting_scale(view.client, {room.width(), room.height()});
+            const int asked = m_player.scale;
+            m_player.scale = 1;
+            for (int n = fit; n > 1; --n) {
+                if (fits_screen(QSize(view.client.width * n + bar_w, view.client.height * n + bar_h))) {
+                    m_player.scale = n;
+                    break;
+                }
+            }
+            apply(m_view);
+            show_note(QStringLiteral("%1倍は画面に収まりません").arg(asked));
+        }
+    }
+}
+
+void ScreenWindow::refit() {
+    apply(m_view);
+}
+
+bool ScreenWindow::fits_screen(QSize inner) const {
+    const QScreen* s = screen();
+    if (s == nullptr) return true;
+    const QSize room = s->availableGeometry().size();
+    // The frame as the manager draws it, once it has; none before.
+    const QSize frame = isVisible() ? frameGeometry().size() - geometry().size() : QSize(0, 0);
+    return inner.width() + frame.width() <= room.width() && inner.height() + frame.height() <= room.height();
+}
+
+void ScreenWindow::choose_scale(int scale, bool remember) {
+    scale = std::clamp(scale, 1, max_display_scale);
+    const int bar_w = m_v_shown ? m_bar_size : 0;
+    const int bar_h = m_h_shown ? m_bar_size : 0;
+    const QSize inner(m_view.client.width * scale + bar_w, m_view.client.height * scale + bar_h);
+    if (!m_fullscreen && !fits_screen(inner)) {
+        show_note(QStringLiteral("%1倍は画面に収まりません").arg(scale));
+        return;
+    }
+    m_player.scale = scale;
+    if (remember) save_display_scale(scale);
+    if (m_fullscreen) {
+        show_note(QStringLiteral("ウィンドウに戻ると%1倍").arg(scale));
+        return;
+    }
+    refit();
+}
+
+void ScreenWindow::toggle_fullscreen() {
+    m_fullscreen = !m_fullscreen;
+    if (m_fullscreen) {
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        showFullScreen();
+    } else {
         showNormal();
     }
+    refit();
+}
+
+void ScreenWindow::set_paused(bool paused) {
+    m_canvas->set_paused(paused);
+    refresh_title();
+}
+
+void ScreenWindow::show_note(const QString& note) {
+    m_note = note;
+    refresh_title();
+    m_note_timer->start(2000);
+}
+
+void ScreenWindow::refresh_title() {
+    QString title = to_qstring(m_title);
+    if (m_player.paused) title += QStringLiteral(" — 一時停止");
+    if (!m_note.isEmpty()) title += QStringLiteral(" — ") + m_note;
+    setWindowTitle(title);
 }
 
 void ScreenWindow::apply_bar(QScrollBar* bar, const ScrollInfo& info) {
@@ -153,11 +264,23 @@ void ScreenWindow::apply_bar(QScrollBar* bar, const ScrollInfo& info) {
 }
 
 void ScreenWindow::lay_out(QSize inner) {
+    if (m_fullscreen) {
+        // The whole screen is the canvas: the client at the largest scale that fits, centred.
+        const QSize room = size();
+        const int scale = largest_fitting_scale(m_view.client, {room.width(), room.height()});
+        m_canvas->setGeometry(0, 0, room.width(), room.height());
+        m_canvas->set_scale(scale, QPoint((room.width() - m_view.client.width * scale) / 2,
+                                          (room.height() - m_view.client.height * scale) / 2));
+        m_v_bar->setVisible(false);
+        m_h_bar->setVisible(false);
+        return;
+    }
     const int bar_w = m_v_shown ? m_bar_size : 0;
     const int bar_h = m_h_shown ? m_bar_size : 0;
     const int w = std::max(0, inner.width() - bar_w);
     const int h = std::max(0, inner.height() - bar_h);
     m_canvas->setGeometry(0, 0, w, h);
+    m_canvas->set_scale(m_player.scale, QPoint(0, 0));
     if (m_v_shown) m_v_bar->setGeometry(w, 0, bar_w, h);
     if (m_h_shown) m_h_bar->setGeometry(0, h, w, bar_h);
     m_v_bar->setVisible(m_v_shown);
@@ -165,12 +288,11 @@ void ScreenWindow::lay_out(QSize inner) {
 }
 
 void ScreenWindow::show_picture(const Surface& picture, const Rect& damage) {
-    m_canvas->set_picture(&picture);
-    if (!damage.empty()) m_canvas->update(damage.left, damage.top, damage.width(), damage.height());
+    m_canvas->show_picture(&picture, damage);
 }
 
 void ScreenWindow::update_client(const Rect& r) {
-    if (!r.empty()) m_canvas->update(r.left, r.top, r.width(), r.height());
+    if (!r.empty()) m_canvas->update(m_canvas->to_widget(r));
 }
 
 void ScreenWindow::open_menu(QPoint canvas_point) {
@@ -178,9 +300,86 @@ void ScreenWindow::open_menu(QPoint canvas_point) {
     m_open_menu = std::make_unique<QMenu>(this);
     add_items(*m_open_menu, m_menu, m_id, m_events);
     if (!m_menu.empty()) m_open_menu->addSeparator();
+    add_player_entries(*m_open_menu);
+    m_open_menu->addSeparator();
     connect(m_open_menu->addAction(QStringLiteral("閉じる(&C)")), &QAction::triggered, m_open_menu.get(),
             [this] { m_events.push(event(NativeEvent::Kind::close)); });
     m_open_menu->popup(m_canvas->mapToGlobal(canvas_point));
+}
+
+void ScreenWindow::add_player_entries(QMenu& menu) {
+    QMenu* view = menu.addMenu(QStringLiteral("表示(&V)"));
+    for (int n = 1; n <= max_display_scale; ++n) {
+        QAction* a = view->addAction(QStringLiteral("%1倍(&%1)\tCtrl+%1").arg(n));
+        a->setCheckable(true);
+        a->setChecked(m_player.scale == n);
+        connect(a, &QAction::triggered, this, [this, n] { choose_scale(n, true); });
+    }
+    view->addSeparator();
+    QAction* full = view->addAction(QStringLiteral("全画面(&F)\tF11"));
+    full->setCheckable(true);
+    full->setChecked(m_fullscreen);
+    connect(full, &QAction::triggered, this, [this] { toggle_fullscreen(); });
+
+    QAction* pause = menu.addAction(QStringLiteral("一時停止(&P)\tPause"));
+    pause->setCheckable(true);
+    pause->setChecked(m_player.paused);
+    connect(pause, &QAction::triggered, this, [this] {
+        m_events.push(event(m_player.paused ? NativeEvent::Kind::resume : NativeEvent::Kind::pause));
+    });
+    QAction* automatic = menu.addAction(QStringLiteral("最小化・非アクティブで一時停止(&A)"));
+    automatic->setCheckable(true);
+    automatic->setChecked(m_player.auto_pause);
+    connect(automatic, &QAction::triggered, this, [this](bool on) {
+        m_player.auto_pause = on;
+        save_auto_pause(on);
+    });
+    connect(menu.addAction(QStringLiteral("スクリーンショット(&S)\tF12")), &QAction::triggered, this,
+            [this] { m_events.push(event(NativeEvent::Kind::screenshot)); });
+    connect(menu.addAction(QStringLiteral("キー操作(&K)…")), &QAction::triggered, this,
+            [this] { show_keys(); });
+}
+
+void ScreenWindow::show_keys() {
+    // Not modal: the program goes on (or stays paused) while the player reads.
+    if (m_keys == nullptr) {
+        auto* dialog = new QDialog(this);
+        dialog->setWindowTitle(QStringLiteral("キー操作 — Keys"));
+        auto* layout = new QVBoxLayout(dialog);
+        auto* text = new QLabel(QStringLiteral(
+            "<table cellspacing=6>"
+            "<tr><td><b>Pause</b></td><td>一時停止・再開 (pause, resume)</td></tr>"
+            "<tr><td><b>F11</b>, <b>Alt+Enter</b></td><td>全画面・ウィンドウ (fullscreen, window)</td></tr>"
+            "<tr><td><b>Ctrl+1</b> … <b>Ctrl+4</b></td><td>表示倍率 1～4倍 (scale 1× to 4×)</td></tr>"
+            "<tr><td><b>F12</b></td><td>スクリーンショットを画像フォルダへ (screenshot to the "
+            "Pictures folder)</td></tr>"
+            "<tr><td><b>右クリック</b>, <b>Menu</b>, <b>Shift+F10</b></td><td>ウィンドウ メニュー (the "
+            "window menu)</td></tr>"
+            "<tr><td><b>Ctrl+C</b></td><td>中断 (interrupt the program)</td></tr>"
+            "<tr><td><b>Alt+F4</b></td><td>閉じる (close)</td></tr>"
+            "</table>"));
+        text->setTextFormat(Qt::RichText);
+        layout->addWidget(text);
+        auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, dialog);
+        connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::hide);
+        layout->addWidget(buttons);
+        m_keys = dialog;
+    }
+    m_keys->show();
+    m_keys->raise();
+    m_keys->activateWindow();
+}
+
+void ScreenWindow::auto_pause(bool lost) {
+    if (lost) {
+        if (m_player.auto_pause && !m_player.paused && !m_player.auto_paused) {
+            m_player.auto_paused = true;
+            m_events.push(event(NativeEvent::Kind::pause));
+        }
+    } else if (m_player.auto_paused) {
+        m_player.auto_paused = false;
+        m_events.push(event(NativeEvent::Kind::resume));
+    }
 }
 
 QPoint ScreenWindow::keyboard_menu_point() const {
@@ -188,8 +387,10 @@ QPoint ScreenWindow::keyboard_menu_point() const {
     if (client.isEmpty()) return {0, 0};
     if (m_caret.visible() && m_caret.owner == m_id) {
         // A caret scrolled out of the view still opens the menu on the client area.
-        return {std::clamp(m_caret.position.x, 0, client.right()),
-                std::clamp(m_caret.position.y + m_caret.size.height, 0, client.bottom())};
+        const QRect caret = m_canvas->to_widget({m_caret.position.x, m_caret.position.y, m_caret.position.x,
+                                                 m_caret.position.y + m_caret.size.height});
+        return {std::clamp(caret.left(), 0, client.right()),
+                std::clamp(caret.bottom() + 1, 0, client.bottom())};
     }
     const QPoint pointer = m_canvas->mapFromGlobal(QCursor::pos());
     if (client.contains(pointer)) return pointer;
@@ -261,6 +462,7 @@ void ScreenWindow::changeEvent(QEvent* e) {
             m_minimized = minimized;
             m_events.push(event(minimized ? NativeEvent::Kind::minimize : NativeEvent::Kind::restore));
             if (!minimized) m_events.push(event(NativeEvent::Kind::expose));
+            auto_pause(minimized);
         }
     }
     QWidget::changeEvent(e);
@@ -269,10 +471,16 @@ void ScreenWindow::changeEvent(QEvent* e) {
 void ScreenWindow::resizeEvent(QResizeEvent* e) {
     // Until the window system answers, the bars keep to the edges of the new size.
     lay_out(e->size());
+    // Fullscreen is the player's view of the same client: the program gets no new size.
+    if (m_fullscreen) return;
     if (e->size() != m_inner) {
         m_inner = e->size();
+        // In client units: the part beyond the bars divided by the scale.
+        const int bar_w = m_v_shown ? m_bar_size : 0;
+        const int bar_h = m_h_shown ? m_bar_size : 0;
         NativeEvent n = event(NativeEvent::Kind::resize);
-        n.size = {m_inner.width(), m_inner.height()};
+        n.size = {std::max(0, m_inner.width() - bar_w) / m_player.scale + bar_w,
+                  std::max(0, m_inner.height() - bar_h) / m_player.scale + bar_h};
         m_events.push(n);
     }
 }
@@ -292,8 +500,11 @@ void ScreenWindow::keyPressEvent(QKeyEvent* e) {
         e->ignore();
         return;
     }
+    // A player's key held down does its command once (the window system takes the key).
+    if (e->isAutoRepeat() && player_key(m.virtual_key, k.alt, k.ctrl) != PlayerKey::none) return;
     NativeEvent n = event(NativeEvent::Kind::key_down);
     n.key = m.virtual_key;
+    n.ctrl = k.ctrl;
     n.alt = k.alt || m.virtual_key == vk::menu;
     n.text_length = static_cast<std::uint8_t>(std::min<std::size_t>(m.text_cp932.size(), sizeof n.text));
     std::memcpy(n.text, m.text_cp932.data(), n.text_length);
@@ -314,12 +525,16 @@ void ScreenWindow::keyReleaseEvent(QKeyEvent* e) {
     NativeEvent n = event(NativeEvent::Kind::key_up);
     n.key = m.virtual_key;
     n.alt = k.alt;
+    n.ctrl = k.ctrl;
     m_events.set_key(m.virtual_key, false);
     m_events.push(n);
 }
 
 void ScreenWindow::focusInEvent(QFocusEvent* e) {
-    if (e->reason() != Qt::PopupFocusReason) m_events.push(event(NativeEvent::Kind::focus_in));
+    if (e->reason() != Qt::PopupFocusReason) {
+        m_events.push(event(NativeEvent::Kind::focus_in));
+        auto_pause(false);
+    }
     QWidget::focusInEvent(e);
 }
 
@@ -327,6 +542,7 @@ void ScreenWindow::focusOutEvent(QFocusEvent* e) {
     if (e->reason() != Qt::PopupFocusReason) {
         m_events.release_all_keys();
         m_events.push(event(NativeEvent::Kind::focus_out));
+        auto_pause(true);
     }
     QWidget::focusOutEvent(e);
 }

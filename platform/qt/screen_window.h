@@ -8,21 +8,27 @@
 
 #include "platform/backend.h"
 #include "platform/qt/event_buffer.h"
+#include "platform/qt/player_state.h"
 
 class QMenu;
 class QScrollBar;
+class QTimer;
 
 namespace platform::qt {
 
 class Canvas;
 
-// One top-level window: the canvas that shows the window's picture at client size, and the
-// window's own scroll bars beside and below it. Its inner area is the canvas plus the bars
-// shown; the window manager's frame lies outside it and is the manager's own. Everything the
-// user does is pushed to the event buffer as native events.
+// One top-level window: the canvas that shows the window's picture at client size times the
+// player's scale, and the window's own scroll bars beside and below it. Its inner area is the
+// canvas plus the bars shown; the window manager's frame lies outside it and is the manager's
+// own. The window system knows only client units: sizes and points are divided by the scale
+// on their way to it. Fullscreen shows the client at the largest scale that fits, centred on
+// black, and tells the window system of no new size. Everything the user does is pushed to the
+// event buffer as native events; the player's own menu entries (scale, fullscreen, pause,
+// screenshot, keys) come after the program's.
 class ScreenWindow final : public QWidget {
 public:
-    ScreenWindow(WindowId id, EventBuffer& events, const Caret& caret, int bar_size);
+    ScreenWindow(WindowId id, EventBuffer& events, const Caret& caret, int bar_size, PlayerState& player);
     ~ScreenWindow() override;
 
     WindowId id() const { return m_id; }
@@ -38,6 +44,16 @@ public:
     // The window menu at a point of the canvas.
     void open_menu(QPoint canvas_point);
 
+    // The player's scale, 1 to 4; one that does not fit the screen's available area is refused
+    // with a note. `remember` keeps the choice in the registry.
+    void choose_scale(int scale, bool remember);
+    void toggle_fullscreen();
+    bool fullscreen() const { return m_fullscreen; }
+    // The pause mark over the picture and in the title.
+    void set_paused(bool paused);
+    // A note in the title bar for two seconds.
+    void show_note(const QString& note);
+
 protected:
     void closeEvent(QCloseEvent* e) override;
     void changeEvent(QEvent* e) override;
@@ -50,6 +66,16 @@ protected:
     bool focusNextPrevChild(bool) override { return false; }  // Tab is a key like any other
 
 private:
+    // The inner size at the player's scale for a client size and the bars shown.
+    QSize scaled_inner(Size client) const;
+    // Whether an inner size fits the screen's available area, frame included.
+    bool fits_screen(QSize inner) const;
+    // Takes the scale and the fullscreen layout over into the canvas, and sizes the window.
+    void refit();
+    void refresh_title();
+    void add_player_entries(QMenu& menu);
+    void show_keys();
+    void auto_pause(bool lost);
     // Places the canvas and the bars shown within an inner area of that size.
     void lay_out(QSize inner);
     // Where the keyboard opens the window menu: just below the caret when this window shows
@@ -78,6 +104,13 @@ private:
     bool m_minimized = false;  // as last reported or applied
     std::vector<MenuItem> m_menu;
     std::unique_ptr<QMenu> m_open_menu;
+    PlayerState& m_player;
+    WindowView m_view;  // as last applied
+    bool m_fullscreen = false;
+    bool m_shown_once = false;
+    QString m_note;
+    QTimer* m_note_timer;
+    QWidget* m_keys = nullptr;  // the keys dialog, once opened
 };
 
 }  // namespace platform::qt
