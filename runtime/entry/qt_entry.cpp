@@ -13,6 +13,36 @@ namespace {
 
 constexpr int usage_error = 2;
 
+// The display options of the command line, taken out of argv: --scale N (or --scale=N) with N
+// from 1 to 4, and --fullscreen. False, after a line on standard error, for a bad scale.
+bool take_display_options(int& argc, char** argv, const char* name, platform::qt::DisplayOptions& options) {
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        const char* arg = argv[i];
+        const char* value = nullptr;
+        if (std::strcmp(arg, "--fullscreen") == 0) {
+            options.fullscreen = true;
+            continue;
+        }
+        if (std::strcmp(arg, "--scale") == 0) {
+            value = i + 1 < argc ? argv[++i] : "";
+        } else if (std::strncmp(arg, "--scale=", 8) == 0) {
+            value = arg + 8;
+        } else {
+            argv[kept++] = argv[i];
+            continue;
+        }
+        if (value[0] < '1' || value[0] > '4' || value[1] != 0) {
+            std::fprintf(stderr, "%s: --scale takes 1, 2, 3 or 4\nTry '%s --help'.\n", name, name);
+            return false;
+        }
+        options.scale = value[0] - '0';
+    }
+    argc = kept;
+    argv[argc] = nullptr;
+    return true;
+}
+
 int run_on(platform::Backend& backend, ProgramBody body) {
     platform::init_window_system(backend);
     const int code = host::start_program(body, platform::Show::normal);
@@ -40,7 +70,9 @@ int run_in_window(int argc, char** argv, ProgramBody body, const ProgramInfo& in
             return 0;
         }
     }
-    auto backend = platform::qt::make_backend(argc, argv);
+    platform::qt::DisplayOptions display;
+    if (!take_display_options(argc, argv, info.name, display)) return usage_error;
+    auto backend = platform::qt::make_backend(argc, argv, display);
     if (!backend) return 1;
     // Qt has taken its own options out of argv: what is left is for no one.
     if (argc > 1) {
