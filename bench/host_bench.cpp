@@ -3,10 +3,10 @@
 
 #include "in_program.h"
 
+#include "core/run_context.h"
+#include "embed.h"
 #include "host.h"
 #include "host/prologue.h"
-#include "host/registers.h"
-#include "host/startup.h"
 #include "host/window_record.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/window_system.h"
@@ -35,7 +35,7 @@ void BM_StatementWithPumpEveryEleventh(benchmark::State& state) {
 BENCHMARK(BM_StatementWithPumpEveryEleventh);
 
 void BM_FullRepaintDoubleByteGrid(benchmark::State& state) {
-    const platform::WindowId w = rt::host::registers().main_window;
+    const platform::WindowId w = rt::core::context().main_window;
     rt::screen::TextGrid& grid = *rt::host::window_record(w)->text_grid;
     for (int r = 0; r < 24; ++r)
         for (int c = 0; c + 1 < 80; c += 2) {

@@ -7,7 +7,7 @@
 
 #include <limits>
 
-#include "host/startup.h"
+#include "embed.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/window_system.h"
 
@@ -31,7 +31,7 @@ inline int run_in_program(int argc, char** argv) {
     options.time_limit_us = std::numeric_limits<std::uint64_t>::max();
     platform::headless::HeadlessBackend backend(options);
     platform::init_window_system(backend);
-    const int code = rt::host::start_program(&run_registered_benchmarks, platform::Show::normal);
+    const int code = rt::embed::run_program(&run_registered_benchmarks, platform::Show::normal);
     platform::shutdown_window_system();
     return code;
 }

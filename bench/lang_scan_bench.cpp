@@ -2,9 +2,9 @@
 // one number, each at most 100 ns.
 #include <benchmark/benchmark.h>
 
+#include "core/raise.h"
 #include "data.h"
 #include "fixtures/game_data.h"
-#include "host/error_raise.h"
 #include "lang.h"
 #include "lang/number_scanner.h"
 #include "lang/string_ops.h"

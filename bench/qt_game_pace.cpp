@@ -6,10 +6,10 @@
 
 #include <cstdio>
 
+#include "embed.h"
 #include "game/game_state.h"
 #include "game/program.h"
 #include "host.h"
-#include "host/startup.h"
 #include "platform/clock.h"
 #include "platform/qt/qt_backend.h"
 #include "platform/window_system.h"
@@ -78,7 +78,7 @@ int main(int argc, char** argv) {
     platform::init_window_system(*backend);
     ptpn98::set_phase_observer(&observe);
     g_pace.start = now_s();
-    const int code = rt::host::start_program(&ptpn98::program, platform::Show::normal);
+    const int code = rt::embed::run_program(&ptpn98::program, platform::Show::normal);
     platform::shutdown_window_system();
     return code;
 }

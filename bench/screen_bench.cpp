@@ -4,8 +4,8 @@
 
 #include "in_program.h"
 
-#include "host/registers.h"
-#include "host/startup.h"
+#include "core/run_context.h"
+#include "embed.h"
 #include "host/window_record.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/window_system.h"
@@ -17,7 +17,7 @@
 namespace {
 
 rt::screen::Target main_target() {
-    const platform::WindowId w = rt::host::registers().main_window;
+    const platform::WindowId w = rt::core::context().main_window;
     return {w, rt::host::window_record(w), rt::screen::kind_main_window};
 }
 

@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "host/startup.h"
+#include "embed.h"
 #include "lang.h"
 #include "lang/random.h"
 #include "lang/string_ops.h"

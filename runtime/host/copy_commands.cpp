@@ -1,7 +1,8 @@
 // The system menu's copy commands: the screen's text and picture to the clipboard.
 #include "host/copy_commands.h"
 
-#include "host/registers.h"
+#include "core/run_context.h"
+#include "host/settings.h"
 #include "host/window_record.h"
 #include "platform/sjis.h"
 #include "screen/screen_access.h"
@@ -13,7 +14,7 @@ namespace rt::host {
 namespace {
 
 void copy_failed(const char* utf8) {
-    platform::WindowId owner = registers().last_active_window;
+    platform::WindowId owner = core::context().last_active_window;
     if (!platform::is_window(owner)) owner = 0;
     platform::message_box(owner, platform::sjis::from_utf8(utf8), message_caption(), platform::BoxIcon::error,
                           platform::BoxButtons::ok);

@@ -17,8 +17,8 @@
 #include <optional>
 #include <string_view>
 
+#include "core/run_context.h"
 #include "host/prologue.h"
-#include "host/registers.h"
 #include "platform/sjis.h"
 #include "platform/window_system.h"
 
@@ -224,8 +224,8 @@ void on_fatal_signal(int signal_number) {
     g_crashed = 1;
     const int saved_errno = errno;
 
-    const ModuleRecord* module = run_loop().current_module;
-    const unsigned line = run_loop().current_line;
+    const ModuleRecord* module = core::context().current_module;
+    const unsigned line = core::context().current_line;
     std::size_t name_length = 0;
     if (module != nullptr) {
         while (name_length < ModuleRecord::name_capacity && module->name[name_length] != '\0') ++name_length;
@@ -276,7 +276,7 @@ void install_crash_filter(const std::string& helper) {
     const std::string path = helper.empty() ? helper_beside_executable() : helper;
     std::size_t ignored = 0;
     copy_piece(g_helper, sizeof g_helper, ignored, path.size() < sizeof g_helper ? path : std::string());
-    const platform::WindowId main = registers().main_window;
+    const platform::WindowId main = core::context().main_window;
     copy_piece(g_caption, sizeof g_caption, ignored,
                main != 0 ? platform::window_title(main) : std::string());
     copy_piece(g_prefix, sizeof g_prefix, g_prefix_length,

@@ -5,15 +5,16 @@
 #include <string>
 #include <string_view>
 
-#include "host/end_path.h"
+#include "core/end_path.h"
+#include "core/raise.h"
+#include "core/run_context.h"
 #include "host/error_log.h"
-#include "host/error_raise.h"
 #include "host/help.h"
 #include "host/key_queue.h"
 #include "host/message_library.h"
 #include "host/message_pump.h"
 #include "host/prologue.h"
-#include "host/registers.h"
+#include "host/settings.h"
 #include "host/window_record.h"
 #include "platform/clock.h"
 #include "platform/sjis.h"
@@ -49,7 +50,7 @@ std::string_view module_name(const ModuleRecord* module) {
 // The main window when it can take the report as text: it exists, maps pixels one to one and
 // holds no child controls.
 WindowRecord* text_window() {
-    const platform::WindowId w = registers().main_window;
+    const platform::WindowId w = core::context().main_window;
     if (w == 0 || !platform::is_window(w)) return nullptr;
     WindowRecord* rec = window_record(w);
     if (rec == nullptr || rec->screen == nullptr || rec->key_queue == nullptr) return nullptr;
@@ -58,20 +59,20 @@ WindowRecord* text_window() {
 }
 
 void write_text(WindowRecord& rec, std::string_view bytes) {
-    screen::console_write({registers().main_window, &rec, screen::kind_main_window}, bytes);
+    screen::console_write({core::context().main_window, &rec, screen::kind_main_window}, bytes);
 }
 
 platform::WindowId box_owner() {
-    const platform::WindowId last = registers().last_active_window;
+    const platform::WindowId last = core::context().last_active_window;
     return platform::is_window(last) ? last : 0;
 }
 
 // Counts the wait in the wait depth for as long as it runs, also when it leaves for the end path.
 struct WaitDepth {
-    WaitDepth() { ++error_registers().wait_depth; }
+    WaitDepth() { ++core::context().errors.wait_depth; }
     ~WaitDepth() {
-        --error_registers().wait_depth;
-        error_registers().waiting = false;
+        --core::context().errors.wait_depth;
+        core::context().errors.waiting = false;
     }
     WaitDepth(const WaitDepth&) = delete;
     WaitDepth& operator=(const WaitDepth&) = delete;
@@ -80,8 +81,8 @@ struct WaitDepth {
 // Runs the window's messages until a key reaches its key queue or a double-click clears
 // waiting. A quit message or the window's destruction leaves for the end path.
 void wait_in_window(KeyWait kind) {
-    const platform::WindowId w = registers().main_window;
-    if (!window_record(w)->key_queue->empty() || !error_registers().waiting) return;
+    const platform::WindowId w = core::context().main_window;
+    if (!window_record(w)->key_queue->empty() || !core::context().errors.waiting) return;
     const auto step = [w, kind](const platform::Message& m) {
         // The help box takes the key-up of the F1 that opened it; the key-state table lets F1
         // go when the box closes, so one press opens help once.
@@ -90,16 +91,21 @@ void wait_in_window(KeyWait kind) {
         } else {
             dispatch_step(m);
         }
-        if (!platform::is_window(w)) go_to_end_path();
+        if (!platform::is_window(w)) core::go_to_end_path();
         const WindowRecord* rec = window_record(w);
-        if (rec == nullptr || rec->key_queue == nullptr) go_to_end_path();
-        if (!rec->key_queue->empty() || !error_registers().waiting) return PumpStep::stop;
+        if (rec == nullptr || rec->key_queue == nullptr) core::go_to_end_path();
+        if (!rec->key_queue->empty() || !core::context().errors.waiting) return PumpStep::stop;
         return PumpStep::go_on;
     };
-    if (pump_queue({}, PumpWait::blocking, step) == PumpEnd::quit) go_to_end_path();
+    if (pump_queue({}, PumpWait::blocking, step) == PumpEnd::quit) core::go_to_end_path();
 }
 
 }  // namespace
+
+void handle_raised_error(std::uint16_t number, std::uint32_t site) {
+    const core::ErrorRegisters& e = core::context().errors;
+    report_error(e.module, number, e.line, site);
+}
 
 void report_error(const ModuleRecord* module, std::uint16_t number, std::uint16_t line, std::uint32_t site) {
     const Texts& t = texts();
@@ -136,8 +142,11 @@ void wait_for_any_key(KeyWait kind) {
     const Texts& t = texts();
     std::string text;
     if (kind == KeyWait::interrupted) {
-        text.append(t.interrupted).append(" ").append(module_name(run_loop().current_module));
-        text.append("[").append(std::to_string(run_loop().current_line)).append(t.line_mark).append("] ");
+        text.append(t.interrupted).append(" ").append(module_name(core::context().current_module));
+        text.append("[")
+            .append(std::to_string(core::context().current_line))
+            .append(t.line_mark)
+            .append("] ");
     }
     text.append(t.prompt);
 
@@ -148,7 +157,7 @@ void wait_for_any_key(KeyWait kind) {
         return;
     }
 
-    const platform::WindowId w = registers().main_window;
+    const platform::WindowId w = core::context().main_window;
     const bool was_disabled = !platform::is_enabled(w);
     if (was_disabled) {
         platform::enable_window(w, true);
@@ -166,7 +175,7 @@ void wait_for_any_key(KeyWait kind) {
         screen::place_caret(s);
         if (!saved_cursor_on) platform::show_caret(w);
     }
-    error_registers().waiting = true;
+    core::context().errors.waiting = true;
 
     wait_in_window(kind);
 

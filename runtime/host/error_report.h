@@ -13,6 +13,9 @@ enum class KeyWait : std::uint8_t { after_error, interrupted };
 // the program.
 void report_error(const ModuleRecord* module, std::uint16_t number, std::uint16_t line, std::uint32_t site);
 
+// The raise handler the host installs: reports the error that the error registers hold.
+void handle_raised_error(std::uint16_t number, std::uint32_t site);
+
 // Shows the key prompt (after the break text when interrupted) and waits for a key.
 void wait_for_any_key(KeyWait kind);
 

@@ -3,9 +3,10 @@
 
 #include <cstdio>
 
-#include "host/error_raise.h"
+#include "core/raise.h"
+#include "core/run_context.h"
 #include "host/message_library.h"
-#include "host/registers.h"
+#include "host/settings.h"
 #include "platform/regular_file.h"
 #include "platform/sjis.h"
 #include "platform/window_system.h"
@@ -67,7 +68,7 @@ void open_help_at_current_error() {
     if (g_showing) return;
     const std::optional<std::string> directory = outside_components_directory();
     if (!directory) return;
-    const std::optional<std::uint32_t> context = help_context(error_registers().number);
+    const std::optional<std::uint32_t> context = help_context(core::context().errors.number);
     if (!context) return;
     const std::string path = *directory + help_file_name;
     // Only a regular file (a link to one counts) is read: a folder, a device such as /dev/zero
@@ -83,7 +84,7 @@ void open_help_at_current_error() {
     const std::optional<std::string> topic = find_help_topic(file.bytes, *context);
     if (!topic) return;
 
-    const platform::WindowId last = registers().last_active_window;
+    const platform::WindowId last = core::context().last_active_window;
     const platform::WindowId owner = platform::is_window(last) ? last : 0;
     struct Showing {
         Showing() { g_showing = true; }

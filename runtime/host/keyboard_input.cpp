@@ -1,7 +1,8 @@
 // Key messages of the runtime's windows as key-queue codes, shift state and key traps.
 #include "host/keyboard_input.h"
 
-#include "host/end_path.h"
+#include "core/end_path.h"
+#include "core/run_context.h"
 #include "host/key_queue.h"
 #include "host/prologue.h"
 #include "host/window_record.h"
@@ -56,7 +57,7 @@ void key_down(KeyQueue& q, int key) {
     }
     if (key >= vk::f1 && key <= vk::f12) {
         const int index = key - vk::f1;
-        set_trap_pending(2 + index);
+        core::set_trap_pending(2 + index);
         put_function_key(q, index);
         return;
     }
@@ -90,7 +91,7 @@ bool handle_key_message(platform::WindowId w, std::uint32_t kind, std::uintptr_t
             break;
         case msg::char_: {
             const auto c = static_cast<std::uint8_t>(wparam & 0xFF);
-            if (c == 3) set_trap_pending(break_trap);
+            if (c == 3) core::set_trap_pending(core::break_trap);
             put_code(q, c);
             break;
         }
@@ -100,7 +101,7 @@ bool handle_key_message(platform::WindowId w, std::uint32_t kind, std::uintptr_t
 
 std::uint16_t take_code(platform::WindowId w) {
     WindowRecord* rec = platform::is_window(w) ? window_record(w) : nullptr;
-    if (rec == nullptr) go_to_end_path();
+    if (rec == nullptr) core::go_to_end_path();
     if (rec->key_queue == nullptr || rec->key_queue->empty()) return 0;
     KeyQueue& q = *rec->key_queue;
     const std::uint8_t code = q.ring[q.read_index];

@@ -1,6 +1,8 @@
 // The main window "MainForm" of class "Z1O0CLASS": its classes, procedure and creation.
 #pragma once
 
+#include "embed.h"
+
 #include <cstdint>
 
 #include "platform/messages.h"
@@ -16,8 +18,8 @@ inline constexpr std::uint32_t main_window_style = 0x00FF0000;
 // Window-menu commands.
 inline constexpr std::uint32_t menu_separator = 100;
 inline constexpr std::uint32_t menu_copy = 102;
-inline constexpr std::uint32_t menu_copy_text = 103;
-inline constexpr std::uint32_t menu_copy_picture = 104;
+inline constexpr std::uint32_t menu_copy_text = embed::copy_text_command;
+inline constexpr std::uint32_t menu_copy_picture = embed::copy_picture_command;
 
 // Registers the runtime's window class; false when registration fails.
 bool register_window_classes();

@@ -1,6 +1,8 @@
 // The message library Z1O0ER50.DLL and where the outside components are found.
 #pragma once
 
+#include "embed.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -10,8 +12,8 @@ namespace rt::host {
 
 // Where the outside components live: the registry value "Zorix" of this key, a directory
 // that the file names are appended to directly (so it ends with "/").
-inline constexpr const char* environment_key = "Software\\KELDAMO\\ZORIX97\\ENV";
-inline constexpr const char* directory_value = "Zorix";
+using embed::directory_value;
+using embed::environment_key;
 // The value is read into a buffer of this size, its NUL included; a longer value is refused.
 inline constexpr std::size_t directory_buffer_size = 260;
 

@@ -1,9 +1,10 @@
 // Mouse messages of the runtime's windows as button records and mouse traps.
 #include "host/mouse_input.h"
 
-#include "host/error_raise.h"
+#include "core/raise.h"
+#include "core/run_context.h"
 #include "host/prologue.h"
-#include "host/registers.h"
+#include "host/settings.h"
 #include "host/window_record.h"
 
 namespace rt::host {
@@ -26,7 +27,7 @@ constexpr int double_click_trap = 19;
 platform::Point point_of(platform::WindowId w, std::intptr_t lparam) {
     platform::Point p{static_cast<std::int16_t>(lparam & 0xFFFF),
                       static_cast<std::int16_t>((lparam >> 16) & 0xFFFF)};
-    if (w == registers().main_window && setting(Setting::vertical_axis_up) != 0)
+    if (w == core::context().main_window && setting(Setting::vertical_axis_up) != 0)
         p.y = platform::client_rect(w).height() - 1 - p.y;
     return p;
 }
@@ -35,7 +36,7 @@ void moved(MouseRecord& m, std::uintptr_t held, platform::Point p) {
     m.position = p;
     if ((held & left_held) != 0) m.button(MouseButton::left).drag = p;
     if ((held & right_held) != 0) m.button(MouseButton::right).drag = p;
-    set_trap_pending(moved_trap);
+    core::set_trap_pending(moved_trap);
 }
 
 void pressed(MouseRecord& m, MouseButton b, platform::Point p) {
@@ -43,7 +44,7 @@ void pressed(MouseRecord& m, MouseButton b, platform::Point p) {
     r.down = true;
     r.at = p;
     ++r.presses;
-    set_trap_pending(b == MouseButton::left ? pressed_trap : pressed_trap + 2);
+    core::set_trap_pending(b == MouseButton::left ? pressed_trap : pressed_trap + 2);
 }
 
 void released(MouseRecord& m, MouseButton b, platform::Point p) {
@@ -51,14 +52,14 @@ void released(MouseRecord& m, MouseButton b, platform::Point p) {
     r.down = false;
     r.at = p;
     ++r.releases;
-    set_trap_pending(b == MouseButton::left ? released_trap : released_trap + 2);
+    core::set_trap_pending(b == MouseButton::left ? released_trap : released_trap + 2);
 }
 
 void double_clicked(MouseRecord& m, MouseButton b, platform::Point p) {
     ButtonRecord& r = m.button(b);
     r.at = p;
     ++r.double_clicks;
-    set_trap_pending(b == MouseButton::left ? double_click_trap : double_click_trap + 1);
+    core::set_trap_pending(b == MouseButton::left ? double_click_trap : double_click_trap + 1);
 }
 
 }  // namespace
@@ -93,8 +94,8 @@ bool handle_mouse_message(platform::WindowId w, std::uint32_t kind, std::uintptr
         case msg::l_button_dblclk:
         case msg::r_button_dblclk:
             // A double-click is the other way to end the wait for a key of an error report.
-            if (error_registers().wait_depth != 0) {
-                error_registers().waiting = false;
+            if (core::context().errors.wait_depth != 0) {
+                core::context().errors.waiting = false;
                 break;
             }
             double_clicked(m, kind == msg::l_button_dblclk ? MouseButton::left : MouseButton::right, p);

@@ -6,14 +6,16 @@
 #include <cstring>
 #include <new>
 
+#include "core/end_path.h"
+#include "core/raise.h"
+#include "core/run_context.h"
 #include "host/crash_filter.h"
-#include "host/end_path.h"
-#include "host/error_raise.h"
+#include "host/error_report.h"
 #include "host/main_window.h"
 #include "host/message_pump.h"
 #include "host/program_name.h"
 #include "host/prologue.h"
-#include "host/registers.h"
+#include "host/settings.h"
 #include "host/window_record.h"
 #include "lang/array_storage.h"
 #include "lang/string_ops.h"
@@ -63,7 +65,7 @@ bool make_devices() {
 }
 
 void prepare_run_state() {
-    const platform::WindowId w = registers().main_window;
+    const platform::WindowId w = core::context().main_window;
     WindowRecord* rec = w != 0 ? window_record(w) : nullptr;
     if (rec != nullptr && rec->screen != nullptr) {
         const screen::ScreenState& s = *rec->screen;
@@ -103,7 +105,7 @@ void show_startup_message(int number) {
     };
     if (number < 0 || number > 8) return;
     const std::string text = platform::sjis::from_utf8(texts[number]);
-    platform::message_box(registers().main_window, text, message_caption(), platform::BoxIcon::error,
+    platform::message_box(core::context().main_window, text, message_caption(), platform::BoxIcon::error,
                           platform::BoxButtons::ok);
 }
 
@@ -127,7 +129,7 @@ bool create_main_window(platform::Show show) {
     const platform::Rect at{platform::use_default, platform::use_default, platform::use_default,
                             platform::use_default};
     const platform::WindowId w =
-        platform::create_window(main_class_name, registers().program_name, main_window_style, at, 0, 0);
+        platform::create_window(main_class_name, core::context().program_name, main_window_style, at, 0, 0);
     if (w == 0) {
         // Failure code 3 turns into message 1.
         show_startup_message(1);
@@ -145,7 +147,7 @@ bool create_main_window(platform::Show show) {
                              {menu_copy_picture, "テキスト/グラフィック(&M)"_sjis, false, {}}}};
     platform::set_window_menu(w, {{menu_separator, "", true, {}}, copy});
 
-    registers().main_window = w;
+    core::context().main_window = w;
     const platform::Show how = setting(Setting::start_hidden) != 0 ? platform::Show::hide : show;
     if (how == platform::Show::maximized) {
         platform::set_scroll_range(w, platform::ScrollBar::vertical, 0, 0, false);
@@ -156,19 +158,31 @@ bool create_main_window(platform::Show show) {
     return true;
 }
 
-std::function<void()> before_end_sequence;
-std::function<void()> before_main_window_destroyed;
+namespace {
+const embed::RunHooks g_no_hooks;
+const embed::RunHooks* g_hooks = &g_no_hooks;
 
-[[noreturn]] void go_to_end_path() {
-    throw ProgramEnd{};
+// The run's hooks for as long as it lasts, on every road out of start_program.
+struct HooksInstalled {
+    explicit HooksInstalled(const embed::RunHooks& hooks) { g_hooks = &hooks; }
+    ~HooksInstalled() { g_hooks = &g_no_hooks; }
+    HooksInstalled(const HooksInstalled&) = delete;
+    HooksInstalled& operator=(const HooksInstalled&) = delete;
+};
+}  // namespace
+
+const embed::RunHooks& run_hooks() {
+    return *g_hooks;
 }
 
-int start_program(ProgramBody body, platform::Show show) {
+int start_program(ProgramBody body, platform::Show show, const embed::RunHooks& hooks) {
+    const HooksInstalled installed(hooks);
+    core::set_raise_handler(&handle_raised_error);
     // System error boxes do not exist here, so there is no error mode to set.
-    registers().program_name = program_name_from_path(platform::module_file_name());
+    core::context().program_name = program_name_from_path(platform::module_file_name());
     load_settings();
-    trap(break_trap).flags |= trap_on;
-    registers().instance = 1;
+    core::trap(core::break_trap).flags |= core::trap_on;
+    core::context().instance = 1;
     if (!register_window_classes()) {
         show_startup_message(3);
         return 0;
@@ -180,13 +194,13 @@ int start_program(ProgramBody body, platform::Show show) {
     try {
         prepare_run_state();
         body();
-    } catch (const ProgramEnd&) {
+    } catch (const core::ProgramEnd&) {
     }
-    if (before_end_sequence) before_end_sequence();
+    if (hooks.before_end_sequence) hooks.before_end_sequence();
     end_sequence();
     remove_crash_filter();
     free_devices();
-    return registers().exit_code;
+    return core::context().exit_code;
 }
 
 namespace {
@@ -201,9 +215,10 @@ bool is_form_window(platform::WindowId w) {
 }
 
 void close_windows() {
-    const platform::WindowId main = registers().main_window;
+    const platform::WindowId main = core::context().main_window;
     platform::WindowId anchor = platform::is_window(main) ? main : 0;
-    if (anchor == 0 && platform::is_window(registers().active_window)) anchor = registers().active_window;
+    if (anchor == 0 && platform::is_window(core::context().active_window))
+        anchor = core::context().active_window;
     if (anchor == 0) return;
     for (platform::WindowId w = platform::first_window(); w != 0;) {
         const platform::WindowId next = platform::next_window(w);
@@ -212,8 +227,8 @@ void close_windows() {
         w = next;
     }
     if (!drain_queue()) return;
-    if (platform::is_window(registers().main_window)) {
-        platform::send_message(registers().main_window, platform::msg::close, 1, 0);
+    if (platform::is_window(core::context().main_window)) {
+        platform::send_message(core::context().main_window, platform::msg::close, 1, 0);
         drain_queue();
     }
 }
@@ -221,10 +236,10 @@ void close_windows() {
 void end_sequence() {
     try {
         close_windows();
-    } catch (const ProgramEnd&) {
+    } catch (const core::ProgramEnd&) {
         // An ending from inside the end sequence changes nothing: it goes on from here.
     }
-    switch_raising_off();
+    core::switch_raising_off();
     // The run's resources: nothing of the periphery was opened.
     lang::release_arrays();
     lang::release_strings();
@@ -232,22 +247,9 @@ void end_sequence() {
 
 }  // namespace
 
-void reset_runtime_for_tests() {
-    registers() = {};
-    reset_run_loop();
-    reset_error_state_for_tests();
+void reset_host() {
     platform::unregister_class(main_class_name);
     free_devices();
 }
 
 }  // namespace rt::host
-
-namespace rt {
-
-void end(std::int32_t code) {
-    host::registers().ended = true;
-    host::registers().exit_code = static_cast<std::uint16_t>(code & 0xFFFF);
-    host::go_to_end_path();
-}
-
-}  // namespace rt

@@ -1,6 +1,7 @@
 // The window procedure of the runtime's classes: paint, keys, mouse, focus, caret, size, close.
 #include <cstring>
 
+#include "core/run_context.h"
 #include "host/copy_commands.h"
 #include "host/help.h"
 #include "host/key_queue.h"
@@ -8,7 +9,6 @@
 #include "host/main_window.h"
 #include "host/mouse_input.h"
 #include "host/prologue.h"
-#include "host/registers.h"
 #include "host/startup.h"
 #include "host/window_record.h"
 #include "host/window_view.h"
@@ -31,20 +31,12 @@ namespace rt::host {
 namespace msg = platform::msg;
 using screen::ScreenState;
 
-// Out of line, where the owned types are complete.
-WindowRecord::WindowRecord() = default;
-WindowRecord::~WindowRecord() = default;
-
-WindowRecord* window_record(platform::WindowId w) {
-    return reinterpret_cast<WindowRecord*>(platform::window_value(w));
-}
-
 namespace {
 
 int on_create(platform::WindowId w) {
     auto* rec = new WindowRecord;
     rec->clipboard_format = 1;
-    platform::set_window_value(w, reinterpret_cast<std::intptr_t>(rec));
+    platform::set_window_value(w, reinterpret_cast<std::intptr_t>(static_cast<screen::WindowScreen*>(rec)));
 
     // The cell is what "." measures in the fixed font; the game's layout needs 8 by 18.
     const auto font = platform::system_fixed_font();
@@ -78,18 +70,15 @@ int on_create(platform::WindowId w) {
 void on_destroy(platform::WindowId w) {
     WindowRecord* rec = window_record(w);
     if (rec == nullptr) return;
-    if (w == registers().main_window && before_main_window_destroyed) before_main_window_destroyed();
+    if (w == core::context().main_window && run_hooks().before_main_window_destroyed)
+        run_hooks().before_main_window_destroyed();
     close_help();
-    const bool is_main = w == registers().main_window;
-    const int kind = rec->kind;
-    const int quit_code = rec->quit_code;
+    const bool is_main = w == core::context().main_window;
     platform::set_window_value(w, 0);
     delete rec;
     if (is_main) {
-        registers().main_window = 0;
+        core::context().main_window = 0;
         platform::post_quit_message(0);
-    } else if (kind == 256) {
-        platform::post_quit_message(quit_code);
     }
 }
 
@@ -136,11 +125,11 @@ std::intptr_t main_window_procedure(platform::WindowId w, std::uint32_t kind, st
         }
         case msg::activate:
             if ((wparam & 0xFFFF) != 0) {
-                registers().last_active_window = w;
-                registers().active_window = w;
+                core::context().last_active_window = w;
+                core::context().active_window = w;
                 platform::set_focus(w);
             } else {
-                registers().active_window = 0;
+                core::context().active_window = 0;
             }
             return platform::default_window_proc(w, kind, wparam, lparam);
         case msg::set_focus:

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <vector>
 
-#include "host/error_raise.h"
-#include "host/prologue.h"
+#include "core/raise.h"
+#include "core/run_context.h"
 #include "lang.h"
 #include "lang/string_descriptor.h"
 #include "lang/string_ops.h"
@@ -16,10 +16,10 @@ namespace rt::lang {
 
 namespace {
 
-using host::Error;
-using host::Operation;
-using host::raise_error;
-using host::site;
+using core::Error;
+using core::Operation;
+using core::raise_error;
+using core::site;
 
 constexpr std::uint8_t type_string = 16;
 
@@ -30,7 +30,7 @@ struct ListEntry {
 std::vector<ListEntry> g_arrays;
 
 bool in_handler() {
-    return host::run_loop().trap_handler_depth != 0;
+    return core::context().trap_handler_depth != 0;
 }
 
 void remove_entry(ArrayDescriptor* d) {
@@ -43,7 +43,7 @@ void remove_entry(ArrayDescriptor* d) {
 }
 
 // Steps 3, 5, 6 and 7 of DIM, with the counts already in the bounds record.
-bool allocate(const DimBlock& b, host::Operation operation) {
+bool allocate(const DimBlock& b, core::Operation operation) {
     ArrayDescriptor& d = *b.descriptor;
     d.kind = 0;
     d.type = b.type;

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "core/raise.h"
 #include "host.h"
-#include "host/error_raise.h"
 #include "lang/number_scanner.h"
 #include "lang/string_ops.h"
 
@@ -44,8 +44,8 @@ void fill_field(const DataItem& item) {
 
 }  // namespace
 
-host::Error error_number(ReadStatus status) {
-    using host::Error;
+core::Error error_number(ReadStatus status) {
+    using core::Error;
     switch (status) {
         case ReadStatus::ok:
             return Error::none;
@@ -68,8 +68,8 @@ host::Error error_number(ReadStatus status) {
 }
 
 bool reported_at_data_line(ReadStatus status) {
-    const host::Error e = error_number(status);
-    return e == host::Error::syntax_error || e == host::Error::type_mismatch;
+    const core::Error e = error_number(status);
+    return e == core::Error::syntax_error || e == core::Error::type_mismatch;
 }
 
 ReadStatus next_item(DataCursor& cursor, DataItem& item) {
@@ -184,8 +184,8 @@ const char* DataStore::record_for_line(std::uint16_t line) const {
 
 void DataStore::read(std::span<const ReadTarget> targets) {
     if (m_pointer == nullptr) {
-        host::raise_error(host::Error::out_of_data,
-                          host::site(host::Operation::read, read_check(ReadStatus::no_data)));
+        core::raise_error(core::Error::out_of_data,
+                          core::site(core::Operation::read, read_check(ReadStatus::no_data)));
         return;
     }
     DataCursor cursor{m_pointer, m_data_line};
@@ -218,7 +218,7 @@ void DataStore::read(std::span<const ReadTarget> targets) {
         }
         if (status != ReadStatus::ok) {
             if (reported_at_data_line(status)) rt::line(cursor.line);
-            host::raise_error(error_number(status), host::site(host::Operation::read, read_check(status)));
+            core::raise_error(error_number(status), core::site(core::Operation::read, read_check(status)));
             return;
         }
     }

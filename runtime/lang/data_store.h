@@ -5,8 +5,8 @@
 #include <span>
 #include <vector>
 
+#include "core/errors.h"
 #include "data.h"
-#include "host/errors.h"
 
 namespace rt::lang {
 
@@ -26,7 +26,7 @@ enum class ReadStatus : std::uint8_t {
     target_type = 9,   // 5: a target type READ does not handle
 };
 
-host::Error error_number(ReadStatus status);
+core::Error error_number(ReadStatus status);
 bool reported_at_data_line(ReadStatus status);
 inline std::uint32_t read_check(ReadStatus status) {
     return static_cast<std::uint32_t>(status);

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "host/error_raise.h"
+#include "core/raise.h"
 #include "lang.h"
 
 namespace rt::lang {
@@ -16,10 +16,10 @@ constexpr std::uint32_t check_range = 1;
 constexpr std::uint32_t check_divisor = 1;
 
 template <typename Int>
-bool convert(double value, double low, double high, host::Operation operation, Int& out) {
+bool convert(double value, double low, double high, core::Operation operation, Int& out) {
     const double r = round_half_away(value);
     if (!(r >= low && r <= high)) {  // NaN fails too
-        host::raise_error(host::Error::overflow, host::site(operation, check_range));
+        core::raise_error(core::Error::overflow, core::site(operation, check_range));
         out = 0;
         return false;
     }
@@ -36,15 +36,15 @@ double round_half_away(double value) {
 }
 
 bool convert_to_int16(double value, std::int16_t& out) {
-    return convert(value, -32768.0, 32767.0, host::Operation::to_int16, out);
+    return convert(value, -32768.0, 32767.0, core::Operation::to_int16, out);
 }
 
 bool convert_to_int32(double value, std::int32_t& out) {
-    return convert(value, -2147483648.0, 2147483647.0, host::Operation::to_int32, out);
+    return convert(value, -2147483648.0, 2147483647.0, core::Operation::to_int32, out);
 }
 
 bool convert_to_byte(double value, std::uint8_t& out) {
-    return convert(value, 0.0, 255.0, host::Operation::to_byte, out);
+    return convert(value, 0.0, 255.0, core::Operation::to_byte, out);
 }
 
 }  // namespace rt::lang
@@ -59,11 +59,11 @@ void check_float() {
     if (raised == 0) return;
     std::feclearexcept(FE_ALL_EXCEPT);
     if (raised & FE_INVALID) {
-        host::raise_error(host::Error::illegal_function_call, host::site(host::Operation::float_check, 1));
+        core::raise_error(core::Error::illegal_function_call, core::site(core::Operation::float_check, 1));
     } else if (raised & FE_DIVBYZERO) {
-        host::raise_error(host::Error::division_by_zero, host::site(host::Operation::float_check, 2));
+        core::raise_error(core::Error::division_by_zero, core::site(core::Operation::float_check, 2));
     } else {
-        host::raise_error(host::Error::overflow, host::site(host::Operation::float_check, 3));
+        core::raise_error(core::Error::overflow, core::site(core::Operation::float_check, 3));
     }
 }
 
@@ -94,7 +94,7 @@ std::uint8_t to_byte(double value) {
 float to_single(double value) {
     const float single = settle(static_cast<float>(value));
     if (!std::isfinite(single)) {
-        host::raise_error(host::Error::overflow, host::site(host::Operation::to_single, check_range));
+        core::raise_error(core::Error::overflow, core::site(core::Operation::to_single, check_range));
         return 0;
     }
     return single;
@@ -102,7 +102,7 @@ float to_single(double value) {
 
 double to_double(double value) {
     if (!std::isfinite(value)) {
-        host::raise_error(host::Error::overflow, host::site(host::Operation::to_double, check_range));
+        core::raise_error(core::Error::overflow, core::site(core::Operation::to_double, check_range));
         return 0;
     }
     return value;
@@ -117,8 +117,8 @@ double mod(double x, double y) {
     std::int32_t divisor = 0;
     if (!convert_to_int32(x, dividend) || !convert_to_int32(y, divisor)) return 0;
     if (divisor == 0) {
-        host::raise_error(host::Error::division_by_zero,
-                          host::site(host::Operation::integer_divide, check_divisor));
+        core::raise_error(core::Error::division_by_zero,
+                          core::site(core::Operation::integer_divide, check_divisor));
         return 0;
     }
     // Any remainder by -1 is 0; taking it apart also keeps -2147483648 MOD -1 defined.
@@ -131,8 +131,8 @@ double int_divide(double x, double y) {
     std::int32_t divisor = 0;
     if (!convert_to_int32(x, dividend) || !convert_to_int32(y, divisor)) return 0;
     if (divisor == 0) {
-        host::raise_error(host::Error::division_by_zero,
-                          host::site(host::Operation::integer_divide, check_divisor));
+        core::raise_error(core::Error::division_by_zero,
+                          core::site(core::Operation::integer_divide, check_divisor));
         return 0;
     }
     // In 64 bits, so that -2147483648 \ -1 gives the number 2147483648.

@@ -487,8 +487,8 @@ UsingResult format_item(std::span<const std::uint8_t> f, std::size_t cursor, Ite
 
 }  // namespace
 
-host::Error using_error_number(UsingFailure f) {
-    using host::Error;
+core::Error using_error_number(UsingFailure f) {
+    using core::Error;
     switch (f) {
         case UsingFailure::none:
             return Error::none;

@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <span>
 
-#include "host/errors.h"
+#include "core/errors.h"
 
 namespace rt::lang {
 
@@ -32,7 +32,7 @@ enum class UsingFailure : std::uint8_t {
 };
 
 // The runtime error of a failure (none for none).
-host::Error using_error_number(UsingFailure f);
+core::Error using_error_number(UsingFailure f);
 
 struct UsingResult {
     std::size_t cursor = 0;  // where the next item starts in the format

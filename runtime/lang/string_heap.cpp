@@ -7,7 +7,7 @@
 #include <memory>
 #include <new>
 
-#include "host/error_raise.h"
+#include "core/raise.h"
 
 namespace rt::lang {
 
@@ -116,8 +116,8 @@ bool StringHeap::compact_area(std::size_t& free) {
     m_used = write;
     auto wanted = static_cast<std::uint32_t>((m_used >> 16) + 1);
     if (wanted < m_units && !resize(wanted)) {
-        host::raise_error(host::Error::string_area_full,
-                          host::site(host::Operation::string_area, check_shrink));
+        core::raise_error(core::Error::string_area_full,
+                          core::site(core::Operation::string_area, check_shrink));
         return false;
     }
     free = free_bytes();
@@ -135,8 +135,8 @@ char* StringHeap::allocate(std::uint32_t length, const char* bytes) {
     std::unique_ptr<char[]> copy;
     if (m_base == nullptr) {
         if (!create(static_cast<std::uint32_t>((need >> 16) + 1))) {
-            host::raise_error(host::Error::out_of_memory,
-                              host::site(host::Operation::string_area, check_create));
+            core::raise_error(core::Error::out_of_memory,
+                              core::site(core::Operation::string_area, check_create));
             return nullptr;
         }
     } else if (compact_every_allocation || free_bytes() < need) {
@@ -144,8 +144,8 @@ char* StringHeap::allocate(std::uint32_t length, const char* bytes) {
         if (contains(bytes)) {
             copy.reset(new (std::nothrow) char[(std::size_t{length} + 7) & ~std::size_t{7}]);
             if (!copy) {
-                host::raise_error(host::Error::out_of_memory,
-                                  host::site(host::Operation::string_area, check_copy));
+                core::raise_error(core::Error::out_of_memory,
+                                  core::site(core::Operation::string_area, check_copy));
                 return nullptr;
             }
             std::memcpy(copy.get(), bytes, length);
@@ -157,8 +157,8 @@ char* StringHeap::allocate(std::uint32_t length, const char* bytes) {
         if (free < need) {
             auto more = static_cast<std::uint32_t>(((need - free) >> 16) + 1);
             if (!resize(m_units + more)) {
-                host::raise_error(host::Error::string_area_full,
-                                  host::site(host::Operation::string_area, check_grow));
+                core::raise_error(core::Error::string_area_full,
+                                  core::site(core::Operation::string_area, check_grow));
                 return nullptr;
             }
         }

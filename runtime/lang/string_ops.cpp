@@ -8,7 +8,7 @@
 #include <new>
 #include <vector>
 
-#include "host/error_raise.h"
+#include "core/raise.h"
 #include "lang/string_heap.h"
 #include "lang/string_stack.h"
 
@@ -72,8 +72,8 @@ void assign(StringDescriptor& variable) {
     StringDescriptor s = string_stack().pop();
     if (is_fixed_length(variable.kind)) {
         release_if_temporary(s);
-        host::raise_error(host::Error::type_mismatch,
-                          host::site(host::Operation::string_assign, check_argument));
+        core::raise_error(core::Error::type_mismatch,
+                          core::site(core::Operation::string_assign, check_argument));
         return;
     }
     if (variable.kind == string_kind::variable) release(variable);
@@ -91,8 +91,8 @@ void assign(StringDescriptor& variable) {
 
 void assign_variable(StringDescriptor& destination, const StringDescriptor& source) {
     if (is_fixed_length(destination.kind)) {
-        host::raise_error(host::Error::type_mismatch,
-                          host::site(host::Operation::string_copy, check_argument));
+        core::raise_error(core::Error::type_mismatch,
+                          core::site(core::Operation::string_copy, check_argument));
         return;
     }
     const std::uint32_t length = source.length;
@@ -132,7 +132,7 @@ char* scratch_for(std::size_t length, std::uint32_t site) {
     if (length <= scratch_size) return g_scratch;
     g_large_scratch.reset(new (std::nothrow) char[length]);
     if (!g_large_scratch) {
-        host::raise_error(host::Error::out_of_memory, site);
+        core::raise_error(core::Error::out_of_memory, site);
         return nullptr;
     }
     return g_large_scratch.get();
@@ -146,12 +146,12 @@ void right(std::int32_t count) {
     const StringDescriptor s = string_stack().pop();
     if (count < 0) {
         release_if_temporary(s);
-        host::raise_error(host::Error::illegal_function_call,
-                          host::site(host::Operation::right, check_argument));
+        core::raise_error(core::Error::illegal_function_call,
+                          core::site(core::Operation::right, check_argument));
         return;
     }
     const std::uint32_t k = std::min(static_cast<std::uint32_t>(count), s.length);
-    char* buffer = scratch_for(k, host::site(host::Operation::right, check_scratch));
+    char* buffer = scratch_for(k, core::site(core::Operation::right, check_scratch));
     if (buffer == nullptr) {
         release_if_temporary(s);
         return;
@@ -164,12 +164,12 @@ void right(std::int32_t count) {
 
 void space(std::int32_t count) {
     if (count < 0) {
-        host::raise_error(host::Error::illegal_function_call,
-                          host::site(host::Operation::space, check_argument));
+        core::raise_error(core::Error::illegal_function_call,
+                          core::site(core::Operation::space, check_argument));
         return;
     }
     const auto n = static_cast<std::uint32_t>(count);
-    char* buffer = scratch_for(n, host::site(host::Operation::space, check_scratch));
+    char* buffer = scratch_for(n, core::site(core::Operation::space, check_scratch));
     if (buffer == nullptr) return;
     std::memset(buffer, 0x20, n);
     make_temporary(n, buffer);
@@ -180,12 +180,12 @@ void chr(const std::uint32_t* record) {
     const std::uint32_t m = record[0] & 0xFFFF;
     for (std::uint32_t j = 1; j <= m; ++j) {
         if (record[j] > 255) {
-            host::raise_error(host::Error::illegal_function_call,
-                              host::site(host::Operation::chr, check_argument));
+            core::raise_error(core::Error::illegal_function_call,
+                              core::site(core::Operation::chr, check_argument));
             return;
         }
     }
-    char* buffer = scratch_for(m, host::site(host::Operation::chr, check_scratch));
+    char* buffer = scratch_for(m, core::site(core::Operation::chr, check_scratch));
     if (buffer == nullptr) return;
     for (std::uint32_t i = 0; i < m; ++i) buffer[i] = static_cast<char>(record[m - i]);
     make_temporary(m, buffer);

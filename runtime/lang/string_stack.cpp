@@ -3,7 +3,7 @@
 
 #include <cstdlib>
 
-#include "host/error_raise.h"
+#include "core/raise.h"
 #include "lang/string_heap.h"
 
 namespace rt::lang {
@@ -30,14 +30,16 @@ bool StringStack::make_room_slow() {
     if (m_entries == nullptr) {
         m_entries = static_cast<Entry*>(std::calloc(capacity, sizeof(Entry)));
         if (m_entries == nullptr) {
-            host::raise_error(host::Error::out_of_memory,
-                              host::site(host::Operation::string_stack, check_storage));
+            core::raise_error(core::Error::out_of_memory,
+                              core::site(core::Operation::string_stack, check_storage));
             return false;
         }
         m_depth = 0;
+        // From now on every raise empties the stack before it reports.
+        core::set_raise_cleanup(&string_stack_clear);
         return true;
     }
-    host::raise_error(host::Error::string_stack_full, host::site(host::Operation::string_stack, check_full));
+    core::raise_error(core::Error::string_stack_full, core::site(core::Operation::string_stack, check_full));
     return false;
 }
 

@@ -1,8 +1,8 @@
 // VAL: the number at the start of a string.
 #include "lang/val.h"
 
+#include "core/raise.h"
 #include "data.h"
-#include "host/error_raise.h"
 #include "lang/number_scanner.h"
 #include "lang/string_ops.h"
 
@@ -44,7 +44,7 @@ double val_bytes(const char* bytes, std::uint32_t length) {
     }
 
     // The scanner passes over blanks; cutting the copy at each one makes a blank end the number.
-    char* copy = scratch_for(std::size_t{rest} + 1, host::site(host::Operation::val, val_check::scratch));
+    char* copy = scratch_for(std::size_t{rest} + 1, core::site(core::Operation::val, val_check::scratch));
     if (copy == nullptr) return 0.0;
     for (std::uint32_t i = 0; i < rest; ++i) copy[i] = c[i] == ' ' ? '\0' : c[i];
     copy[rest] = '\0';
@@ -54,11 +54,11 @@ double val_bytes(const char* bytes, std::uint32_t length) {
     const ScanType type = scan_as_type(cursor, place, ScanMode::choose);
     scratch_done();
     if (type == ScanType::no_number) {
-        host::raise_error(host::Error::overflow, host::site(host::Operation::val, val_check::exponent));
+        core::raise_error(core::Error::overflow, core::site(core::Operation::val, val_check::exponent));
         return 0.0;
     }
     if (type == ScanType::overflow) {
-        host::raise_error(host::Error::overflow, host::site(host::Operation::val, val_check::overflow));
+        core::raise_error(core::Error::overflow, core::site(core::Operation::val, val_check::overflow));
         return 0.0;
     }
     return place_value(place, type);

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "host/error_raise.h"
+#include "core/raise.h"
 #include "screen.h"
 #include "screen/graphic_statements.h"
 #include "screen/text_grid.h"
@@ -48,7 +48,7 @@ void clear_text_rows(const Target& t, const ScreenState& s, int first, int count
 }
 
 void clear_graphics(const Target& t, const ScreenState& s) {
-    host::WindowRecord& rec = *t.record;
+    WindowScreen& rec = *t.record;
     rec.back_brush = std::make_unique<platform::Brush>(
         platform::Brush{platform::BrushKind::solid, s.back_rgb, platform::Hatch::horizontal});
     const platform::Rect view{s.view_left, s.view_top, s.view_right + 1, s.view_bottom + 1};
@@ -62,10 +62,10 @@ void clear_graphics(const Target& t, const ScreenState& s) {
 
 namespace rt {
 
-using host::Error;
-using host::Operation;
-using host::raise_error;
-using host::site;
+using core::Error;
+using core::Operation;
+using core::raise_error;
+using core::site;
 
 void cls(std::uint32_t object, std::uint16_t mode) {
     if (mode > 5) {

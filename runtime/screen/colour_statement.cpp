@@ -1,6 +1,6 @@
 // COLOR and the folding of the text colour with the text function.
 
-#include "host/error_raise.h"
+#include "core/raise.h"
 #include "screen.h"
 #include "screen/graphic_statements.h"
 
@@ -45,10 +45,10 @@ int fold_text_colour(ScreenState& s) {
 
 namespace rt {
 
-using host::Error;
-using host::Operation;
-using host::raise_error;
-using host::site;
+using core::Error;
+using core::Operation;
+using core::raise_error;
+using core::site;
 
 void color(std::uint32_t object, std::uint16_t foreground, std::uint16_t background, std::uint16_t graphics,
            std::uint16_t function, std::uint16_t mask) {

@@ -240,30 +240,30 @@ void ConsoleOutput::write_segment(const std::uint8_t* bytes, std::size_t n) {
 }
 
 // Outside pixel mode the text goes to the last graphics point, which moves past it.
-host::Error write_at_last_point(const Target& t, ScreenState& s, const std::uint8_t* bytes,
+core::Error write_at_last_point(const Target& t, ScreenState& s, const std::uint8_t* bytes,
                                 std::size_t length) {
     const auto at = world_to_pixel(s, s.last_x, s.last_y);
-    if (!at) return host::Error::overflow;
+    if (!at) return core::Error::overflow;
     auto text = open_text_target(t, s);
-    if (!text) return host::Error::screen_state_missing;
+    if (!text) return core::Error::screen_state_missing;
     const std::string_view view(reinterpret_cast<const char*>(bytes), length);
     if (!platform::is_minimized(t.window)) text->draw_text({at->x, at->y}, view);
     s.last_x += static_cast<float>(text->text_extent(view).width);
     store_screen_state(t, s);
-    return host::Error::none;
+    return core::Error::none;
 }
 
 }  // namespace
 
-host::Error console_write(const Target& t, const std::uint8_t* bytes, std::size_t length) {
-    if (t.record == nullptr || t.record->screen == nullptr) return host::Error::screen_state_missing;
+core::Error console_write(const Target& t, const std::uint8_t* bytes, std::size_t length) {
+    if (t.record == nullptr || t.record->screen == nullptr) return core::Error::screen_state_missing;
     ScreenState s = *t.record->screen;
     if (s.map_mode != 0) return write_at_last_point(t, s, bytes, length);
 
     std::optional<platform::Painter> text;
     if (!platform::is_minimized(t.window)) {
         text = open_text_target(t, s);
-        if (!text) return host::Error::screen_state_missing;
+        if (!text) return core::Error::screen_state_missing;
     }
     take_caret_away(t, s);
     ConsoleOutput out(t, s, text ? &*text : nullptr);
@@ -285,7 +285,7 @@ host::Error console_write(const Target& t, const std::uint8_t* bytes, std::size_
     out.write_segment(bytes + start, length - start);
     store_screen_state(t, s);
     put_caret_back(t, s);
-    return host::Error::none;
+    return core::Error::none;
 }
 
 }  // namespace rt::screen

@@ -13,8 +13,8 @@ namespace rt::screen {
 // Shift-JIS handling, into the window and the text grid. Returns none, or the error
 // (screen_state_missing when the screen state or the text target cannot be made, overflow when
 // the last graphics point does not map to a pixel); raises nothing itself.
-host::Error console_write(const Target& t, const std::uint8_t* bytes, std::size_t length);
-inline host::Error console_write(const Target& t, std::string_view bytes) {
+core::Error console_write(const Target& t, const std::uint8_t* bytes, std::size_t length);
+inline core::Error console_write(const Target& t, std::string_view bytes) {
     return console_write(t, reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
 }
 

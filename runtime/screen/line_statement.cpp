@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "host/error_raise.h"
+#include "core/raise.h"
 #include "screen.h"
 #include "screen/graphic_statements.h"
 
@@ -87,10 +87,10 @@ platform::Brush fill_brush_of(int fill_style, platform::Rgb colour) {
 
 namespace rt {
 
-using host::Error;
-using host::Operation;
-using host::raise_error;
-using host::site;
+using core::Error;
+using core::Operation;
+using core::raise_error;
+using core::site;
 using screen::default_value;
 
 void line_draw(std::uint32_t object, std::uint16_t step1, float x1, float y1, std::uint16_t step2, float x2,

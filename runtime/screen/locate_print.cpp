@@ -6,7 +6,7 @@
 #include <new>
 #include <string>
 
-#include "host/error_raise.h"
+#include "core/raise.h"
 #include "lang/string_ops.h"
 #include "lang/string_stack.h"
 #include "screen.h"
@@ -53,9 +53,9 @@ const Target& print_target() {
     return g_print_target;
 }
 
-host::Error print_position_get(const Target& t, PrintPosition& p) {
-    if (t.record == nullptr || t.record->screen == nullptr) return host::Error::screen_state_missing;
-    if (t.kind != kind_main_window) return host::Error::wrong_object_kind;
+core::Error print_position_get(const Target& t, PrintPosition& p) {
+    if (t.record == nullptr || t.record->screen == nullptr) return core::Error::screen_state_missing;
+    if (t.kind != kind_main_window) return core::Error::wrong_object_kind;
     const ScreenState& s = *t.record->screen;
     if (s.map_mode == 0) {
         p.column = static_cast<std::uint16_t>(s.cursor_col);
@@ -65,15 +65,15 @@ host::Error print_position_get(const Target& t, PrintPosition& p) {
         p.column = 0;
         p.width = 0;
     }
-    return host::Error::none;
+    return core::Error::none;
 }
 
 void print_position_put(const Target&, const PrintPosition&) {}
 
-host::Error place_item(const Target& t, std::uint8_t* buffer, std::size_t capacity, PrintPosition& p,
+core::Error place_item(const Target& t, std::uint8_t* buffer, std::size_t capacity, PrintPosition& p,
                        std::uint16_t separator) {
     const std::int32_t length = p.length;
-    if (const host::Error error = print_position_get(t, p); error != host::Error::none) return error;
+    if (const core::Error error = print_position_get(t, p); error != core::Error::none) return error;
     p.length = length;
     const bool pixel_window = t.kind == kind_main_window && t.record->screen->map_mode == 0;
     const auto n = static_cast<std::size_t>(p.length);
@@ -90,7 +90,7 @@ host::Error place_item(const Target& t, std::uint8_t* buffer, std::size_t capaci
     if (p.width == 0 || p.column + p.length <= p.width) {
         p.column = static_cast<std::uint16_t>(p.column + p.length);
     } else if (p.column != 0) {
-        if (const host::Error error = console_write(t, "\r\n"); error != host::Error::none) return error;
+        if (const core::Error error = console_write(t, "\r\n"); error != core::Error::none) return error;
         p.column = 0;
     }
 
@@ -123,17 +123,17 @@ host::Error place_item(const Target& t, std::uint8_t* buffer, std::size_t capaci
     p.length = static_cast<std::int32_t>(end);
     buffer[end] = 0;
     print_position_put(t, p);
-    return host::Error::none;
+    return core::Error::none;
 }
 
 }  // namespace rt::screen
 
 namespace rt {
 
-using host::Error;
-using host::Operation;
-using host::raise_error;
-using host::site;
+using core::Error;
+using core::Operation;
+using core::raise_error;
+using core::site;
 
 void locate(std::uint32_t object, std::int32_t column, std::int32_t row, std::uint16_t cursor,
             std::uint16_t mask) {
@@ -215,7 +215,7 @@ void print_item(std::uint16_t separator) {
 
     // The window may have gone since the PRINT start.
     screen::Target t = screen::g_print_target;
-    t.record = platform::is_window(t.window) ? host::window_record(t.window) : nullptr;
+    t.record = platform::is_window(t.window) ? screen::window_screen(t.window) : nullptr;
     screen::PrintPosition position;
     position.length = static_cast<std::int32_t>(length);
     if (const Error error = screen::place_item(t, buffer.get(), capacity, position, separator);

@@ -4,39 +4,38 @@
 #include <cfenv>
 #include <cmath>
 
-#include "host/error_raise.h"
-#include "host/registers.h"
+#include "core/raise.h"
+#include "core/run_context.h"
 #include "screen/text_grid.h"
 
 namespace rt::screen {
 
-using host::Error;
-using host::Operation;
-using host::raise_error;
-using host::site;
+using core::Error;
+using core::Operation;
+using core::raise_error;
+using core::site;
 
 std::optional<Target> resolve_object(std::uint32_t designator, std::uint32_t accepted,
-                                     host::Operation operation) {
+                                     core::Operation operation) {
     if (designator != 0) {
         raise_error(Error::window_gone, site(operation, 0xF0));
         return std::nullopt;
     }
     Target t;
-    t.window = host::registers().main_window;
+    t.window = core::context().main_window;
     t.kind = kind_main_window;
     if ((accepted & accepts_window) == 0) {
         raise_error(Error::wrong_object_kind, site(operation, 0xF1));
         return std::nullopt;
     }
-    if (t.window == 0 || !platform::is_window(t.window) ||
-        (t.record = host::window_record(t.window)) == nullptr) {
+    if (t.window == 0 || !platform::is_window(t.window) || (t.record = window_screen(t.window)) == nullptr) {
         raise_error(Error::window_gone, site(operation, 0xF2));
         return std::nullopt;
     }
     return t;
 }
 
-std::optional<ScreenState> load_screen_state(const Target& t, host::Operation operation) {
+std::optional<ScreenState> load_screen_state(const Target& t, core::Operation operation) {
     if (t.record == nullptr || t.record->screen == nullptr) {
         raise_error(Error::screen_state_missing, site(operation, 0xF3));
         return std::nullopt;
@@ -181,7 +180,7 @@ void draw_layers(platform::Painter& p, const ScreenState& s, const platform::Sur
 }
 
 void repaint(platform::WindowId w) {
-    const host::WindowRecord* rec = host::window_record(w);
+    const WindowScreen* rec = window_screen(w);
     if (rec == nullptr || rec->screen == nullptr) return;
     platform::Painter p = platform::window_painter(w);
     draw_layers(p, *rec->screen, rec->backing_bitmap.get(), rec->text_grid.get(), platform::client_rect(w));

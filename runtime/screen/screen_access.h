@@ -4,11 +4,11 @@
 #include <cstdint>
 #include <optional>
 
-#include "host/errors.h"
-#include "host/window_record.h"
+#include "core/errors.h"
 #include "platform/painter.h"
 #include "platform/window_system.h"
 #include "screen/screen_state.h"
+#include "screen/window_screen.h"
 
 namespace rt::screen {
 
@@ -29,7 +29,7 @@ enum AcceptedKinds : std::uint32_t {
 
 struct Target {
     platform::WindowId window = 0;
-    host::WindowRecord* record = nullptr;
+    WindowScreen* record = nullptr;
     std::uint32_t kind = kind_main_window;
 };
 
@@ -37,10 +37,10 @@ struct Target {
 // a window that is gone and 1002 for a kind not accepted, at the statement's operation;
 // returns nothing when raising was off.
 std::optional<Target> resolve_object(std::uint32_t designator, std::uint32_t accepted,
-                                     host::Operation operation);
+                                     core::Operation operation);
 
 // A copy of the window's screen state; raises 27 when it cannot be reached.
-std::optional<ScreenState> load_screen_state(const Target& t, host::Operation operation);
+std::optional<ScreenState> load_screen_state(const Target& t, core::Operation operation);
 void store_screen_state(const Target& t, const ScreenState& s);
 
 // The window's picture and the backing bitmap, drawn alike: both clipped to the view

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "host/error_raise.h"
+#include "core/raise.h"
 #include "lang/string_ops.h"
 #include "platform/font.h"
 #include "platform/painter.h"
@@ -23,10 +23,10 @@ constexpr std::uint16_t op_default = 65535;
 constexpr std::uint16_t op_erase = 1;
 constexpr std::uint16_t op_invert = 5;
 
-using host::Error;
-using host::Operation;
-using host::raise_error;
-using host::site;
+using core::Error;
+using core::Operation;
+using core::raise_error;
+using core::site;
 
 // Releases the popped string on every way out.
 struct PoppedString {

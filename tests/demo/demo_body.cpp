@@ -5,14 +5,11 @@
 #include <cstdlib>
 #include <string>
 
+#include "embed.h"
 #include "host.h"
-#include "host/end_path.h"
-#include "host/registers.h"
-#include "host/window_record.h"
 #include "lang.h"
 #include "platform/sjis.h"
 #include "screen.h"
-#include "screen/text_grid.h"
 
 namespace demo {
 
@@ -55,21 +52,19 @@ void demo_body() {
 }
 
 void dump_text_grid() {
-    const rt::host::WindowRecord* rec = rt::host::window_record(rt::host::registers().main_window);
-    if (rec == nullptr || rec->text_grid == nullptr) return;
-    const rt::screen::TextGrid& grid = *rec->text_grid;
-    for (int r = 0; r < grid.rows(); ++r) {
-        std::string row(reinterpret_cast<const char*>(grid.row(r)), static_cast<std::size_t>(grid.columns()));
-        row.erase(row.find_last_not_of(' ') + 1);
-        std::printf("text: %s\n", platform::sjis::to_utf8(row).c_str());
-    }
+    const auto capture = rt::embed::capture_screen();
+    if (!capture) return;
+    std::size_t at = 0;
+    for (std::size_t end; (end = capture->text.find('\n', at)) != std::string::npos; at = end + 1)
+        std::printf("text: %s\n", capture->text.substr(at, end - at).c_str());
     std::fflush(stdout);
 }
 
 void demo_body_with_text_dump() {
     try {
         demo_body();
-    } catch (const rt::host::ProgramEnd&) {
+    } catch (...) {
+        // The way to the end path: the screen still shows the report.
         dump_text_grid();
         throw;
     }

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <vector>
 
-#include "host/error_raise.h"
+#include "core/raise.h"
 #include "lang/number_scanner.h"
 #include "lang/val.h"
 
@@ -45,7 +45,7 @@ void check_stored(ScanType type, const NumberPlace& place) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     // Raising returns at once, so VAL's errors end nothing here.
-    rt::host::switch_raising_off();
+    rt::core::switch_raising_off();
 
     // The scanner reads NUL-terminated text; the text stops at the first NUL of the input.
     std::vector<char> text(data, data + size);

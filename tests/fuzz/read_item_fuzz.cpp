@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "core/raise.h"
 #include "data.h"
-#include "host/error_raise.h"
 #include "lang/data_store.h"
 #include "lang/string_ops.h"
 
@@ -33,7 +33,7 @@ constexpr ReadType k_types[] = {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     // Raising returns at once: a failing READ is abandoned and the next one is tried.
-    rt::host::switch_raising_off();
+    rt::core::switch_raising_off();
     if (size == 0) return 0;
     const unsigned pattern = data[0];
 

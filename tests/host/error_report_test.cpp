@@ -18,13 +18,14 @@
 #include <thread>
 #include <vector>
 
+#include "core/end_path.h"
+#include "core/raise.h"
+#include "core/run_context.h"
 #include "host.h"
-#include "host/end_path.h"
 #include "host/error_log.h"
-#include "host/error_raise.h"
 #include "host/help.h"
 #include "host/message_library.h"
-#include "host/registers.h"
+#include "host_test_support.h"
 #include "platform/registry.h"
 #include "platform/sjis.h"
 #include "screen/console.h"
@@ -108,7 +109,7 @@ Screen take_screen() {
 
 void write(std::string_view bytes) {
     rt::screen::console_write(
-        {RuntimeHarness::main_window(), &RuntimeHarness::record(), rt::screen::kind_main_window}, bytes);
+        {RuntimeHarness::main_window(), &host_test::host_record(), rt::screen::kind_main_window}, bytes);
 }
 
 struct ReportRun {
@@ -123,7 +124,7 @@ struct ReportRun {
 // the raise leaves for the end path, while the window still exists.
 ReportRun run_error(RuntimeHarness& h, std::uint16_t number, std::uint16_t line,
                     const std::function<void(platform::headless::HeadlessBackend&)>& schedule,
-                    std::uint32_t at = rt::host::site(rt::host::Operation{0x34}, 1)) {
+                    std::uint32_t at = rt::core::site(rt::core::Operation{0x34}, 1)) {
     ReportRun result;
     h.backend().set_time_limit(600'000'000);
     h.backend().on_time_limit = [&] { result.time_limit_reached = true; };
@@ -135,8 +136,8 @@ ReportRun run_error(RuntimeHarness& h, std::uint16_t number, std::uint16_t line,
         write("AB");
         schedule(h.backend());
         try {
-            rt::host::raise_error(static_cast<rt::host::Error>(number), at);
-        } catch (const rt::host::ProgramEnd&) {
+            rt::core::raise_error(static_cast<rt::core::Error>(number), at);
+        } catch (const rt::core::ProgramEnd&) {
             if (platform::is_window(RuntimeHarness::main_window())) result.screen = take_screen();
             throw;
         }
@@ -172,7 +173,7 @@ TEST_F(ErrorReport, LogsTheErrorInTheRegistry) {
     options.quantum_us = 0;
     RuntimeHarness h(options);
     run_error(
-        h, 5, 120, [](auto& b) { key_at(b, "A", 1000); }, rt::host::site(rt::host::Operation{0x34}, 2));
+        h, 5, 120, [](auto& b) { key_at(b, "A", 1000); }, rt::core::site(rt::core::Operation{0x34}, 2));
 
     const platform::Registry r = registry();
     using V = platform::RegistryValue;
@@ -343,7 +344,7 @@ TEST_F(ErrorReport, BreakWritesTheBreakTextAndLogsNothing) {
         h.backend().press_key("A", h.backend().now_us() + 2'000'000);
         try {
             for (;;) rt::statement();
-        } catch (const rt::host::ProgramEnd&) {
+        } catch (const rt::core::ProgramEnd&) {
             if (platform::is_window(RuntimeHarness::main_window())) screen = take_screen();
             throw;
         }
@@ -617,7 +618,7 @@ TEST_F(Help, F1DuringAnErrorWaitOpensHelpAtTheError) {
     });
     EXPECT_EQ(box_texts(h), (std::vector<std::string>{"Topic five\nsecond line"}));
     ASSERT_FALSE(h.backend().boxes().empty());
-    EXPECT_EQ(h.backend().boxes()[0].caption, rt::host::registers().program_name + ".EXE");
+    EXPECT_EQ(h.backend().boxes()[0].caption, rt::core::context().program_name + ".EXE");
     // F1 did not end the wait: the key after it did.
     ASSERT_TRUE(run.screen);
     EXPECT_EQ(run.screen->cursor_row, 3);
@@ -716,13 +717,13 @@ TEST_F(ErrorReport, ReportsInABoxWhenTheMainWindowIsGone) {
         rt::set_current_module(&module_m);
         rt::line(120);
         platform::destroy_window(RuntimeHarness::main_window());
-        rt::host::raise_error(rt::host::Error{5}, rt::host::site(rt::host::Operation{0x34}, 1));
+        rt::core::raise_error(rt::core::Error{5}, rt::core::site(rt::core::Operation{0x34}, 1));
     });
     EXPECT_EQ(code, 0);
     ASSERT_EQ(h.backend().boxes().size(), 1u);
     const platform::headless::ShownBox& box = h.backend().boxes()[0];
     EXPECT_EQ(box.text, "\r\nM [120行]:エラー[5]\n引数の値が正しくありません");
-    EXPECT_EQ(box.caption, rt::host::registers().program_name + ".EXE");
+    EXPECT_EQ(box.caption, rt::core::context().program_name + ".EXE");
     EXPECT_EQ(box.icon, platform::BoxIcon::exclamation);
     EXPECT_EQ(box.buttons, platform::BoxButtons::ok_help);
     EXPECT_EQ(box.owner, 0u);
@@ -739,7 +740,7 @@ TEST_F(Help, HelpButtonOfTheReportBoxOpensHelp) {
         rt::line(120);
         rt::statement();
         RuntimeHarness::screen().map_mode = 1;
-        rt::host::raise_error(rt::host::Error{5}, rt::host::site(rt::host::Operation{0x34}, 1));
+        rt::core::raise_error(rt::core::Error{5}, rt::core::site(rt::core::Operation{0x34}, 1));
     });
     EXPECT_EQ(code, 0);
     EXPECT_EQ(box_texts(h), (std::vector<std::string>{"\r\nM [120行]:エラー[5]", "Topic five\nsecond line"}));

@@ -7,6 +7,7 @@
 #include "host/key_queue.h"
 #include "host/keyboard_input.h"
 #include "host/prologue.h"
+#include "host_test_support.h"
 #include "platform/window_system.h"
 #include "support/runtime_harness.h"
 
@@ -57,7 +58,7 @@ TEST(KeyQueue, TypedKeysQueueTheirCodes) {
 TEST(KeyQueue, HoldsTwoHundredFiftyFiveCodesAndBeepsAtTheNext) {
     RuntimeHarness h;
     h.run([&] {
-        auto& q = *RuntimeHarness::record().key_queue;
+        auto& q = *host_test::host_record().key_queue;
         for (int i = 0; i < 255; ++i) rt::host::put_code(q, static_cast<std::uint8_t>('a' + i % 26));
         EXPECT_EQ(q.count(), 255);
         EXPECT_TRUE(q.full());
@@ -86,7 +87,7 @@ TEST(KeyQueue, ShiftAndCtrlStateFollowTheirKeys) {
     RuntimeHarness h;
     h.run([] {
         const platform::WindowId w = RuntimeHarness::main_window();
-        auto& q = *RuntimeHarness::record().key_queue;
+        auto& q = *host_test::host_record().key_queue;
         platform::send_message(w, platform::msg::key_down, platform::vk::shift, 0);
         platform::send_message(w, platform::msg::key_down, platform::vk::control, 0);
         EXPECT_EQ(q.shift_state, rt::host::shift_held | rt::host::ctrl_held);
@@ -113,13 +114,13 @@ TEST(Break, CtrlCEndsTheProgramAtThePumpThatTakesIt) {
     });
     EXPECT_EQ(code, 0);
     EXPECT_EQ(after, 10);
-    EXPECT_TRUE(rt::host::registers().ended);
+    EXPECT_TRUE(rt::core::context().ended);
 }
 
 TEST(Break, ACtrlCCodeInTheQueueIsDroppedWhenTheTrapIsOff) {
     RuntimeHarness h;
     h.run([] {
-        rt::host::trap(rt::host::break_trap).flags = 0;
+        rt::core::trap(rt::core::break_trap).flags = 0;
         const platform::WindowId w = RuntimeHarness::main_window();
         platform::send_message(w, platform::msg::char_, 3, 0);
         platform::send_message(w, platform::msg::char_, 'x', 0);
@@ -132,7 +133,7 @@ TEST(Break, ACtrlCCodeTakenFromTheQueueInterrupts) {
     RuntimeHarness h;
     bool after = false;
     h.run([&] {
-        auto& q = *RuntimeHarness::record().key_queue;
+        auto& q = *host_test::host_record().key_queue;
         rt::host::put_code(q, 3);
         rt::host::take_code(RuntimeHarness::main_window());
         after = true;

@@ -2,8 +2,9 @@
 
 #include <vector>
 
+#include "core/raise.h"
+#include "core/run_context.h"
 #include "host.h"
-#include "host/error_raise.h"
 #include "host/prologue.h"
 #include "support/runtime_harness.h"
 
@@ -62,11 +63,11 @@ TEST(ModuleRecord, CutsItsNameToItsCapacity) {
 TEST(Traps, OnlyTheBreakTrapIsOnAndFunctionKeysStartNothing) {
     RuntimeHarness h;
     h.run([] {
-        for (int n = 0; n < rt::host::trap_count; ++n) {
-            if (n == rt::host::break_trap) continue;
-            rt::host::set_trap_pending(n);
+        for (int n = 0; n < rt::core::trap_count; ++n) {
+            if (n == rt::core::break_trap) continue;
+            rt::core::set_trap_pending(n);
         }
-        EXPECT_EQ(rt::host::pending_trap_count(), 0);
+        EXPECT_EQ(rt::core::context().pending_count, 0);
         EXPECT_EQ(rt::host::check_events(), nullptr);
     });
 }
@@ -76,12 +77,12 @@ TEST(ReturnStack, HoldsOneHundredTwentyEightEntries) {
     int pushed = 0;
     h.run([&] {
         for (int i = 0; i < 129; ++i) {
-            rt::host::push_return({-1, 0}, 0xB101);
+            rt::core::push_return({-1, 0}, 0xB101);
             ++pushed;
         }
     });
     EXPECT_EQ(pushed, 128);
-    EXPECT_EQ(rt::host::error_registers().number, 32);
+    EXPECT_EQ(rt::core::context().errors.number, 32);
 }
 
 }  // namespace

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "core/run_context.h"
 #include "host.h"
 #include "host/main_window.h"
 #include "host/prologue.h"
-#include "host/registers.h"
 #include "platform/window_system.h"
 #include "support/image_compare.h"
 #include "support/runtime_harness.h"
@@ -20,7 +20,7 @@ TEST(Startup, OpensTheMainWindowSizedToTheScreenBeforeTheBodyRuns) {
         const platform::WindowId w = RuntimeHarness::main_window();
         ASSERT_NE(w, 0u);
         EXPECT_EQ(platform::class_name(w), "Z1O0CLASS");
-        EXPECT_EQ(platform::window_title(w), rt::host::registers().program_name);
+        EXPECT_EQ(platform::window_title(w), rt::core::context().program_name);
         EXPECT_EQ(platform::window_style(w) & 0x00FF0000u, 0x00FF0000u);
         EXPECT_EQ(platform::client_rect(w), (platform::Rect{0, 0, 640, 432}));
         EXPECT_EQ(platform::window_rect(w).left, 0);
@@ -42,7 +42,7 @@ TEST(Startup, OpensTheMainWindowSizedToTheScreenBeforeTheBodyRuns) {
                 ASSERT_EQ(RuntimeHarness::grid().function(c, r), 4);
             }
         // The break trap is on from the first statement.
-        EXPECT_NE(rt::host::trap(rt::host::break_trap).flags & rt::host::trap_on, 0);
+        EXPECT_NE(rt::core::trap(rt::core::break_trap).flags & rt::core::trap_on, 0);
     });
     EXPECT_TRUE(ran);
     EXPECT_EQ(code, 0);
@@ -79,7 +79,7 @@ TEST(EndPath, TheBodyReturningClosesTheWindowWithExitCodeZero) {
     platform::WindowId w = 0;
     EXPECT_EQ(h.run([&] { w = RuntimeHarness::main_window(); }), 0);
     EXPECT_FALSE(platform::is_window(w));
-    EXPECT_EQ(rt::host::registers().main_window, 0u);
+    EXPECT_EQ(rt::core::context().main_window, 0u);
 }
 
 TEST(EndPath, EndKeepsTheLowSixteenBitsOfItsCode) {
@@ -97,7 +97,7 @@ TEST(EndPath, EndKeepsTheLowSixteenBitsOfItsCode) {
         }),
                   c.exit);
         EXPECT_FALSE(after);
-        EXPECT_TRUE(rt::host::registers().ended);
+        EXPECT_TRUE(rt::core::context().ended);
     }
 }
 

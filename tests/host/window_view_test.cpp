@@ -4,6 +4,7 @@
 #include "host/main_window.h"
 #include "host/mouse_input.h"
 #include "host/prologue.h"
+#include "host_test_support.h"
 #include "platform/window_system.h"
 #include "screen.h"
 #include "support/image_compare.h"
@@ -101,9 +102,9 @@ TEST(CopyText, CopiesRowsWithoutTrailingBlanksAndLeavesBlankRowsOut) {
         g.put(3, 5, 'A', 7, 4, rt::screen::ByteClass::single);
         g.put(4, 5, 'B', 7, 4, rt::screen::ByteClass::single);
         g.put(5, 5, 'C', 7, 4, rt::screen::ByteClass::single);
-        EXPECT_EQ(rt::host::screen_text(RuntimeHarness::record()), "   ABC\r\n");
+        EXPECT_EQ(rt::host::screen_text(host_test::host_record()), "   ABC\r\n");
         g.put(0, 0, 'x', 7, 4, rt::screen::ByteClass::single);
-        EXPECT_EQ(rt::host::screen_text(RuntimeHarness::record()), "x\r\n   ABC\r\n");
+        EXPECT_EQ(rt::host::screen_text(host_test::host_record()), "x\r\n   ABC\r\n");
         platform::send_message(RuntimeHarness::main_window(), platform::msg::sys_command,
                                rt::host::menu_copy_text, 0);
         // The clipboard of this platform ends its lines with LF.
@@ -191,7 +192,7 @@ TEST(Mouse, TheWindowRecordsMovesDragsAndButtons) {
         mouse_event(h, Kind::mouse_move, {70, 80});
         mouse_event(h, Kind::double_click, {7, 8});
         test_support::pump_once();
-        const rt::host::MouseRecord& m = RuntimeHarness::record().mouse;
+        const rt::host::MouseRecord& m = host_test::host_record().mouse;
         EXPECT_EQ(m.position, (platform::Point{70, 80}));
         const rt::host::ButtonRecord& left = m.button(MouseButton::left);
         EXPECT_FALSE(left.down);  // a double-click is counted, not pressed
@@ -208,7 +209,7 @@ TEST(Mouse, TheWindowRecordsMovesDragsAndButtons) {
         EXPECT_EQ(right.releases, 1u);
         EXPECT_EQ(right.double_clicks, 0u);
         // The mouse traps are off: nothing waits for the event check.
-        EXPECT_EQ(rt::host::pending_trap_count(), 0);
+        EXPECT_EQ(rt::core::context().pending_count, 0);
     });
 }
 

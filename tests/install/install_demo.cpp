@@ -14,8 +14,7 @@
 #include <string_view>
 
 #include "demo/demo_body.h"
-#include "host/message_library.h"
-#include "host/startup.h"
+#include "embed.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/registry.h"
 #include "platform/window_system.h"
@@ -32,8 +31,8 @@ int bad_usage() {
 int main(int argc, char** argv) {
     if (argc == 3 && std::string_view(argv[1]) == "--zorix") {
         platform::Registry registry;
-        if (!registry.create_key(rt::host::environment_key) ||
-            !registry.set(rt::host::environment_key, rt::host::directory_value, std::string(argv[2]))) {
+        if (!registry.create_key(rt::embed::environment_key) ||
+            !registry.set(rt::embed::environment_key, rt::embed::directory_value, std::string(argv[2]))) {
             std::fprintf(stderr, "install_demo: cannot write the registry %s\n", registry.file().c_str());
             return 2;
         }
@@ -46,7 +45,7 @@ int main(int argc, char** argv) {
     backend.press_key("F1", 1'000'000);
     backend.press_key("A", 2'000'000);
     platform::init_window_system(backend);
-    const int code = rt::host::start_program(&demo::demo_body_with_text_dump, platform::Show::normal);
+    const int code = rt::embed::run_program(&demo::demo_body_with_text_dump, platform::Show::normal);
     platform::shutdown_window_system();
 
     for (const platform::headless::ShownBox& box : backend.boxes())

@@ -4,7 +4,8 @@
 #include <functional>
 #include <initializer_list>
 
-#include "host/error_raise.h"
+#include "core/raise.h"
+#include "core/run_context.h"
 #include "lang/array_storage.h"
 #include "lang/string_descriptor.h"
 #include "support/runtime_harness.h"
@@ -51,7 +52,7 @@ int error_of(const std::function<void()>& body) {
     h.run(body);
     EXPECT_EQ(rt::lang::array_count(), 0u);
     g_arrays.clear();
-    return rt::host::error_registers().number;
+    return rt::core::context().errors.number;
 }
 
 TEST(Arrays, TheGameGridTakesItsUpperBoundsAndNoMore) {

@@ -7,32 +7,29 @@
 #include <cstdint>
 #include <functional>
 
-#include "host/end_path.h"
-#include "host/error_raise.h"
+#include "core/end_path.h"
+#include "core/raise.h"
+#include "core/run_context.h"
 #include "lang.h"
-#include "support/runtime_harness.h"
 
 namespace {
 
-using rt::host::site;
+using rt::core::site;
 
 class NumberChecks : public ::testing::Test {
 protected:
-    // A headless backend for the error report that every raise runs; no window is open.
-    test_support::RuntimeHarness m_harness;
-
     void SetUp() override {
-        rt::host::reset_error_state_for_tests();
+        rt::core::reset_run_context();
         std::feclearexcept(FE_ALL_EXCEPT);
     }
 
     // Runs `op`, which must raise `number` at `at` and end the program.
     static void expect_error(const std::function<void()>& op, std::uint16_t number, std::uint32_t at) {
-        rt::host::reset_error_state_for_tests();
-        EXPECT_THROW(op(), rt::host::ProgramEnd);
-        EXPECT_EQ(rt::host::error_registers().number, number);
-        EXPECT_EQ(rt::host::error_registers().site, at);
-        rt::host::reset_error_state_for_tests();
+        rt::core::reset_run_context();
+        EXPECT_THROW(op(), rt::core::ProgramEnd);
+        EXPECT_EQ(rt::core::context().errors.number, number);
+        EXPECT_EQ(rt::core::context().errors.site, at);
+        rt::core::reset_run_context();
     }
 };
 
@@ -70,7 +67,7 @@ TEST_F(NumberChecks, RoundsHalfAwayFromZero) {
     EXPECT_EQ(rt::to_int16(2.5), 3);
     EXPECT_EQ(rt::to_byte(254.5), 255);
     EXPECT_EQ(rt::to_byte(-0.4), 0);
-    EXPECT_EQ(rt::host::error_registers().number, 0);
+    EXPECT_EQ(rt::core::context().errors.number, 0);
 }
 
 TEST_F(NumberChecks, ConversionsOutOfRangeRaiseOverflow) {
@@ -80,15 +77,15 @@ TEST_F(NumberChecks, ConversionsOutOfRangeRaiseOverflow) {
         std::uint32_t at;
     };
     const Case cases[] = {
-        {"int16 32767.5", [] { rt::to_int16(32767.5); }, site(rt::host::Operation{0xE3}, 1)},
-        {"int16 -32768.5", [] { rt::to_int16(-32768.5); }, site(rt::host::Operation{0xE3}, 1)},
-        {"int16 NaN", [] { rt::to_int16(std::nan("")); }, site(rt::host::Operation{0xE3}, 1)},
-        {"int32 2147483648", [] { rt::to_int32(2147483648.0f); }, site(rt::host::Operation{0xE4}, 1)},
-        {"int32 -2147483648.5", [] { rt::to_int32(-2147483648.5); }, site(rt::host::Operation{0xE4}, 1)},
-        {"byte 255.5", [] { rt::to_byte(255.5); }, site(rt::host::Operation{0xE5}, 1)},
-        {"byte -0.5", [] { rt::to_byte(-0.5); }, site(rt::host::Operation{0xE5}, 1)},
-        {"single 1e39", [] { rt::to_single(1e39); }, site(rt::host::Operation{0xE6}, 1)},
-        {"double inf", [] { rt::to_double(HUGE_VAL); }, site(rt::host::Operation{0xF6}, 1)},
+        {"int16 32767.5", [] { rt::to_int16(32767.5); }, site(rt::core::Operation{0xE3}, 1)},
+        {"int16 -32768.5", [] { rt::to_int16(-32768.5); }, site(rt::core::Operation{0xE3}, 1)},
+        {"int16 NaN", [] { rt::to_int16(std::nan("")); }, site(rt::core::Operation{0xE3}, 1)},
+        {"int32 2147483648", [] { rt::to_int32(2147483648.0f); }, site(rt::core::Operation{0xE4}, 1)},
+        {"int32 -2147483648.5", [] { rt::to_int32(-2147483648.5); }, site(rt::core::Operation{0xE4}, 1)},
+        {"byte 255.5", [] { rt::to_byte(255.5); }, site(rt::core::Operation{0xE5}, 1)},
+        {"byte -0.5", [] { rt::to_byte(-0.5); }, site(rt::core::Operation{0xE5}, 1)},
+        {"single 1e39", [] { rt::to_single(1e39); }, site(rt::core::Operation{0xE6}, 1)},
+        {"double inf", [] { rt::to_double(HUGE_VAL); }, site(rt::core::Operation{0xF6}, 1)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -125,7 +122,7 @@ TEST_F(NumberChecks, FloatCheckTakesInvalidThenZeroDivideThenOverflow) {
                 std::feraiseexcept(c.flags);
                 rt::check_float();
             },
-            c.number, site(rt::host::Operation{0xE0}, c.check));
+            c.number, site(rt::core::Operation{0xE0}, c.check));
     }
 }
 
@@ -135,14 +132,14 @@ TEST_F(NumberChecks, FloatCheckIgnoresUnderflowAndInexact) {
     volatile double tiny = 1e-300;
     EXPECT_EQ(rt::store(tiny * tiny), 0.0f);
     EXPECT_EQ(rt::store(one / 3.0), 1.0f / 3.0f);
-    EXPECT_EQ(rt::host::error_registers().number, 0);
+    EXPECT_EQ(rt::core::context().errors.number, 0);
 }
 
 TEST_F(NumberChecks, ArithmeticFaultsAreReported) {
-    expect_error([] { rt::store(zero / zero); }, 5, site(rt::host::Operation{0xE0}, 1));
-    expect_error([] { rt::store(one / zero); }, 11, site(rt::host::Operation{0xE0}, 2));
+    expect_error([] { rt::store(zero / zero); }, 5, site(rt::core::Operation{0xE0}, 1));
+    expect_error([] { rt::store(one / zero); }, 11, site(rt::core::Operation{0xE0}, 2));
     // 1E38 * 10 fits a double but not the single it is stored into.
-    expect_error([] { rt::store(big * 10.0); }, 6, site(rt::host::Operation{0xE0}, 3));
+    expect_error([] { rt::store(big * 10.0); }, 6, site(rt::core::Operation{0xE0}, 3));
 }
 
 TEST_F(NumberChecks, ModTruncatesTowardZero) {
@@ -165,15 +162,15 @@ TEST_F(NumberChecks, ModTruncatesTowardZero) {
     }
     EXPECT_EQ(rt::int_divide(-7, 2), -3.0);
     EXPECT_EQ(rt::int_divide(-2147483648.0, -1), 2147483648.0);
-    EXPECT_EQ(rt::host::error_registers().number, 0);
+    EXPECT_EQ(rt::core::context().errors.number, 0);
 }
 
 TEST_F(NumberChecks, ModErrors) {
-    expect_error([] { rt::mod(7, 0.4); }, 11, site(rt::host::Operation{0xE1}, 1));
-    expect_error([] { rt::mod(7, 0); }, 11, site(rt::host::Operation{0xE1}, 1));
-    expect_error([] { rt::int_divide(7, -0.2); }, 11, site(rt::host::Operation{0xE1}, 1));
-    expect_error([] { rt::mod(2147483648.0, 3); }, 6, site(rt::host::Operation{0xE4}, 1));
-    expect_error([] { rt::mod(3, -2147483649.0); }, 6, site(rt::host::Operation{0xE4}, 1));
+    expect_error([] { rt::mod(7, 0.4); }, 11, site(rt::core::Operation{0xE1}, 1));
+    expect_error([] { rt::mod(7, 0); }, 11, site(rt::core::Operation{0xE1}, 1));
+    expect_error([] { rt::int_divide(7, -0.2); }, 11, site(rt::core::Operation{0xE1}, 1));
+    expect_error([] { rt::mod(2147483648.0, 3); }, 6, site(rt::core::Operation{0xE4}, 1));
+    expect_error([] { rt::mod(3, -2147483649.0); }, 6, site(rt::core::Operation{0xE4}, 1));
 }
 
 TEST_F(NumberChecks, PowerResults) {
@@ -188,7 +185,7 @@ TEST_F(NumberChecks, PowerResults) {
         EXPECT_EQ(rt::power(c.x, c.y), c.result) << c.x << " ^ " << c.y;
     }
     EXPECT_NEAR(rt::power(10, 0.5), std::sqrt(10.0), 1e-15);
-    EXPECT_EQ(rt::host::error_registers().number, 0);
+    EXPECT_EQ(rt::core::context().errors.number, 0);
 }
 
 TEST_F(NumberChecks, PowerOverflowsAreError6) {
@@ -198,13 +195,13 @@ TEST_F(NumberChecks, PowerOverflowsAreError6) {
     const Case cases[] = {{-8, 1.0 / 3.0}, {-2, 0.5}, {10, 400}, {-10, 401}, {2, 1024}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.x << " ^ " << c.y);
-        expect_error([&] { rt::power(c.x, c.y); }, 6, site(rt::host::Operation{0xE0}, 3));
+        expect_error([&] { rt::power(c.x, c.y); }, 6, site(rt::core::Operation{0xE0}, 3));
     }
 }
 
 TEST_F(NumberChecks, RaiseReturningLeavesZero) {
     // During the end sequence raising is off: the operation gives up and yields 0.
-    rt::host::switch_raising_off();
+    rt::core::switch_raising_off();
     EXPECT_EQ(rt::to_int16(40000), 0);
     EXPECT_EQ(rt::mod(1, 0), 0);
     EXPECT_EQ(rt::to_single(1e39), 0.0f);

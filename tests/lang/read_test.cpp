@@ -5,11 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "core/end_path.h"
+#include "core/raise.h"
+#include "core/run_context.h"
 #include "data.h"
 #include "fixtures/game_data.h"
 #include "host.h"
-#include "host/end_path.h"
-#include "host/error_raise.h"
 #include "lang/data_store.h"
 #include "lang/string_ops.h"
 #include "lang/string_stack.h"
@@ -19,7 +20,7 @@ namespace {
 
 using rt::ReadTarget;
 using rt::ReadType;
-using rt::host::site;
+using rt::core::site;
 using rt::lang::data_store;
 using rt::lang::ReadStatus;
 using rt::lang::StringDescriptor;
@@ -29,14 +30,14 @@ constexpr std::uint16_t k_read_line = 330;  // the line of the READ statements b
 class Read : public ::testing::Test {
 protected:
     void SetUp() override {
-        rt::host::reset_error_state_for_tests();
+        rt::core::reset_run_context();
         rt::lang::release_strings();
         rt::data_store_init(test_fixtures::k_game_data);
         rt::line(k_read_line);
     }
     void TearDown() override {
         rt::lang::release_strings();
-        rt::host::reset_error_state_for_tests();
+        rt::core::reset_run_context();
         rt::data_store_init({});
         rt::line(0);
     }
@@ -60,17 +61,17 @@ protected:
     static void expect_error(const std::function<void()>& op, ReadStatus status, std::uint16_t line) {
         const char* pointer = data_store().pointer();
         const std::uint16_t data_line = data_store().data_line();
-        rt::host::reset_error_state_for_tests();
+        rt::core::reset_run_context();
         rt::line(k_read_line);
-        EXPECT_THROW(op(), rt::host::ProgramEnd);
-        EXPECT_EQ(rt::host::error_registers().number,
+        EXPECT_THROW(op(), rt::core::ProgramEnd);
+        EXPECT_EQ(rt::core::context().errors.number,
                   static_cast<std::uint16_t>(rt::lang::error_number(status)));
-        EXPECT_EQ(rt::host::error_registers().site,
-                  site(rt::host::Operation{0x88}, rt::lang::read_check(status)));
-        EXPECT_EQ(rt::host::error_registers().line, line);
+        EXPECT_EQ(rt::core::context().errors.site,
+                  site(rt::core::Operation{0x88}, rt::lang::read_check(status)));
+        EXPECT_EQ(rt::core::context().errors.line, line);
         EXPECT_EQ(data_store().pointer(), pointer);
         EXPECT_EQ(data_store().data_line(), data_line);
-        rt::host::reset_error_state_for_tests();
+        rt::core::reset_run_context();
         rt::line(k_read_line);
     }
 };
@@ -327,8 +328,8 @@ TEST_F(Read, ErrorInARunIsReportedAtTheDataLine) {
         rt::line(20);
     });
     EXPECT_EQ(v, 1);
-    EXPECT_EQ(rt::host::error_registers().number, 13);
-    EXPECT_EQ(rt::host::error_registers().line, 500);
+    EXPECT_EQ(rt::core::context().errors.number, 13);
+    EXPECT_EQ(rt::core::context().errors.line, 500);
 }
 
 TEST_F(Read, GameMazeReadInARunThenOutOfData) {
@@ -347,8 +348,8 @@ TEST_F(Read, GameMazeReadInARunThenOutOfData) {
         }
     });
     EXPECT_EQ(reads, 45);
-    EXPECT_EQ(rt::host::error_registers().number, 4);
-    EXPECT_EQ(rt::host::error_registers().line, 330);
+    EXPECT_EQ(rt::core::context().errors.number, 4);
+    EXPECT_EQ(rt::core::context().errors.line, 330);
 }
 
 }  // namespace

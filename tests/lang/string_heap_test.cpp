@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "host/end_path.h"
-#include "host/error_raise.h"
-#include "support/runtime_harness.h"
+#include "core/end_path.h"
+#include "core/raise.h"
+#include "core/run_context.h"
 
 namespace {
 
@@ -24,11 +24,8 @@ constexpr std::size_t header = StringHeap::header_size;
 // Variables over a heap of their own, with the text each one should hold.
 class StringHeapTest : public ::testing::Test {
 protected:
-    // A headless backend for the error report that every raise runs; no window is open.
-    test_support::RuntimeHarness m_harness;
-
-    void SetUp() override { rt::host::reset_error_state_for_tests(); }
-    void TearDown() override { rt::host::reset_error_state_for_tests(); }
+    void SetUp() override { rt::core::reset_run_context(); }
+    void TearDown() override { rt::core::reset_run_context(); }
 
     // var = text, as an assignment does it: the old block becomes garbage, the new one is owned.
     void assign(std::size_t var, const std::string& text) {
@@ -199,17 +196,17 @@ TEST_F(StringHeapTest, BytesInsideTheHeapSurviveTheMoveTheyCause) {
 TEST_F(StringHeapTest, FailureToGrowIsError82) {
     m_heap.set_unit_limit(1);
     assign(0, std::string(60000, 'a'));
-    EXPECT_THROW(m_heap.allocate(10000, "x"), rt::host::ProgramEnd);
-    EXPECT_EQ(rt::host::error_registers().number, 82);
-    EXPECT_EQ(rt::host::error_registers().site, rt::host::site(rt::host::Operation{0xC6}, 2));
+    EXPECT_THROW(m_heap.allocate(10000, "x"), rt::core::ProgramEnd);
+    EXPECT_EQ(rt::core::context().errors.number, 82);
+    EXPECT_EQ(rt::core::context().errors.site, rt::core::site(rt::core::Operation{0xC6}, 2));
     expect_intact();
 }
 
 TEST_F(StringHeapTest, FailureToCreateIsError7) {
     m_heap.set_unit_limit(1);
-    EXPECT_THROW(m_heap.allocate(70000, std::string(70000, 'z').data()), rt::host::ProgramEnd);
-    EXPECT_EQ(rt::host::error_registers().number, 7);
-    EXPECT_EQ(rt::host::error_registers().site, rt::host::site(rt::host::Operation{0xC6}, 1));
+    EXPECT_THROW(m_heap.allocate(70000, std::string(70000, 'z').data()), rt::core::ProgramEnd);
+    EXPECT_EQ(rt::core::context().errors.number, 7);
+    EXPECT_EQ(rt::core::context().errors.site, rt::core::site(rt::core::Operation{0xC6}, 1));
     EXPECT_FALSE(m_heap.exists());
 }
 

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "host/end_path.h"
-#include "host/error_raise.h"
+#include "core/end_path.h"
+#include "core/raise.h"
+#include "core/run_context.h"
 #include "lang.h"
 #include "lang/string_heap.h"
 #include "lang/string_stack.h"
-#include "support/runtime_harness.h"
 #include "support/string_fixture.h"
 
 namespace {
@@ -23,7 +23,7 @@ using test_support::pop_text;
 using test_support::push_text;
 
 using rt::StringOrder;
-using rt::host::site;
+using rt::core::site;
 using rt::lang::string_heap;
 using rt::lang::string_stack;
 using rt::lang::StringDescriptor;
@@ -46,12 +46,12 @@ protected:
     }
 
     static void expect_error(const std::function<void()>& op, std::uint16_t number, std::uint32_t at) {
-        rt::host::reset_error_state_for_tests();
-        EXPECT_THROW(op(), rt::host::ProgramEnd);
-        EXPECT_EQ(rt::host::error_registers().number, number);
-        EXPECT_EQ(rt::host::error_registers().site, at);
+        rt::core::reset_run_context();
+        EXPECT_THROW(op(), rt::core::ProgramEnd);
+        EXPECT_EQ(rt::core::context().errors.number, number);
+        EXPECT_EQ(rt::core::context().errors.site, at);
         EXPECT_EQ(string_stack().depth(), 0u);
-        rt::host::reset_error_state_for_tests();
+        rt::core::reset_run_context();
     }
 };
 
@@ -184,16 +184,16 @@ TEST_F(StringOps, ChrMakesOneBytePerCode) {
 }
 
 TEST_F(StringOps, ArgumentErrors) {
-    expect_error([] { rt::space_s(-1); }, 5, site(rt::host::Operation{0x9C}, 1));
-    expect_error([] { rt::chr_s(256); }, 5, site(rt::host::Operation{0x92}, 1));
-    expect_error([] { rt::chr_s(-1); }, 5, site(rt::host::Operation{0x92}, 1));
-    expect_error([] { rt::chr_s({65, 300, 66}); }, 5, site(rt::host::Operation{0x92}, 1));
+    expect_error([] { rt::space_s(-1); }, 5, site(rt::core::Operation{0x9C}, 1));
+    expect_error([] { rt::chr_s(256); }, 5, site(rt::core::Operation{0x92}, 1));
+    expect_error([] { rt::chr_s(-1); }, 5, site(rt::core::Operation{0x92}, 1));
+    expect_error([] { rt::chr_s({65, 300, 66}); }, 5, site(rt::core::Operation{0x92}, 1));
     expect_error(
         [] {
             push_text("abc");
             rt::right_s(-1);
         },
-        5, site(rt::host::Operation{0x9B}, 1));
+        5, site(rt::core::Operation{0x9B}, 1));
     EXPECT_EQ(live_blocks(), 0u);  // RIGHT$ released its operand
 }
 
@@ -276,9 +276,9 @@ TEST_F(StringOps, FixedLengthTargetsAreATypeMismatch) {
             push_text("abc");
             rt::str_assign(fixed);
         },
-        13, site(rt::host::Operation{0xC2}, 1));
+        13, site(rt::core::Operation{0xC2}, 1));
     EXPECT_EQ(live_blocks(), 0u);
-    expect_error([&] { rt::str_assign_var(element, b); }, 13, site(rt::host::Operation{0xC3}, 1));
+    expect_error([&] { rt::str_assign_var(element, b); }, 13, site(rt::core::Operation{0xC3}, 1));
 }
 
 TEST_F(StringOps, ProgramEndFreesEverything) {

@@ -4,12 +4,12 @@
 
 #include <string>
 
-#include "host/end_path.h"
-#include "host/error_raise.h"
+#include "core/end_path.h"
+#include "core/raise.h"
+#include "core/run_context.h"
 #include "lang.h"
 #include "lang/string_heap.h"
 #include "lang/string_ops.h"
-#include "support/runtime_harness.h"
 #include "support/string_fixture.h"
 
 namespace {
@@ -37,7 +37,7 @@ TEST_F(StringStackTest, StorageComesWithTheFirstPush) {
 TEST_F(StringStackTest, HoldsEightyFiveStrings) {
     for (int i = 0; i < 85; ++i) rt::push_const(k_word);
     EXPECT_EQ(string_stack().depth(), 85u);
-    EXPECT_EQ(rt::host::error_registers().number, 0);
+    EXPECT_EQ(rt::core::context().errors.number, 0);
     for (int i = 0; i < 85; ++i) {
         StringDescriptor s = rt::lang::pop_string();
         EXPECT_EQ(std::string(s.data, s.length), "word");
@@ -49,9 +49,9 @@ TEST_F(StringStackTest, HoldsEightyFiveStrings) {
 TEST_F(StringStackTest, TheEightySixthPushIsError16AndClearsTheStack) {
     for (int i = 0; i < 85; ++i) rt::push_const(k_word);
     ASSERT_EQ(live_blocks(), 85u);
-    EXPECT_THROW(rt::push_const(k_word), rt::host::ProgramEnd);
-    EXPECT_EQ(rt::host::error_registers().number, 16);
-    EXPECT_EQ(rt::host::error_registers().site, rt::host::site(rt::host::Operation{0xC5}, 2));
+    EXPECT_THROW(rt::push_const(k_word), rt::core::ProgramEnd);
+    EXPECT_EQ(rt::core::context().errors.number, 16);
+    EXPECT_EQ(rt::core::context().errors.site, rt::core::site(rt::core::Operation{0xC5}, 2));
     // The raise emptied the stack, released its temporaries and freed the storage.
     EXPECT_EQ(string_stack().depth(), 0u);
     EXPECT_FALSE(string_stack().allocated());
@@ -61,8 +61,8 @@ TEST_F(StringStackTest, TheEightySixthPushIsError16AndClearsTheStack) {
 TEST_F(StringStackTest, FullStackRefusesReferencesToo) {
     StringDescriptor a{};
     for (int i = 0; i < 85; ++i) rt::push_var(a);
-    EXPECT_THROW(rt::push_var(a), rt::host::ProgramEnd);
-    EXPECT_EQ(rt::host::error_registers().number, 16);
+    EXPECT_THROW(rt::push_var(a), rt::core::ProgramEnd);
+    EXPECT_EQ(rt::core::context().errors.number, 16);
 }
 
 TEST_F(StringStackTest, RaiseReleasesTemporariesButNotVariables) {
@@ -72,12 +72,12 @@ TEST_F(StringStackTest, RaiseReleasesTemporariesButNotVariables) {
     rt::push_var(a);
     rt::push_const(k_word);
     rt::push_const(k_word);
-    EXPECT_THROW(rt::space_s(-1), rt::host::ProgramEnd);
+    EXPECT_THROW(rt::space_s(-1), rt::core::ProgramEnd);
     EXPECT_EQ(string_stack().depth(), 0u);
     EXPECT_EQ(live_blocks(), 1u);
     EXPECT_EQ(StringHeap::header_of(a.data).owner, &a);
     // The next push allocates the storage again.
-    rt::host::reset_error_state_for_tests();
+    rt::core::reset_run_context();
     rt::push_var(a);
     EXPECT_EQ(string_stack().depth(), 1u);
 }

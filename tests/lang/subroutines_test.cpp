@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "core/raise.h"
+#include "core/run_context.h"
 #include "host.h"
-#include "host/error_raise.h"
-#include "host/prologue.h"
 #include "lang/subroutines.h"
 #include "support/runtime_harness.h"
 
@@ -29,7 +29,7 @@ TEST(Gosub, NestsOneHundredTwentyEightDeepAndRefusesTheNext) {
         g_limit = limit;
         h.run([] { rt::lang::gosub(&nested); });
         EXPECT_EQ(g_deepest, 128);
-        EXPECT_EQ(rt::host::error_registers().number, limit == 128 ? 0 : 32) << limit;
+        EXPECT_EQ(rt::core::context().errors.number, limit == 128 ? 0 : 32) << limit;
     }
 }
 
@@ -42,14 +42,14 @@ void counts_its_calls() {
 TEST(Gosub, AFullStackWithRaisingOffCallsNothing) {
     RuntimeHarness h;
     h.run([] {
-        rt::host::return_stack().count = rt::host::return_stack_size;
-        rt::host::switch_raising_off();
+        rt::core::context().return_stack.count = rt::core::return_stack_size;
+        rt::core::switch_raising_off();
         g_calls = 0;
         rt::lang::gosub(&counts_its_calls);
         EXPECT_EQ(g_calls, 0);
-        EXPECT_EQ(rt::host::return_stack().count, rt::host::return_stack_size);
-        EXPECT_EQ(rt::host::error_registers().site, rt::host::site(rt::host::Operation::gosub, 1));
-        rt::host::return_stack().count = 0;
+        EXPECT_EQ(rt::core::context().return_stack.count, rt::core::return_stack_size);
+        EXPECT_EQ(rt::core::context().errors.site, rt::core::site(rt::core::Operation::gosub, 1));
+        rt::core::context().return_stack.count = 0;
     });
 }
 
@@ -64,14 +64,14 @@ TEST(Gosub, PutsTheCallersLineBackAfterTheReturn) {
         rt::line(40);
         rt::lang::gosub(&sets_line_and_returns);
         EXPECT_EQ(rt::current_line(), 40);
-        EXPECT_EQ(rt::host::return_stack().count, 0);
+        EXPECT_EQ(rt::core::context().return_stack.count, 0);
     });
 }
 
 TEST(Return, WithoutAGosubIsError3) {
     RuntimeHarness h;
     h.run([] { rt::lang::return_from_subroutine(); });
-    EXPECT_EQ(rt::host::error_registers().number, 3);
+    EXPECT_EQ(rt::core::context().errors.number, 3);
 }
 
 TEST(OnGoto, ChoosesATargetOrFallsThrough) {
@@ -83,13 +83,13 @@ TEST(OnGoto, ChoosesATargetOrFallsThrough) {
     h.run([&] {
         for (const auto& c : cases) EXPECT_EQ(rt::lang::on_goto(c.n, 8), c.target) << c.n;
     });
-    EXPECT_EQ(rt::host::error_registers().number, 0);
+    EXPECT_EQ(rt::core::context().errors.number, 0);
 }
 
 TEST(OnGoto, ANegativeIndexIsError5) {
     RuntimeHarness h;
     h.run([] { rt::lang::on_goto(-1, 8); });
-    EXPECT_EQ(rt::host::error_registers().number, 5);
+    EXPECT_EQ(rt::core::context().errors.number, 5);
 }
 
 }  // namespace

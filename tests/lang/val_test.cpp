@@ -6,9 +6,10 @@
 #include <cstdio>
 #include <string>
 
+#include "core/end_path.h"
+#include "core/raise.h"
+#include "core/run_context.h"
 #include "data.h"
-#include "host/end_path.h"
-#include "host/error_raise.h"
 #include "lang/string_heap.h"
 #include "lang/string_ops.h"
 #include "lang/string_stack.h"
@@ -20,7 +21,7 @@ using test_support::live_blocks;
 using test_support::pop_text;
 using test_support::push_text;
 
-using rt::host::site;
+using rt::core::site;
 using rt::lang::string_heap;
 using rt::lang::string_stack;
 using rt::lang::StringDescriptor;
@@ -79,16 +80,16 @@ TEST_F(Val, Table) {
         {" 9" + std::string(600, ' ') + "9", 9, 0},
     };
     for (const Case& c : cases) {
-        rt::host::reset_error_state_for_tests();
+        rt::core::reset_run_context();
         push_text(c.text);
         double value = -1;
         if (c.error == 0) {
             value = rt::val();
             EXPECT_EQ(value, c.value) << '"' << c.text << '"';
         } else {
-            EXPECT_THROW(rt::val(), rt::host::ProgramEnd) << '"' << c.text << '"';
-            EXPECT_EQ(rt::host::error_registers().number, c.error) << '"' << c.text << '"';
-            EXPECT_EQ(rt::host::error_registers().site, site(rt::host::Operation{0x9F}, c.check))
+            EXPECT_THROW(rt::val(), rt::core::ProgramEnd) << '"' << c.text << '"';
+            EXPECT_EQ(rt::core::context().errors.number, c.error) << '"' << c.text << '"';
+            EXPECT_EQ(rt::core::context().errors.site, site(rt::core::Operation{0x9F}, c.check))
                 << '"' << c.text << '"';
         }
         EXPECT_EQ(string_stack().depth(), 0u) << '"' << c.text << '"';
@@ -124,7 +125,7 @@ TEST_F(Val, OfAConstant) {
 }
 
 TEST_F(Val, ReturnsZeroWhenRaisingIsOff) {
-    rt::host::switch_raising_off();
+    rt::core::switch_raising_off();
     push_text("1E300");
     EXPECT_EQ(rt::val(), 0.0);
     EXPECT_EQ(string_stack().depth(), 0u);

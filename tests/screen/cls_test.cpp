@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "host/error_raise.h"
+#include "core/raise.h"
+#include "core/run_context.h"
 #include "screen.h"
 #include "screen/console.h"
 #include "screen/screen_access.h"
@@ -189,8 +190,8 @@ TEST(Cls, Errors) {
             rt::cls(c.object, c.mode);
             ADD_FAILURE() << "CLS " << c.mode << " went on";
         });
-        EXPECT_EQ(rt::host::error_registers().number, c.error) << "CLS " << c.mode;
-        EXPECT_EQ(rt::host::error_registers().site >> 8, 0x34u);
+        EXPECT_EQ(rt::core::context().errors.number, c.error) << "CLS " << c.mode;
+        EXPECT_EQ(rt::core::context().errors.site >> 8, 0x34u);
     }
 }
 

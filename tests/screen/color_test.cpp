@@ -3,7 +3,8 @@
 #include <cstring>
 #include <functional>
 
-#include "host/error_raise.h"
+#include "core/raise.h"
+#include "core/run_context.h"
 #include "screen.h"
 #include "screen/console.h"
 #include "screen/screen_access.h"
@@ -77,7 +78,7 @@ TEST(Color, MaskZeroReadsAndChangesNothing) {
         rt::color(0, 99, 99, 99, 2, 0);
         EXPECT_EQ(std::memcmp(&before, &RuntimeHarness::screen(), sizeof before), 0);
     });
-    EXPECT_EQ(rt::host::error_registers().number, 0);
+    EXPECT_EQ(rt::core::context().errors.number, 0);
 }
 
 TEST(Color, Errors) {
@@ -91,18 +92,18 @@ TEST(Color, Errors) {
             rt::color(0, c.fg, c.bg, c.gc, c.fn, c.mask);
             ADD_FAILURE() << "went on after COLOR mask " << c.mask;
         });
-        EXPECT_EQ(rt::host::error_registers().number, 5) << "mask " << c.mask;
-        EXPECT_EQ(rt::host::error_registers().site >> 8, 0x33u);
+        EXPECT_EQ(rt::core::context().errors.number, 5) << "mask " << c.mask;
+        EXPECT_EQ(rt::core::context().errors.site >> 8, 0x33u);
     }
     RuntimeHarness h;
     h.run([] { rt::color(3, 1, 0, 0, 0, 1); });
-    EXPECT_EQ(rt::host::error_registers().number, 1000);
+    EXPECT_EQ(rt::core::context().errors.number, 1000);
 }
 
 TEST(Color, AFailingColorStoresNothing) {
     RuntimeHarness h;
     h.run([] {
-        rt::host::switch_raising_off();
+        rt::core::switch_raising_off();
         rt::color(0, 3, 16, 0, 0, rt::color_foreground | rt::color_background);
         EXPECT_EQ(RuntimeHarness::screen().text_colour, 7);
         EXPECT_EQ(RuntimeHarness::screen().back_colour, 0);
@@ -114,7 +115,7 @@ TEST(Color, TextShowsInTheFoldedColours) {
     RuntimeHarness h;
     h.run([&] {
         fill_both({0, 0, 640, 432}, rgb(0, 128, 0));
-        const auto t = rt::screen::resolve_object(0, rt::screen::accepts_window, rt::host::Operation{0x57});
+        const auto t = rt::screen::resolve_object(0, rt::screen::accepts_window, rt::core::Operation{0x57});
         ASSERT_TRUE(t);
         rt::color(0, 9, 0, 0, 0, rt::color_foreground);
         rt::screen::console_write(*t, "X");

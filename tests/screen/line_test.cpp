@@ -2,7 +2,8 @@
 
 #include <functional>
 
-#include "host/error_raise.h"
+#include "core/raise.h"
+#include "core/run_context.h"
 #include "screen.h"
 #include "screen/screen_test_support.h"
 #include "support/image_compare.h"
@@ -289,15 +290,15 @@ TEST(Line, Errors) {
             c.statement();
             ADD_FAILURE() << c.name << ": the statement went on";
         });
-        EXPECT_EQ(rt::host::error_registers().number, c.error) << c.name;
-        EXPECT_EQ(rt::host::error_registers().site >> 8, 0x39u) << c.name;
+        EXPECT_EQ(rt::core::context().errors.number, c.error) << c.name;
+        EXPECT_EQ(rt::core::context().errors.site >> 8, 0x39u) << c.name;
     }
 }
 
 TEST(Line, AnErrorDrawsNothingAndKeepsTheLastPoint) {
     RuntimeHarness h;
     h.run([] {
-        rt::host::switch_raising_off();  // the raise returns, so the statement must stop by itself
+        rt::core::switch_raising_off();  // the raise returns, so the statement must stop by itself
         line(1, 1, 50, 50, 16, rt::shape_filled_box);
         EXPECT_EQ(RuntimeHarness::bitmap().pixel(20, 20), black);
         EXPECT_EQ(RuntimeHarness::screen().last_x, 0.0f);

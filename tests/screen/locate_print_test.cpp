@@ -2,7 +2,8 @@
 
 #include <string>
 
-#include "host/error_raise.h"
+#include "core/raise.h"
+#include "core/run_context.h"
 #include "lang.h"
 #include "lang/string_heap.h"
 #include "lang/string_stack.h"
@@ -77,13 +78,13 @@ TEST(Locate, Errors) {
             rt::locate(c.object, c.col, c.row, c.cursor, c.mask);
             ADD_FAILURE() << "LOCATE " << c.col << "," << c.row << "," << c.cursor << " went on";
         });
-        EXPECT_EQ(rt::host::error_registers().number, c.error) << c.col << "," << c.row << "," << c.cursor;
-        EXPECT_EQ(rt::host::error_registers().site >> 8, 0xB7u);
+        EXPECT_EQ(rt::core::context().errors.number, c.error) << c.col << "," << c.row << "," << c.cursor;
+        EXPECT_EQ(rt::core::context().errors.site >> 8, 0xB7u);
     }
     // Out-of-range values that were not given are not checked.
     RuntimeHarness h;
     h.run([] { rt::locate(0, 99, 5, 7, rt::locate_row); });
-    EXPECT_EQ(rt::host::error_registers().number, 0);
+    EXPECT_EQ(rt::core::context().errors.number, 0);
 }
 
 TEST(Print, ItemsThatDoNotFitStartANewLine) {
@@ -293,8 +294,8 @@ TEST(Print, StartWithAnUnknownObjectIs1000) {
         rt::print_start(4);
         ADD_FAILURE() << "PRINT went on";
     });
-    EXPECT_EQ(rt::host::error_registers().number, 1000);
-    EXPECT_EQ(rt::host::error_registers().site >> 8, 0x52u);
+    EXPECT_EQ(rt::core::context().errors.number, 1000);
+    EXPECT_EQ(rt::core::context().errors.site >> 8, 0x52u);
 }
 
 TEST(Print, AMinimisedWindowShowsThePrintedTextAtTheRestore) {

@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "core/raise.h"
+#include "core/run_context.h"
 #include "host.h"
-#include "host/error_raise.h"
 #include "platform/painter.h"
 #include "platform/window_system.h"
 #include "screen/screen_access.h"
@@ -107,28 +108,28 @@ TEST(Repaint, MinimiseAndRestoreRebuildThePicture) {
 TEST(ObjectDesignator, ZeroIsTheMainWindowAndOthersAreError1000) {
     RuntimeHarness h;
     h.run([] {
-        const auto t = rt::screen::resolve_object(0, rt::screen::accepts_window, rt::host::Operation{0x34});
+        const auto t = rt::screen::resolve_object(0, rt::screen::accepts_window, rt::core::Operation{0x34});
         ASSERT_TRUE(t.has_value());
         EXPECT_EQ(t->window, RuntimeHarness::main_window());
         EXPECT_EQ(t->kind, rt::screen::kind_main_window);
-        rt::screen::resolve_object(7, rt::screen::accepts_window, rt::host::Operation{0x34});
+        rt::screen::resolve_object(7, rt::screen::accepts_window, rt::core::Operation{0x34});
     });
-    EXPECT_EQ(rt::host::error_registers().number, 1000);
-    EXPECT_EQ(rt::host::error_registers().site >> 8, 0x34u);
+    EXPECT_EQ(rt::core::context().errors.number, 1000);
+    EXPECT_EQ(rt::core::context().errors.site >> 8, 0x34u);
 }
 
 TEST(ObjectDesignator, AKindTheStatementDoesNotAcceptIsError1002) {
     RuntimeHarness h;
-    h.run([] { rt::screen::resolve_object(0, rt::screen::accepts_printer, rt::host::Operation{0x39}); });
-    EXPECT_EQ(rt::host::error_registers().number, 1002);
+    h.run([] { rt::screen::resolve_object(0, rt::screen::accepts_printer, rt::core::Operation{0x39}); });
+    EXPECT_EQ(rt::core::context().errors.number, 1002);
 }
 
 TEST(ScreenStateAccess, AWindowWithoutItsStateIsError27) {
     RuntimeHarness h;
     h.run([] {
-        auto t = rt::screen::resolve_object(0, rt::screen::accepts_window, rt::host::Operation{0x33});
+        auto t = rt::screen::resolve_object(0, rt::screen::accepts_window, rt::core::Operation{0x33});
         ASSERT_TRUE(t.has_value());
-        auto copy = rt::screen::load_screen_state(*t, rt::host::Operation{0x33});
+        auto copy = rt::screen::load_screen_state(*t, rt::core::Operation{0x33});
         ASSERT_TRUE(copy.has_value());
         copy->cursor_col = 5;
         EXPECT_EQ(RuntimeHarness::screen().cursor_col, 0);
@@ -136,9 +137,9 @@ TEST(ScreenStateAccess, AWindowWithoutItsStateIsError27) {
         EXPECT_EQ(RuntimeHarness::screen().cursor_col, 5);
         rt::screen::Target broken = *t;
         broken.record = nullptr;
-        rt::screen::load_screen_state(broken, rt::host::Operation{0x33});
+        rt::screen::load_screen_state(broken, rt::core::Operation{0x33});
     });
-    EXPECT_EQ(rt::host::error_registers().number, 27);
+    EXPECT_EQ(rt::core::context().errors.number, 27);
 }
 
 }  // namespace

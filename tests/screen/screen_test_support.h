@@ -25,7 +25,7 @@ constexpr platform::Rgb red = platform::rgb(255, 0, 0);
 
 // The main window as the console's target.
 inline rt::screen::Target main_target() {
-    return *rt::screen::resolve_object(0, rt::screen::accepts_window, rt::host::Operation{0x57});
+    return *rt::screen::resolve_object(0, rt::screen::accepts_window, rt::core::Operation{0x57});
 }
 
 // Fills the window's picture and the backing bitmap alike, as graphics drawn earlier would.

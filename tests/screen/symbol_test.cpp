@@ -4,7 +4,8 @@
 #include <numbers>
 #include <string>
 
-#include "host/error_raise.h"
+#include "core/raise.h"
+#include "core/run_context.h"
 #include "lang/string_ops.h"
 #include "platform/sjis.h"
 #include "platform/window_system.h"
@@ -68,7 +69,7 @@ TEST(Symbol, DrawsYellowMinchoGlyphsFromTheStartPointOnBothLayers) {
         // The text grid is untouched.
         EXPECT_EQ(RuntimeHarness::grid().character(19, 2), ' ');
     });
-    EXPECT_EQ(rt::host::error_registers().number, 0);
+    EXPECT_EQ(rt::core::context().errors.number, 0);
 }
 
 TEST(Symbol, AFullWidthCharacterAtFactorTwoStaysInItsThirtyTwoByThirtySixCell) {
@@ -144,10 +145,10 @@ TEST(Symbol, ErrorsComeInTheirOrder) {
     for (const auto& c : cases) {
         RuntimeHarness h;
         h.run([&] { symbol("A", 10, 10, 1, c.colour, c.direction); });
-        EXPECT_EQ(rt::host::error_registers().number, c.error) << c.colour << " " << c.direction;
+        EXPECT_EQ(rt::core::context().errors.number, c.error) << c.colour << " " << c.direction;
         if (c.error != 0) {
             // The colour is checked before the direction.
-            EXPECT_EQ(rt::host::error_registers().site & 0xFF, c.colour > 15 ? 1u : 2u);
+            EXPECT_EQ(rt::core::context().errors.site & 0xFF, c.colour > 15 ? 1u : 2u);
         }
     }
 }
@@ -182,7 +183,7 @@ Ink symbol_ink(const std::string& text, float x, float y, float direction) {
         EXPECT_TRUE(
             test_support::same_pixels(RuntimeHarness::picture(), RuntimeHarness::bitmap(), "symbol-turned"));
     });
-    EXPECT_EQ(rt::host::error_registers().number, 0);
+    EXPECT_EQ(rt::core::context().errors.number, 0);
     return ink;
 }
 

@@ -1,8 +1,8 @@
 #include "support/runtime_harness.h"
 
+#include "core/run_context.h"
+#include "embed.h"
 #include "host.h"
-#include "host/prologue.h"
-#include "host/startup.h"
 #include "platform/window_system.h"
 
 namespace test_support {
@@ -16,27 +16,27 @@ void call_body() {
 
 RuntimeHarness::RuntimeHarness(platform::headless::Options options)
     : m_backend(std::make_unique<platform::headless::HeadlessBackend>(options)) {
-    rt::host::reset_runtime_for_tests();
+    rt::embed::reset_runtime();
     platform::init_window_system(*m_backend);
 }
 
 RuntimeHarness::~RuntimeHarness() {
     platform::shutdown_window_system();
-    rt::host::reset_runtime_for_tests();
+    rt::embed::reset_runtime();
 }
 
 int RuntimeHarness::run(std::function<void()> body) {
     g_body = std::move(body);
-    const int code = rt::host::start_program(&call_body, platform::Show::normal);
+    const int code = rt::embed::run_program(&call_body, platform::Show::normal);
     g_body = nullptr;
     return code;
 }
 
 platform::WindowId RuntimeHarness::main_window() {
-    return rt::host::registers().main_window;
+    return rt::core::context().main_window;
 }
-rt::host::WindowRecord& RuntimeHarness::record() {
-    return *rt::host::window_record(main_window());
+rt::screen::WindowScreen& RuntimeHarness::record() {
+    return *rt::screen::window_screen(main_window());
 }
 rt::screen::ScreenState& RuntimeHarness::screen() {
     return *record().screen;

@@ -3,11 +3,11 @@
 #include <functional>
 #include <memory>
 
-#include "host/registers.h"
-#include "host/window_record.h"
+#include "core/run_context.h"
 #include "platform/headless/headless_backend.h"
 #include "screen/screen_state.h"
 #include "screen/text_grid.h"
+#include "screen/window_screen.h"
 
 namespace test_support {
 
@@ -24,7 +24,7 @@ public:
 
     // While a body runs: the main window and its parts.
     static platform::WindowId main_window();
-    static rt::host::WindowRecord& record();
+    static rt::screen::WindowScreen& record();
     static rt::screen::ScreenState& screen();
     static platform::Surface& picture();
     static platform::Surface& bitmap();

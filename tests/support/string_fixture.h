@@ -8,10 +8,10 @@
 #include <cstdint>
 #include <string>
 
-#include "host/error_raise.h"
+#include "core/raise.h"
+#include "core/run_context.h"
 #include "lang/string_heap.h"
 #include "lang/string_ops.h"
-#include "support/runtime_harness.h"
 
 namespace test_support {
 
@@ -36,19 +36,16 @@ inline std::size_t live_blocks() {
     return n;
 }
 
-// A headless backend for the error report that every raise runs (no window is open), and an
-// empty string area and error state around each test.
+// An empty string area and error state around each test.
 class StringTest : public ::testing::Test {
 protected:
-    RuntimeHarness m_harness;
-
     void SetUp() override {
-        rt::host::reset_error_state_for_tests();
+        rt::core::reset_run_context();
         rt::lang::release_strings();
     }
     void TearDown() override {
         rt::lang::release_strings();
-        rt::host::reset_error_state_for_tests();
+        rt::core::reset_run_context();
     }
 };
 

@@ -28,15 +28,13 @@
 #include <cstdio>
 #include <string>
 
+#include "embed.h"
 #include "entry.h"
 #include "host.h"
-#include "host/registers.h"
-#include "host/window_record.h"
 #include "lang.h"
 #include "platform/backend.h"
 #include "platform/window_system.h"
 #include "screen.h"
-#include "screen/screen_state.h"
 
 namespace {
 
@@ -64,10 +62,9 @@ bool bar_visible(QWidget* top, Qt::Orientation o) {
 }
 
 std::string state_line() {
-    const platform::WindowId w = rt::host::registers().main_window;
-    const rt::host::WindowRecord* rec = rt::host::window_record(w);
-    if (rec == nullptr || rec->screen == nullptr) return {};
-    const rt::screen::ScreenState& s = *rec->screen;
+    const platform::WindowId w = rt::embed::main_window();
+    if (w == 0 || !platform::is_window(w)) return {};
+    const platform::Rect client = platform::client_rect(w);
     QWidget* top = main_widget();
     QWidget* canvas = canvas_of(top);
     if (top == nullptr || canvas == nullptr) return {};
@@ -76,7 +73,7 @@ std::string state_line() {
     };
     char line[200];
     std::snprintf(line, sizeof line, "state client %dx%d hbar %d vbar %d canvas %dx%d shown %d %d max %dx%d",
-                  s.client_rect.width(), s.client_rect.height(), shown(platform::ScrollBar::horizontal),
+                  client.width(), client.height(), shown(platform::ScrollBar::horizontal),
                   shown(platform::ScrollBar::vertical), canvas->width(), canvas->height(),
                   bar_visible(top, Qt::Horizontal) ? 1 : 0, bar_visible(top, Qt::Vertical) ? 1 : 0,
                   top->maximumWidth(), top->maximumHeight());
@@ -117,8 +114,7 @@ void report_corners() {
 void probe_body() {
     rt::set_current_module(&probe_module);
     rt::set_main_module(&probe_module);
-    const platform::WindowId w = rt::host::registers().main_window;
-    const rt::screen::ScreenState& s = *rt::host::window_record(w)->screen;
+    const platform::WindowId w = rt::embed::main_window();
 
     rt::statement();
     rt::cls(0, 0);
@@ -130,9 +126,11 @@ void probe_body() {
     rt::locate(0, 10, 5, cursor, rt::locate_column | rt::locate_row | rt::locate_cursor);
 
     say("bar " + std::to_string(platform::backend().scroll_bar_size()));
-    say("frame_rect " + std::to_string(s.frame_rect.width()) + "x" + std::to_string(s.frame_rect.height()));
+    const platform::Rect frame = platform::window_rect(w);
+    say("frame_rect " + std::to_string(frame.width()) + "x" + std::to_string(frame.height()));
     char colour[32];
-    std::snprintf(colour, sizeof colour, "box %06X", s.graph_palette[box_colour] & 0xFFFFFF);
+    std::snprintf(colour, sizeof colour, "box %06X",
+                  rt::embed::capture_screen()->bitmap->pixel(0, 0) & 0xFFFFFF);
     say(colour);
 
     std::string last_state;

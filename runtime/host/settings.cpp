@@ -1,13 +1,13 @@
-// The runtime's process-wide registers and its built-in settings.
-#include "host/registers.h"
+// The built-in settings and the caption of the runtime's boxes.
+#include "host/settings.h"
 
 #include <array>
+
+#include "core/run_context.h"
 
 namespace rt::host {
 
 namespace {
-
-RuntimeRegisters g_registers;
 
 // The settings record built into the program: pump every 10 statements, main window shown,
 // vertical axis downward, backing bitmap used.
@@ -15,10 +15,6 @@ constexpr std::array<std::uint16_t, 4> built_in_settings = {10, 0, 0, 0};
 std::array<std::uint16_t, 4> g_options = built_in_settings;
 
 }  // namespace
-
-RuntimeRegisters& registers() {
-    return g_registers;
-}
 
 void load_settings() {
     g_options = built_in_settings;
@@ -29,7 +25,7 @@ std::uint16_t setting(Setting s) {
 }
 
 std::string message_caption() {
-    return g_registers.program_name + ".EXE";
+    return core::context().program_name + ".EXE";
 }
 
 }  // namespace rt::host

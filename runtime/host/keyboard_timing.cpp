@@ -1,16 +1,16 @@
 // INKEY$, WAIT and TIME$, and the idle wait of a program that polls an empty key queue.
-#include "lang/keyboard_timing.h"
+#include "host/keyboard_timing.h"
 
 #include "lang.h"
 
-#include "host/error_raise.h"
+#include "core/raise.h"
 #include "host/keyboard_input.h"
 #include "lang/string_ops.h"
 #include "platform/clock.h"
 #include "platform/window_system.h"
 #include "screen/screen_access.h"
 
-namespace rt::lang {
+namespace rt::host {
 
 namespace {
 IdleState g_idle;
@@ -21,9 +21,9 @@ IdleState& idle_state() {
 }
 
 void inkey(std::uint32_t window) {
-    const auto target = screen::resolve_object(window, screen::accepts_window, host::Operation::inkey);
+    const auto target = screen::resolve_object(window, screen::accepts_window, core::Operation::inkey);
     if (!target) return;
-    std::uint16_t code = host::take_code(target->window);
+    std::uint16_t code = take_code(target->window);
     if (code == 0) {
         // A program polling an empty queue should not burn a whole core: past a run of empty
         // reads, wait briefly for input, ending at once when any message arrives.
@@ -34,18 +34,18 @@ void inkey(std::uint32_t window) {
             ++g_idle.empty_reads;
         }
 #endif
-        make_temporary(0, nullptr);
+        lang::make_temporary(0, nullptr);
         return;
     }
     g_idle.empty_reads = 0;
     if (code == 4) code = 127;
     const char byte = static_cast<char>(code);
-    make_temporary(1, &byte);
+    lang::make_temporary(1, &byte);
 }
 
 void wait(std::int32_t n) {
     if (n < 0 || n > 65535) {
-        host::raise_error(host::Error::illegal_function_call, host::site(host::Operation::wait, 1));
+        core::raise_error(core::Error::illegal_function_call, core::site(core::Operation::wait, 1));
         return;
     }
     platform::sleep_ms(static_cast<std::uint32_t>(n) * 10u);
@@ -62,21 +62,21 @@ void time_s() {
         text[3 * i + 1] = static_cast<char>('0' + parts[i] % 10);
         if (i < 2) text[3 * i + 2] = ':';
     }
-    make_temporary(8, text);
+    lang::make_temporary(8, text);
 }
 
-}  // namespace rt::lang
+}  // namespace rt::host
 
 namespace rt {
 
 void inkey_s(std::uint32_t window) {
-    lang::inkey(window);
+    host::inkey(window);
 }
 void wait(double n) {
-    lang::wait(rt::to_int32(n));
+    host::wait(rt::to_int32(n));
 }
 void time_s() {
-    lang::time_s();
+    host::time_s();
 }
 
 }  // namespace rt

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-namespace rt::lang {
+namespace rt::host {
 
 // INKEY$(window): pushes a temporary of the next key code (4 becomes 127), or the empty
 // string when no key waits. Polling an empty queue gives up the processor: after 1,000
@@ -22,4 +22,4 @@ struct IdleState {
 };
 IdleState& idle_state();
 
-}  // namespace rt::lang
+}  // namespace rt::host

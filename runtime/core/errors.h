@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-namespace rt::host {
+namespace rt::core {
 
 // The runtime error numbers that this runtime's statements raise. The numbers are the
 // program's external contract: they go to ERR, the registry log and the report.
@@ -75,4 +75,4 @@ constexpr std::uint32_t site(Operation operation, std::uint32_t check) {
     return static_cast<std::uint32_t>(operation) * 256 + check;
 }
 
-}  // namespace rt::host
+}  // namespace rt::core

@@ -2,9 +2,11 @@
 
 #include <string>
 
-#include "host/error_raise.h"
+#include "core/raise.h"
+#include "core/run_context.h"
 #include "host/key_queue.h"
-#include "lang/keyboard_timing.h"
+#include "host/keyboard_timing.h"
+#include "host_test_support.h"
 #include "lang/string_ops.h"
 #include "support/runtime_harness.h"
 #include "support/string_fixture.h"
@@ -20,7 +22,7 @@ TEST(Inkey, ReturnsTheEmptyStringAtOnceWhenNoKeyWaits) {
     RuntimeHarness h;
     h.run([&] {
         const std::uint64_t before = h.backend().now_us();
-        rt::lang::inkey(0);
+        rt::host::inkey(0);
         EXPECT_EQ(pop_text(), "");
         EXPECT_EQ(h.backend().now_us(), before);
     });
@@ -29,11 +31,11 @@ TEST(Inkey, ReturnsTheEmptyStringAtOnceWhenNoKeyWaits) {
 TEST(Inkey, ReturnsOneCodePerCallAndDeleteAs127) {
     RuntimeHarness h;
     h.run([] {
-        auto& q = *RuntimeHarness::record().key_queue;
+        auto& q = *host_test::host_record().key_queue;
         for (std::uint8_t c : {'6', '\x82', '\xA0', '\x04', '\x1C'}) rt::host::put_code(q, c);
         const char* expected[] = {"6", "\x82", "\xA0", "\x7F", "\x1C", ""};
         for (const char* e : expected) {
-            rt::lang::inkey(0);
+            rt::host::inkey(0);
             EXPECT_EQ(pop_text(), e);
         }
     });
@@ -41,34 +43,34 @@ TEST(Inkey, ReturnsOneCodePerCallAndDeleteAs127) {
 
 TEST(Inkey, AnotherWindowNumberIsError1000) {
     RuntimeHarness h;
-    h.run([] { rt::lang::inkey(3); });
-    EXPECT_EQ(rt::host::error_registers().number, 1000);
+    h.run([] { rt::host::inkey(3); });
+    EXPECT_EQ(rt::core::context().errors.number, 1000);
 }
 
 // Past a run of empty reads, each empty read waits up to a millisecond of the clock for input.
 TEST(Inkey, PollingAnEmptyQueueWaitsAfterAThousandEmptyReads) {
     RuntimeHarness h;
     h.run([&] {
-        rt::lang::idle_state() = {};
+        rt::host::idle_state() = {};
         const std::uint64_t start = h.backend().now_us();
-        for (std::uint32_t i = 0; i < rt::lang::idle_reads_before_wait; ++i) {
-            rt::lang::inkey(0);
+        for (std::uint32_t i = 0; i < rt::host::idle_reads_before_wait; ++i) {
+            rt::host::inkey(0);
             pop_text();
         }
         EXPECT_EQ(h.backend().now_us(), start);
-        rt::lang::inkey(0);
+        rt::host::inkey(0);
         pop_text();
-        EXPECT_EQ(h.backend().now_us(), start + rt::lang::idle_wait_us);
+        EXPECT_EQ(h.backend().now_us(), start + rt::host::idle_wait_us);
         // A key that arrives during the wait ends it at once.
         h.backend().press_key("x", h.backend().now_us() + 300);
-        rt::lang::inkey(0);
+        rt::host::inkey(0);
         pop_text();
-        EXPECT_EQ(h.backend().now_us(), start + rt::lang::idle_wait_us + 300);
+        EXPECT_EQ(h.backend().now_us(), start + rt::host::idle_wait_us + 300);
         // A key read resets the count.
-        rt::host::put_code(*RuntimeHarness::record().key_queue, 'k');
-        rt::lang::inkey(0);
+        rt::host::put_code(*host_test::host_record().key_queue, 'k');
+        rt::host::inkey(0);
         EXPECT_EQ(pop_text(), "k");
-        EXPECT_EQ(rt::lang::idle_state().empty_reads, 0u);
+        EXPECT_EQ(rt::host::idle_state().empty_reads, 0u);
     });
 }
 
@@ -81,7 +83,7 @@ TEST(Wait, SleepsTenMillisecondsPerCountOnTheClock) {
         RuntimeHarness h;
         h.run([&] {
             const std::uint64_t before = h.backend().now_us();
-            rt::lang::wait(c.n);
+            rt::host::wait(c.n);
             EXPECT_EQ(h.backend().now_us() - before, c.us) << c.n;
         });
     }
@@ -90,9 +92,9 @@ TEST(Wait, SleepsTenMillisecondsPerCountOnTheClock) {
 TEST(Wait, OutsideItsRangeIsError5) {
     for (std::int32_t n : {-1, 65536}) {
         RuntimeHarness h;
-        h.run([&] { rt::lang::wait(n); });
-        EXPECT_EQ(rt::host::error_registers().number, 5) << n;
-        EXPECT_EQ(rt::host::error_registers().site >> 8, 0x8Eu);
+        h.run([&] { rt::host::wait(n); });
+        EXPECT_EQ(rt::core::context().errors.number, 5) << n;
+        EXPECT_EQ(rt::core::context().errors.site >> 8, 0x8Eu);
     }
 }
 
@@ -101,7 +103,7 @@ TEST(TimeString, FormatsTheLocalTimeOfDay) {
     options.start_time = {2026, 12, 20, 13, 7, 9, 0};
     RuntimeHarness h(options);
     h.run([] {
-        rt::lang::time_s();
+        rt::host::time_s();
         EXPECT_EQ(pop_text(), "13:07:09");
     });
 }

@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "host/error_raise.h"
+#include "core/raise.h"
+#include "core/run_context.h"
 #include "lang.h"
 #include "lang/string_ops.h"
 #include "lang/string_stack.h"
@@ -196,8 +197,8 @@ TEST(PrintUsing, ItemsThatFindNoSuitableFieldRaise) {
             went_on = true;
         });
         EXPECT_FALSE(went_on) << c.name;
-        EXPECT_EQ(rt::host::error_registers().number, c.error) << c.name;
-        EXPECT_EQ(rt::host::error_registers().site >> 8, c.operation) << c.name;
+        EXPECT_EQ(rt::core::context().errors.number, c.error) << c.name;
+        EXPECT_EQ(rt::core::context().errors.site >> 8, c.operation) << c.name;
     }
 }
 
@@ -207,8 +208,8 @@ TEST(PrintUsing, AWindowThatDoesNotExistIsError1000) {
         push_text("##");
         rt::print_using_start(3);
     });
-    EXPECT_EQ(rt::host::error_registers().number, 1000);
-    EXPECT_EQ(rt::host::error_registers().site >> 8, 0x61u);
+    EXPECT_EQ(rt::core::context().errors.number, 1000);
+    EXPECT_EQ(rt::core::context().errors.site >> 8, 0x61u);
 }
 
 TEST(PrintUsing, ANotFiniteNumberIsError6) {
@@ -217,7 +218,7 @@ TEST(PrintUsing, ANotFiniteNumberIsError6) {
         start("##");
         rt::print_using_number(std::numeric_limits<float>::infinity(), semicolon);
     });
-    EXPECT_EQ(rt::host::error_registers().number, 6);
+    EXPECT_EQ(rt::core::context().errors.number, 6);
 }
 
 // A NUL ends the format, as it ends the statement's copy of it.

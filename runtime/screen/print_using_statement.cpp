@@ -8,23 +8,23 @@
 #include <new>
 #include <optional>
 
-#include "host/error_raise.h"
-#include "host/window_record.h"
+#include "core/raise.h"
 #include "lang/print_using.h"
 #include "lang/string_ops.h"
 #include "platform/window_system.h"
 #include "screen/console.h"
 #include "screen/print_position.h"
 #include "screen/screen_access.h"
+#include "screen/window_screen.h"
 
 namespace rt {
 
 namespace {
 
-using host::Error;
-using host::Operation;
-using host::raise_error;
-using host::site;
+using core::Error;
+using core::Operation;
+using core::raise_error;
+using core::site;
 
 // Check numbers within an item.
 constexpr std::uint32_t check_output = 1;
@@ -58,7 +58,7 @@ std::span<const std::uint8_t> format_bytes() {
 // Steps shared by both kinds of item. `format_item` formats into the output and returns the
 // formatter's result; `release` lets go of a popped string before any raise.
 template <typename Format, typename Release>
-void run_item(host::Operation operation, std::size_t string_length, std::uint16_t separator,
+void run_item(core::Operation operation, std::size_t string_length, std::uint16_t separator,
               Format&& format_item, Release&& release) {
     const std::size_t capacity = lang::using_output_bound(g_using.length, string_length) + 3;
     std::uint8_t local[local_output];
@@ -77,7 +77,7 @@ void run_item(host::Operation operation, std::size_t string_length, std::uint16_
 
     // The window may have gone since the start.
     screen::Target t = g_using.target;
-    t.record = platform::is_window(t.window) ? host::window_record(t.window) : nullptr;
+    t.record = platform::is_window(t.window) ? screen::window_screen(t.window) : nullptr;
     screen::PrintPosition position;
     if (const Error error = screen::print_position_get(t, position); error != Error::none) {
         release();

@@ -1,0 +1,22 @@
+// The settings the program was built with, and the caption of the runtime's boxes.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace rt::host {
+
+// The fixed settings the program was built with, copied into the option table at start-up.
+enum class Setting : int {
+    pump_interval = 0,
+    start_hidden = 1,
+    vertical_axis_up = 2,
+    no_backing_bitmap = 3,
+};
+std::uint16_t setting(Setting s);
+void load_settings();
+
+// Caption of the runtime's message boxes: the program name followed by ".EXE".
+std::string message_caption();
+
+}  // namespace rt::host
