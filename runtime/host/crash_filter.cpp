@@ -52,9 +52,18 @@ char g_utf8_prefix[piece_capacity];
 char g_utf8_line_mark[piece_capacity];
 std::size_t g_utf8_prefix_length = 0;
 std::size_t g_utf8_line_mark_length = 0;
+// The row of each lead byte in the table below, in the order of the lead bytes.
+constexpr std::array<std::uint8_t, 256> lead_rows = [] {
+    std::array<std::uint8_t, 256> rows{};
+    std::uint8_t n = 0;
+    for (unsigned b = 0; b < 256; ++b)
+        if (platform::sjis::is_lead_byte(static_cast<std::uint8_t>(b))) rows[b] = n++;
+    return rows;
+}();
+constexpr std::size_t lead_bytes = lead_rows[0xFC] + 1u;
+static_assert(lead_bytes == 60, "CP932 has 60 lead bytes");
 // Each CP932 character's code point, 0 where it has none: the single bytes, then for each of
-// the 60 lead bytes its 256 possible trail bytes. CP932 has only characters of the BMP.
-constexpr std::size_t lead_bytes = 60;
+// the lead bytes its 256 possible trail bytes. CP932 has only characters of the BMP.
 char16_t g_code_points[256 + lead_bytes * 256];
 bool g_code_points_made = false;
 // A UTF-8 character takes at most 3 bytes for each CP932 byte of the module name.
@@ -75,7 +84,7 @@ void copy_piece(char* to, std::size_t capacity, std::size_t& length, std::string
 }
 
 std::size_t lead_index(unsigned char lead) {
-    return lead <= 0x9F ? lead - 0x81u : lead - 0xE0u + 31;
+    return lead_rows[lead];
 }
 
 void make_code_points() {
@@ -84,7 +93,7 @@ void make_code_points() {
         const std::optional<char32_t> cp = platform::sjis::to_code_point(static_cast<std::uint16_t>(b));
         g_code_points[b] = cp && *cp <= 0xFFFF ? static_cast<char16_t>(*cp) : u'\0';
     }
-    for (unsigned lead = 0x81; lead <= 0xFC; ++lead) {
+    for (unsigned lead = 0; lead < 256; ++lead) {
         if (!platform::sjis::is_lead_byte(static_cast<std::uint8_t>(lead))) continue;
         for (unsigned trail = 0x40; trail <= 0xFC; ++trail) {
             const std::optional<char32_t> cp =

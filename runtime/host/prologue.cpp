@@ -64,7 +64,6 @@ core::TrapHandler check_events() {
         return nullptr;
     }
     if (c.event_procedure_depth != 0) return nullptr;
-    // The form event queue of menu commands is always empty here.
     if (c.trap_just_dispatched) {
         c.trap_just_dispatched = false;
         core::refresh_events_waiting();

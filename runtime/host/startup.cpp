@@ -80,7 +80,6 @@ void prepare_run_state() {
                 show_startup_message(2);
             } else {
                 rec->text_grid->clear_rows(0, s.rows, s.text_colour, s.text_function & 0xFF);
-                // The input-method library serves only the periphery; it is not loaded.
             }
         }
     }
@@ -116,7 +115,6 @@ bool register_window_classes() {
     wc.procedure = &main_window_procedure;
     wc.has_icon = true;
     wc.background = platform::rgb(0, 0, 0);
-    // The picture, timer, sound and button classes belong to services this program never uses.
     return platform::register_class(wc);
 }
 
@@ -178,7 +176,6 @@ const embed::RunHooks& run_hooks() {
 int start_program(ProgramBody body, platform::Show show, const embed::RunHooks& hooks) {
     const HooksInstalled installed(hooks);
     core::set_raise_handler(&handle_raised_error);
-    // System error boxes do not exist here, so there is no error mode to set.
     core::context().program_name = program_name_from_path(platform::module_file_name());
     load_settings();
     core::trap(core::break_trap).flags |= core::trap_on;
@@ -188,7 +185,6 @@ int start_program(ProgramBody body, platform::Show show, const embed::RunHooks& 
         return 0;
     }
     if (!create_main_window(show)) return 0;
-    // No keyboard hook is needed: it passes every key of a window that is not a form unchanged.
     install_crash_filter();
 
     try {
@@ -240,7 +236,6 @@ void end_sequence() {
         // An ending from inside the end sequence changes nothing: it goes on from here.
     }
     core::switch_raising_off();
-    // The run's resources: nothing of the periphery was opened.
     lang::release_arrays();
     lang::release_strings();
 }

@@ -63,7 +63,6 @@ int on_create(platform::WindowId w) {
         platform::Brush{platform::BrushKind::solid, s.back_rgb, platform::Hatch::horizontal});
 
     rec->key_queue = std::make_unique<KeyQueue>();
-    // True-colour displays only: no logical palette is made.
     return 0;
 }
 
@@ -119,7 +118,6 @@ std::intptr_t main_window_procedure(platform::WindowId w, std::uint32_t kind, st
             on_destroy(w);
             return 0;
         case msg::size: {
-            s.size_state = static_cast<std::int32_t>(wparam);
             if (wparam != platform::size_type::minimized) update_view(w, *rec);
             return 0;
         }

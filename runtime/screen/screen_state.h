@@ -25,7 +25,6 @@ struct ScreenState {
     platform::Rect client_rect;
     platform::Rect frame_rect;
     platform::Rect surface_rect;
-    std::int32_t size_state = 0;
     std::int32_t view_col = 0;
     std::int32_t view_row = 0;
     std::int32_t text_colour = 7;
@@ -67,7 +66,6 @@ struct ScreenState {
     ColourTable text_palette = text_colours;
     ColourTable graph_palette = graphics_colours;
     std::uint8_t pending_lead = 0;
-    std::uint8_t pending_trail = 0;
     std::int32_t pending_col = 0;
     std::int32_t pending_row = 0;
 
