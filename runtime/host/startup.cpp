@@ -9,6 +9,7 @@
 #include "core/end_path.h"
 #include "core/raise.h"
 #include "core/run_context.h"
+#include "host/copy_commands.h"
 #include "host/crash_filter.h"
 #include "host/error_report.h"
 #include "host/main_window.h"
@@ -20,6 +21,7 @@
 #include "lang/array_storage.h"
 #include "lang/string_ops.h"
 #include "platform/process.h"
+#include "platform/screenshot.h"
 #include "platform/sjis.h"
 #include "screen/screen_state.h"
 #include "screen/text_grid.h"
@@ -144,6 +146,13 @@ bool create_main_window(platform::Show show) {
                             {{menu_copy_text, "テキスト(&T)"_sjis, false, {}},
                              {menu_copy_picture, "テキスト/グラフィック(&M)"_sjis, false, {}}}};
     platform::set_window_menu(w, {{menu_separator, "", true, {}}, copy});
+    // The player's screenshot (F12) is the copy-picture image, named after the program.
+    platform::set_screenshot_source({[] { return core::context().program_name; },
+                                     [](platform::WindowId id) -> std::optional<platform::Surface> {
+                                         const WindowRecord* r = window_record(id);
+                                         if (id != core::context().main_window || r == nullptr) return {};
+                                         return screen_picture(*r);
+                                     }});
 
     core::context().main_window = w;
     const platform::Show how = setting(Setting::start_hidden) != 0 ? platform::Show::hide : show;
