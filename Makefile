@@ -11,7 +11,7 @@ BUILD_DIR ?= build
 CMAKE_FLAGS += -DCMAKE_BUILD_TYPE=Release
 endif
 
-.PHONY: play test deps test-deps configure build install uninstall deb bench format-check clean
+.PHONY: play test deps test-deps configure build install uninstall deb bench format-check clean web serve-web web-deps
 
 # What the install is made of: the game (with its desktop icons), the headless runner, the crash
 # box helper and the message library; nothing else is built for it.
@@ -56,3 +56,25 @@ bench: test-deps
 
 clean:
 	rm -rf build build-sanitize
+
+# The game in a browser tab: build-web/ holds the page (index.html and its files). FreeType is
+# built with emcc from the Debian source into build-web/freetype once. `make serve-web` serves
+# the page on this machine only.
+WEB_DIR ?= build-web
+WEB_PORT ?= 8098
+WEB_FREETYPE = $(abspath $(WEB_DIR))/freetype/install
+
+web-deps:
+	bash scripts/install-deps --web
+
+web: web-deps
+	bash scripts/build-freetype-web $(WEB_DIR)
+	NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(WEB_DIR) -DCMAKE_BUILD_TYPE=Release \
+	  -DFREETYPE_LIBRARY=$(WEB_FREETYPE)/lib/libfreetype.a -DFREETYPE_INCLUDE_DIRS=$(WEB_FREETYPE)/include/freetype2
+	NODE_PATH=/usr/share/nodejs cmake --build $(WEB_DIR) -j $(JOBS) --target ptpn98
+	@echo "web: the page is $(WEB_DIR)/index.html; make serve-web serves it"
+
+serve-web:
+	@test -f $(WEB_DIR)/index.html || { echo "serve-web: no page in $(WEB_DIR); run make web first" >&2; exit 1; }
+	@echo "serve-web: http://127.0.0.1:$(WEB_PORT)/ (Ctrl+C stops)"
+	python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory $(WEB_DIR)

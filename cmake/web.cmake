@@ -1,0 +1,64 @@
+# The web build: the game's program body on the page backend, built with Emscripten into one
+# page: index.html, page.js and page.css (web/), ptpn98.js and ptpn98.wasm, and ptpn98.data,
+# the preloaded files (the desktop's fonts at their desktop paths, the help file). FreeType
+# comes from scripts/build-freetype-web; `make web` passes its paths.
+set(Z1O0_QT OFF)
+set(Z1O0_TESTS OFF)
+
+find_package(Freetype REQUIRED)
+find_package(Threads REQUIRED)
+
+include(GNUInstallDirs)
+set(ptpn98_component_dir ${CMAKE_INSTALL_LIBDIR}/ptpn98)
+
+# The end path is a C++ exception; the page build must catch it, not abort.
+add_compile_options(-fexceptions)
+add_link_options(-fexceptions)
+# What the page's C library lacks, declared for the platform's sources (platform/web/compat.h).
+add_compile_options(-include ${PROJECT_SOURCE_DIR}/platform/web/compat.h)
+
+add_subdirectory(platform)
+add_subdirectory(runtime)
+add_subdirectory(game)
+
+# The process entry of a program in a browser tab.
+add_library(z1o0_runtime_web STATIC ${PROJECT_SOURCE_DIR}/runtime/entry/web_entry.cpp)
+target_include_directories(z1o0_runtime_web PRIVATE ${PROJECT_SOURCE_DIR}/runtime ${PROJECT_SOURCE_DIR}/runtime/include)
+target_link_libraries(z1o0_runtime_web PUBLIC z1o0_runtime z1o0_platform_web)
+
+# The desktop's fonts for the page (the outline fonts cut to the CP932 repertoire).
+set(ptpn98_web_fonts ${CMAKE_BINARY_DIR}/fonts)
+set(ptpn98_font_files 8x16rk.pcf.gz jiskan16.pcf.gz unifont_jp.otf ipam.ttf)
+list(TRANSFORM ptpn98_font_files PREPEND ${ptpn98_web_fonts}/ OUTPUT_VARIABLE ptpn98_font_paths)
+add_custom_command(OUTPUT ${ptpn98_font_paths}
+  COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/subset-web-fonts ${ptpn98_web_fonts}
+  DEPENDS ${PROJECT_SOURCE_DIR}/scripts/subset-web-fonts ${PROJECT_SOURCE_DIR}/scripts/make-cp932-table
+  COMMENT "The page's fonts")
+add_custom_target(ptpn98_web_fonts DEPENDS ${ptpn98_font_paths})
+
+set(ptpn98_help_file ${PROJECT_SOURCE_DIR}/runtime/errmsg/Z1O0REF.HLP)
+set(ptpn98_preload
+  "SHELL:--preload-file ${ptpn98_web_fonts}/8x16rk.pcf.gz@/usr/share/fonts/X11/misc/8x16rk.pcf.gz"
+  "SHELL:--preload-file ${ptpn98_web_fonts}/jiskan16.pcf.gz@/usr/share/fonts/X11/misc/jiskan16.pcf.gz"
+  "SHELL:--preload-file ${ptpn98_web_fonts}/unifont_jp.otf@/usr/share/fonts/opentype/unifont/unifont_jp.otf"
+  "SHELL:--preload-file ${ptpn98_web_fonts}/ipam.ttf@/usr/share/fonts/opentype/ipafont-mincho/ipam.ttf"
+  "SHELL:--preload-file ${ptpn98_help_file}@/app/lib/Z1O0REF.HLP")
+
+# The message library is linked in; the page's loader finds it by its file name.
+add_executable(ptpn98 ${PROJECT_SOURCE_DIR}/game/main.cpp ${PROJECT_SOURCE_DIR}/runtime/errmsg/error_messages.cpp)
+target_link_libraries(ptpn98 PRIVATE ptpn98_game z1o0_runtime_web)
+target_include_directories(ptpn98 PRIVATE ${PROJECT_SOURCE_DIR})
+target_compile_definitions(ptpn98 PRIVATE PTPN98_VERSION="${PROJECT_VERSION}")
+add_dependencies(ptpn98 ptpn98_web_fonts)
+set_target_properties(ptpn98 PROPERTIES
+  SUFFIX ".js"
+  RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}
+  LINK_DEPENDS "${ptpn98_font_paths};${ptpn98_help_file}")
+target_link_options(ptpn98 PRIVATE
+  -sASYNCIFY=1 "-sASYNCIFY_IMPORTS=['page_wait']" -sASYNCIFY_STACK_SIZE=131072
+  -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864 -sENVIRONMENT=web -sEXIT_RUNTIME=0
+  -sINVOKE_RUN=1 "-sEXPORTED_RUNTIME_METHODS=['FS','ENV']" ${ptpn98_preload})
+
+foreach(page_file index.html page.js page.css)
+  configure_file(${PROJECT_SOURCE_DIR}/web/${page_file} ${CMAKE_BINARY_DIR}/${page_file} COPYONLY)
+endforeach()

@@ -1,0 +1,16 @@
+// PNG files in the page: the page's pictures are encoded by the browser (the copied picture),
+// and a page has no folder of pictures to write a screenshot to, so writing and reading PNG
+// files answers that it cannot.
+#include "platform/png.h"
+
+namespace platform {
+
+bool write_png(const Surface&, const std::string&) {
+    return false;
+}
+
+bool read_png(const std::string&, Surface&) {
+    return false;
+}
+
+}  // namespace platform

@@ -1,0 +1,345 @@
+// The page backend: presents to the canvas, takes the page's events, sleeps in the browser.
+#include "platform/web/web_backend.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/qt/event_buffer.h"
+#include "platform/sjis.h"
+#include "platform/web/page_keys.h"
+
+// The page's side, in web/page.js. Every call returns at once except page_wait, which lets the
+// browser run (Asyncify) until an event arrives or its time passes.
+// clang-format off
+EM_JS(void, page_present, (const std::uint8_t* pixels, int stride, int width, int height, int x, int y, int w, int h), {
+    Module.page.present(pixels, stride, width, height, x, y, w, h);
+});
+EM_JS(void, page_window, (const char* title_utf8, int visible, int width, int height), {
+    Module.page.window(UTF8ToString(title_utf8), visible != 0, width, height);
+});
+EM_JS(void, page_menu, (const char* json), { Module.page.menu(UTF8ToString(json)); });
+EM_JS(void, page_caret, (int visible, int x, int y, int w, int h), { Module.page.caret(visible != 0, x, y, w, h); });
+EM_JS(int, page_take_event, (int* fields, char* key, int key_size, char* code, int code_size), {
+    return Module.page.takeEvent(fields, key, key_size, code, code_size);
+});
+EM_JS(void, page_wait, (int ms, int wake_on_event), {
+    Asyncify.handleSleep(function(wakeUp) { Module.page.wait(ms, wake_on_event != 0, wakeUp); });
+});
+EM_JS(void, page_idle, (), { Module.page.idle(); });
+EM_JS(void, page_clipboard_text, (const char* utf8), { Module.page.clipboardText(UTF8ToString(utf8)); });
+EM_JS(void, page_clipboard_image, (const std::uint8_t* pixels, int stride, int width, int height), {
+    Module.page.clipboardImage(pixels, stride, width, height);
+});
+EM_JS(void, page_box, (const char* text, const char* caption, int icon, int help), {
+    Module.page.box(UTF8ToString(text), UTF8ToString(caption), icon, help != 0);
+});
+EM_JS(void, page_beep, (), { Module.page.beep(); });
+EM_JS(void, page_ended, (int code), { Module.page.ended(code); });
+// clang-format on
+
+namespace platform::web {
+
+namespace {
+
+// What page_take_event gives: fields[0] is the kind.
+enum PageEvent : int {
+    none = 0,
+    key_down = 1,  // fields 1..4: shift, ctrl, alt, repeat; key and code names
+    key_up = 2,    // fields 1..3: shift, ctrl, alt
+    close = 3,
+    menu_command = 4,  // field 1: the command
+    focus_in = 5,
+    focus_out = 6,
+    help = 7,
+    box_closed = 8,  // the message box was answered
+    expose = 9,
+};
+
+// Frames of the page: the pump lets the browser show a new picture at most this often, and
+// takes its events at least every few frames while the program is busy.
+constexpr std::uint64_t frame_us = 16'000;
+constexpr std::uint64_t busy_yield_us = 50'000;
+constexpr std::uint32_t polls_per_clock_read = 32;
+
+std::string json_string(const std::string& utf8) {
+    std::string out = "\"";
+    for (const char c : utf8) {
+        const auto b = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            out.push_back('\\');
+            out.push_back(c);
+        } else if (b < 0x20) {
+            char escape[8];
+            std::snprintf(escape, sizeof escape, "\\u%04x", b);
+            out += escape;
+        } else {
+            out.push_back(c);
+        }
+    }
+    out.push_back('"');
+    return out;
+}
+
+void append_menu(std::string& json, const std::vector<MenuItem>& items) {
+    json.push_back('[');
+    bool first = true;
+    for (const MenuItem& item : items) {
+        if (!first) json.push_back(',');
+        first = false;
+        json += "{\"command\":" + std::to_string(item.command) +
+                ",\"separator\":" + (item.separator ? "true" : "false") +
+                ",\"label\":" + json_string(sjis::to_utf8(item.label)) + ",\"children\":";
+        append_menu(json, item.children);
+        json.push_back('}');
+    }
+    json.push_back(']');
+}
+
+// The page parameter start-time, "HH:MM:SS", as the environment gives it to the program.
+std::optional<LocalTime> fixed_start_time() {
+    const char* text = std::getenv("Z1O0_WEB_START_TIME");
+    if (text == nullptr) return std::nullopt;
+    int h = 0;
+    int m = 0;
+    int s = 0;
+    char rest = 0;
+    if (std::sscanf(text, "%2d:%2d:%2d%c", &h, &m, &s, &rest) != 3) return std::nullopt;
+    if (h < 0 || h > 23 || m < 0 || m > 59 || s < 0 || s > 59) return std::nullopt;
+    LocalTime t = system_local_time();
+    t.hour = h;
+    t.minute = m;
+    t.second = s;
+    t.millisecond = 0;
+    return t;
+}
+
+class WebBackend final : public Backend {
+public:
+    WebBackend() : m_start_us(system_monotonic_us()), m_fixed_start(fixed_start_time()) {
+        m_last_yield_us = m_start_us;
+    }
+
+    Rect frame_margins(std::uint32_t) const override { return {}; }
+    int scroll_bar_size() const override { return 16; }
+
+    void window_created(const WindowView& view) override { window_changed(view); }
+    void window_changed(const WindowView& view) override {
+        // One page, one window: the first top-level window that shows is the page's.
+        if (m_window == 0 && view.visible) m_window = view.id;
+        if (view.id != m_window) return;
+        page_window(sjis::to_utf8(view.title).c_str(), view.visible ? 1 : 0, view.client.width,
+                    view.client.height);
+        const std::vector<MenuItem> menu = view.menu != nullptr ? *view.menu : std::vector<MenuItem>{};
+        std::string json;
+        append_menu(json, menu);
+        if (json != m_menu_json) {
+            m_menu_json = json;
+            page_menu(json.c_str());
+        }
+    }
+    void window_destroyed(WindowId id) override {
+        if (id != m_window) return;
+        page_window("", 0, 0, 0);
+        m_window = 0;
+    }
+    void present(WindowId id, const Surface& picture, const Rect& damage) override {
+        if (id != m_window || picture.width() <= 0 || picture.height() <= 0) return;
+        const int x0 = std::max(0, damage.left);
+        const int y0 = std::max(0, damage.top);
+        const int x1 = std::min(picture.width(), damage.right);
+        const int y1 = std::min(picture.height(), damage.bottom);
+        if (x1 <= x0 || y1 <= y0) return;
+        page_present(reinterpret_cast<const std::uint8_t*>(picture.data()), picture.width() * 4,
+                     picture.width(), picture.height(), x0, y0, x1 - x0, y1 - y0);
+        m_picture_waiting = true;
+    }
+    void caret_changed(const Caret& caret) override {
+        const bool shown = caret.visible() && caret.owner == m_window;
+        page_caret(shown ? 1 : 0, caret.position.x, caret.position.y, caret.size.width, caret.size.height);
+    }
+
+    // The page's events arrive only while the browser runs, that is after a yield; the clock is
+    // read only every few polls, as reading it costs more than a poll.
+    void poll_events(EventSink& sink) override {
+        if (++m_polls % polls_per_clock_read == 0) {
+            const std::uint64_t since = system_monotonic_us() - m_last_yield_us;
+            if ((m_picture_waiting && since >= frame_us) || since >= busy_yield_us) {
+                yield(0, false);
+                take_page_events();
+            }
+        }
+        m_events.deliver(sink);
+    }
+    void wait_events(EventSink& sink, std::uint64_t max_us) override {
+        take_page_events();
+        if (m_events.empty()) {
+            if (max_us != wait_forever) page_idle();
+            const int ms = max_us == wait_forever
+                               ? -1
+                               : static_cast<int>(std::min<std::uint64_t>((max_us + 999) / 1000, 1u << 30));
+            yield(ms, true);
+            take_page_events();
+        }
+        m_events.deliver(sink);
+    }
+    bool key_down_now(int virtual_key) const override { return m_events.key_down(virtual_key); }
+
+    LocalTime local_time() override {
+        if (!m_fixed_start) return system_local_time();
+        return shift_local_time(*m_fixed_start,
+                                static_cast<std::int64_t>(system_monotonic_us() - m_start_us));
+    }
+    std::uint64_t monotonic_us() override { return system_monotonic_us(); }
+    // Sleeps in the browser, which goes on showing the page meanwhile; events wait.
+    void sleep_ms(std::uint32_t ms) override {
+        yield(static_cast<int>(std::min<std::uint32_t>(ms, 1u << 30)), false);
+    }
+
+    void set_clipboard_text(const std::string& utf8) override { page_clipboard_text(utf8.c_str()); }
+    void set_clipboard_image(const Surface& image) override {
+        if (image.width() <= 0 || image.height() <= 0) return;
+        page_clipboard_image(reinterpret_cast<const std::uint8_t*>(image.data()), image.width() * 4,
+                             image.width(), image.height());
+    }
+    BoxAnswer message_box(WindowId, std::string_view text_utf8, std::string_view caption_utf8, BoxIcon icon,
+                          BoxButtons buttons, EventSink& sink) override {
+        page_box(std::string(text_utf8).c_str(), std::string(caption_utf8).c_str(), static_cast<int>(icon),
+                 buttons == BoxButtons::ok_help ? 1 : 0);
+        m_box_closed = false;
+        while (!m_box_closed) {
+            yield(-1, true);
+            take_page_events();
+            // Only the Help button's events reach the program while the box is up.
+            m_events.deliver(m_help_sink.to(sink));
+        }
+        for (const NativeEvent& e : m_help_sink.take_later()) m_events.push(e);
+        return BoxAnswer::ok;
+    }
+    void beep() override { page_beep(); }
+
+private:
+    // Hands the help events to the program and keeps the rest for after the box.
+    class HelpSink final : public EventSink {
+    public:
+        HelpSink& to(EventSink& sink) {
+            m_sink = &sink;
+            return *this;
+        }
+        void deliver(const NativeEvent& e) override {
+            if (e.kind == NativeEvent::Kind::help) {
+                m_sink->deliver(e);
+            } else {
+                m_later.push_back(e);
+            }
+        }
+        std::vector<NativeEvent> take_later() { return std::exchange(m_later, {}); }
+
+    private:
+        EventSink* m_sink = nullptr;
+        std::vector<NativeEvent> m_later;
+    };
+
+    void yield(int ms, bool wake_on_event) {
+        page_wait(ms, wake_on_event ? 1 : 0);
+        m_last_yield_us = system_monotonic_us();
+        m_picture_waiting = false;
+    }
+
+    NativeEvent event(NativeEvent::Kind kind) const {
+        NativeEvent e;
+        e.kind = kind;
+        e.window = m_window;
+        return e;
+    }
+
+    void take_page_events() {
+        int fields[8] = {};
+        char key[32] = {};
+        char code[32] = {};
+        for (;;) {
+            const int kind = page_take_event(fields, key, sizeof key, code, sizeof code);
+            if (kind == none) return;
+            if (m_window == 0) continue;
+            switch (kind) {
+                case key_down:
+                case key_up: {
+                    const auto stroke =
+                        stroke_of_page_key(key, code, fields[1] != 0, fields[2] != 0, fields[3] != 0);
+                    if (!stroke) break;
+                    NativeEvent e =
+                        event(kind == key_down ? NativeEvent::Kind::key_down : NativeEvent::Kind::key_up);
+                    e.key = stroke->virtual_key;
+                    e.alt = stroke->alt;
+                    if (kind == key_down) {
+                        std::memcpy(e.text, stroke->text, stroke->text_length);
+                        e.text_length = stroke->text_length;
+                    }
+                    m_events.set_key(e.key, kind == key_down);
+                    m_events.push(e);
+                    break;
+                }
+                case close:
+                    m_events.push(event(NativeEvent::Kind::close));
+                    break;
+                case menu_command: {
+                    NativeEvent e = event(NativeEvent::Kind::menu_command);
+                    e.command = static_cast<std::uint32_t>(fields[1]);
+                    m_events.push(e);
+                    break;
+                }
+                case focus_in:
+                    m_events.push(event(NativeEvent::Kind::focus_in));
+                    break;
+                case focus_out:
+                    m_events.release_all_keys();
+                    m_events.push(event(NativeEvent::Kind::focus_out));
+                    break;
+                case help:
+                    m_events.push(event(NativeEvent::Kind::help));
+                    break;
+                case box_closed:
+                    m_box_closed = true;
+                    break;
+                case expose:
+                    m_events.push(event(NativeEvent::Kind::expose));
+                    break;
+                default:
+                    break;
+            }
+        }
+    }
+
+    const std::uint64_t m_start_us;
+    const std::optional<LocalTime> m_fixed_start;
+    std::uint64_t m_last_yield_us = 0;
+    std::uint32_t m_polls = 0;
+    bool m_picture_waiting = false;
+    WindowId m_window = 0;
+    std::string m_menu_json;
+    qt::EventBuffer m_events;
+    HelpSink m_help_sink;
+    bool m_box_closed = false;
+};
+
+}  // namespace
+
+std::unique_ptr<Backend> make_backend() {
+    return std::make_unique<WebBackend>();
+}
+
+void show_program_ended(int code) {
+    page_ended(code);
+}
+
+}  // namespace platform::web

@@ -1,0 +1,391 @@
+// The page's side of the page backend (platform/web): the canvas, the page's keys, the window
+// menu, the message box, the clipboard and the registry file in local storage. The program
+// calls in through Module.page; the page never calls the program, it queues events that the
+// program takes at its pump.
+"use strict";
+
+(function () {
+  const registryPath = "/home/web_user/.config/z1o0/registry";
+  const registryKey = "z1o0.registry";
+  const params = new URLSearchParams(location.search);
+
+  const canvas = document.getElementById("screen");
+  const context = canvas.getContext("2d", { alpha: false });
+  const caretBox = document.getElementById("caret");
+  const menuBox = document.getElementById("menu");
+  const box = document.getElementById("box");
+
+  // What the page shows of the program, readable by its tests.
+  const state = {
+    startedAt: performance.now(),
+    firstPictureAt: null,
+    idleCount: 0,
+    presents: 0,
+    yields: 0,  // turns given to the browser while the program runs (not its sleeps)
+    yieldMs: 0,
+    ended: null,
+    clipboardText: null,
+    clipboardImages: 0,
+    boxes: [],
+  };
+  window.z1o0Page = state;
+
+  const events = [];
+  let wake = null;  // the sleeping program's wake-up, while it sleeps
+  let wakeOnEvent = false;
+  let wakeTimer = null;
+  let scale = 1;
+  let caret = { shown: false, x: 0, y: 0, w: 0, h: 0 };
+  let menuItems = [];
+  let boxOpen = false;
+  let registryStamp = null;
+
+  // A zero-delay turn of the browser's loop that timers would clamp to 4 ms.
+  const channel = new MessageChannel();
+  let yieldFrom = null;
+  channel.port1.onmessage = () => {
+    if (yieldFrom !== null) {
+      state.yieldMs += performance.now() - yieldFrom;
+      yieldFrom = null;
+    }
+    resume();
+  };
+
+  function resume() {
+    if (wakeTimer !== null) {
+      clearTimeout(wakeTimer);
+      wakeTimer = null;
+    }
+    const w = wake;
+    wake = null;
+    if (w === null) return;
+    saveRegistry();
+    w();
+  }
+
+  function push(e) {
+    events.push(e);
+    if (wake !== null && wakeOnEvent) {
+      wakeOnEvent = false;
+      channel.port2.postMessage(0);
+    }
+  }
+
+  // --- the registry file in local storage ------------------------------------------------
+  function restoreRegistry() {
+    ENV.Z1O0_REGISTRY = registryPath;
+    FS.mkdirTree(registryPath.substring(0, registryPath.lastIndexOf("/")));
+    const saved = localStorage.getItem(registryKey);
+    if (saved === null) return;
+    const bytes = new Uint8Array(saved.length);
+    for (let i = 0; i < saved.length; ++i) bytes[i] = saved.charCodeAt(i) & 0xff;
+    FS.writeFile(registryPath, bytes);
+    registryStamp = FS.stat(registryPath).mtime.getTime();
+  }
+
+  function saveRegistry() {
+    let stamp;
+    try {
+      stamp = FS.stat(registryPath).mtime.getTime();
+    } catch (e) {
+      return;  // not written yet
+    }
+    if (stamp === registryStamp) return;
+    registryStamp = stamp;
+    const bytes = FS.readFile(registryPath);
+    let text = "";
+    for (let i = 0; i < bytes.length; i += 4096) text += String.fromCharCode.apply(null, bytes.subarray(i, i + 4096));
+    try {
+      localStorage.setItem(registryKey, text);
+    } catch (e) {
+      console.warn("ptpn98: the registry could not be kept: " + e);
+    }
+  }
+
+  // --- the picture -----------------------------------------------------------------------
+  function fitScale() {
+    const w = canvas.width;
+    const h = canvas.height;
+    const room = { w: window.innerWidth - 16, h: window.innerHeight - 44 };
+    scale = Math.max(1, Math.floor(Math.min(room.w / w, room.h / h)));
+    canvas.style.width = w * scale + "px";
+    canvas.style.height = h * scale + "px";
+    document.getElementById("bar").style.width = w * scale - 12 + "px";
+    placeCaret();
+  }
+
+  function placeCaret() {
+    caretBox.hidden = !caret.shown;
+    if (!caret.shown) return;
+    caretBox.style.left = caret.x * scale + "px";
+    caretBox.style.top = caret.y * scale + "px";
+    caretBox.style.width = caret.w * scale + "px";
+    caretBox.style.height = caret.h * scale + "px";
+  }
+
+  // XRGB pixels (B, G, R, X in memory) to the canvas's RGBA.
+  function imageOf(pixels, stride, x, y, w, h) {
+    const image = context.createImageData(w, h);
+    const out = image.data;
+    const heap = HEAPU8;
+    let o = 0;
+    for (let row = 0; row < h; ++row) {
+      let s = pixels + (y + row) * stride + x * 4;
+      for (let col = 0; col < w; ++col, s += 4, o += 4) {
+        out[o] = heap[s + 2];
+        out[o + 1] = heap[s + 1];
+        out[o + 2] = heap[s];
+        out[o + 3] = 255;
+      }
+    }
+    return image;
+  }
+
+  // --- the window menu -------------------------------------------------------------------
+  function label(text) {
+    return text.replace(/&(.)/g, "$1");
+  }
+
+  function closeMenu() {
+    if (menuBox.hidden) return;
+    menuBox.hidden = true;
+    menuBox.textContent = "";
+    canvas.focus();
+  }
+
+  function addItems(items, depth) {
+    for (const item of items) {
+      if (item.separator) {
+        menuBox.appendChild(document.createElement("hr"));
+      } else if (item.children.length > 0) {
+        const group = document.createElement("div");
+        group.className = "group";
+        group.textContent = label(item.label);
+        menuBox.appendChild(group);
+        addItems(item.children, depth + 1);
+      } else {
+        addEntry(label(item.label), () => push({ kind: 4, command: item.command }), depth);
+      }
+    }
+  }
+
+  function addEntry(text, action, depth) {
+    const b = document.createElement("button");
+    b.type = "button";
+    b.setAttribute("role", "menuitem");
+    b.textContent = text;
+    b.style.paddingLeft = 20 + depth * 12 + "px";
+    b.addEventListener("click", () => {
+      closeMenu();
+      action();
+    });
+    menuBox.appendChild(b);
+  }
+
+  function openMenu(pageX, pageY) {
+    if (state.ended !== null || boxOpen) return;
+    menuBox.textContent = "";
+    addItems(menuItems, 0);
+    if (menuItems.length > 0) menuBox.appendChild(document.createElement("hr"));
+    addEntry("閉じる(C)", () => push({ kind: 3 }), 0);
+    menuBox.hidden = false;
+    const x = Math.min(pageX, window.innerWidth - menuBox.offsetWidth - 4);
+    const y = Math.min(pageY, window.innerHeight - menuBox.offsetHeight - 4);
+    menuBox.style.left = Math.max(0, x) + "px";
+    menuBox.style.top = Math.max(0, y) + "px";
+    const first = menuBox.querySelector("button");
+    if (first) first.focus();
+  }
+
+  function openMenuAtCaret() {
+    const r = canvas.getBoundingClientRect();
+    const x = caret.shown ? caret.x * scale : 0;
+    const y = caret.shown ? (caret.y + caret.h) * scale : 0;
+    openMenu(r.left + x, r.top + y);
+  }
+
+  // --- the page's events -----------------------------------------------------------------
+  function keyEvent(kind, e) {
+    return { kind: kind, key: e.key, code: e.code, shift: e.shiftKey, ctrl: e.ctrlKey, alt: e.altKey, repeat: e.repeat };
+  }
+
+  document.addEventListener("keydown", (e) => {
+    if (boxOpen || state.ended !== null) return;
+    if (!menuBox.hidden) {
+      if (e.key === "Escape") {
+        e.preventDefault();
+        closeMenu();
+      } else if (e.key === "ArrowDown" || e.key === "ArrowUp") {
+        e.preventDefault();
+        const entries = Array.from(menuBox.querySelectorAll("button"));
+        const at = entries.indexOf(document.activeElement);
+        const next = (at + (e.key === "ArrowDown" ? 1 : entries.length - 1)) % entries.length;
+        entries[next].focus();
+      }
+      return;
+    }
+    e.preventDefault();
+    push(keyEvent(1, e));
+    if (e.key === "ContextMenu" || (e.key === "F10" && e.shiftKey)) openMenuAtCaret();
+  });
+  document.addEventListener("keyup", (e) => {
+    if (boxOpen || state.ended !== null || !menuBox.hidden) return;
+    e.preventDefault();
+    push(keyEvent(2, e));
+  });
+  canvas.addEventListener("contextmenu", (e) => {
+    e.preventDefault();
+    openMenu(e.clientX, e.clientY);
+  });
+  document.addEventListener("mousedown", (e) => {
+    if (!menuBox.hidden && !menuBox.contains(e.target)) closeMenu();
+  });
+  window.addEventListener("focus", () => push({ kind: 5 }));
+  window.addEventListener("blur", () => push({ kind: 6 }));
+  window.addEventListener("resize", fitScale);
+  document.getElementById("close").addEventListener("click", () => push({ kind: 3 }));
+  document.getElementById("again").addEventListener("click", () => location.reload());
+
+  box.addEventListener("close", () => {
+    if (!boxOpen) return;
+    boxOpen = false;
+    push({ kind: 8 });
+    canvas.focus();
+  });
+  document.getElementById("box-help").addEventListener("click", () => push({ kind: 7 }));
+
+  // --- what the program calls ------------------------------------------------------------
+  const page = {
+    present(pixels, stride, width, height, x, y, w, h) {
+      if (canvas.width !== width || canvas.height !== height) {
+        canvas.width = width;
+        canvas.height = height;
+        fitScale();
+      }
+      context.putImageData(imageOf(pixels, stride, x, y, w, h), x, y);
+      ++state.presents;
+      if (state.firstPictureAt === null) {
+        state.firstPictureAt = performance.now();
+        document.getElementById("loading").hidden = true;
+      }
+    },
+    window(title, visible, width, height) {
+      if (title !== "") {
+        document.title = title;
+        document.getElementById("title").textContent = title;
+      }
+      if (visible && width > 0 && height > 0 && (canvas.width !== width || canvas.height !== height)) {
+        canvas.width = width;
+        canvas.height = height;
+        fitScale();
+      }
+    },
+    menu(json) {
+      menuItems = JSON.parse(json);
+    },
+    caret(shown, x, y, w, h) {
+      caret = { shown: shown, x: x, y: y, w: w, h: h };
+      placeCaret();
+    },
+    takeEvent(fields, key, keySize, code, codeSize) {
+      const e = events.shift();
+      if (e === undefined) return 0;
+      const f = fields >> 2;
+      HEAP32[f] = e.kind;
+      HEAP32[f + 1] = e.kind === 4 ? e.command : e.shift ? 1 : 0;
+      HEAP32[f + 2] = e.ctrl ? 1 : 0;
+      HEAP32[f + 3] = e.alt ? 1 : 0;
+      HEAP32[f + 4] = e.repeat ? 1 : 0;
+      stringToUTF8(e.key || "", key, keySize);
+      stringToUTF8(e.code || "", code, codeSize);
+      return e.kind;
+    },
+    // The program sleeps: for `ms` (forever when negative; one turn of the browser's loop
+    // when 0), and, with wakeOnEvent, until the next event of the page.
+    wait(ms, onEvent, wakeUp) {
+      if (onEvent && events.length > 0) {
+        wakeUp();
+        return;
+      }
+      wake = wakeUp;
+      wakeOnEvent = onEvent;
+      if (ms === 0) {
+        ++state.yields;
+        yieldFrom = performance.now();
+        channel.port2.postMessage(0);
+      } else if (ms > 0) {
+        wakeTimer = setTimeout(resume, ms);
+      }
+    },
+    idle() {
+      ++state.idleCount;
+    },
+    clipboardText(text) {
+      state.clipboardText = text;
+      if (navigator.clipboard && navigator.clipboard.writeText) {
+        navigator.clipboard.writeText(text).catch((e) => console.warn("ptpn98: copy: " + e));
+      }
+    },
+    clipboardImage(pixels, stride, width, height) {
+      const c = document.createElement("canvas");
+      c.width = width;
+      c.height = height;
+      const cc = c.getContext("2d");
+      cc.putImageData(imageOf(pixels, stride, 0, 0, width, height), 0, 0);
+      ++state.clipboardImages;
+      if (!(navigator.clipboard && navigator.clipboard.write && window.ClipboardItem)) return;
+      const png = new Promise((resolve) => c.toBlob(resolve, "image/png"));
+      navigator.clipboard.write([new ClipboardItem({ "image/png": png })]).catch((e) => console.warn("ptpn98: copy: " + e));
+    },
+    box(text, caption, icon, help) {
+      closeMenu();
+      state.boxes.push({ text: text, caption: caption });
+      document.getElementById("box-caption").textContent = caption;
+      document.getElementById("box-text").textContent = text;
+      document.getElementById("box-icon").textContent = ["", "⛔", "⚠", "ℹ"][icon] || "";
+      document.getElementById("box-help").hidden = !help;
+      boxOpen = true;
+      box.showModal();
+      document.getElementById("box-ok").focus();
+    },
+    beep() {
+      try {
+        const audio = new AudioContext();
+        const tone = audio.createOscillator();
+        tone.frequency.value = 880;
+        tone.connect(audio.destination);
+        tone.start();
+        tone.stop(audio.currentTime + 0.1);
+        tone.onended = () => audio.close();
+      } catch (e) {
+        // no sound in this page
+      }
+    },
+    ended(code) {
+      state.ended = code;
+      closeMenu();
+      caret.shown = false;
+      placeCaret();
+      saveRegistry();
+      document.getElementById("ended-code").textContent = code !== 0 ? "(終了コード " + code + ")" : "";
+      document.getElementById("ended").hidden = false;
+      document.getElementById("again").focus();
+    },
+  };
+
+  const startTime = params.get("start-time");
+  window.Module = {
+    page: page,
+    preRun: [
+      () => {
+        restoreRegistry();
+        // Used by the tests only: the local time at start, as the headless runner's --start-time.
+        if (startTime !== null) ENV.Z1O0_WEB_START_TIME = startTime;
+      },
+    ],
+    print: (text) => console.log(text),
+    printErr: (text) => console.warn(text),
+  };
+  fitScale();
+  canvas.focus();
+})();
