@@ -1,0 +1,237 @@
+// The player's display helpers: the whole-number scale, the screenshot's folder and file, and
+// the settings the registry remembers.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+
+#include "platform/backend.h"
+#include "platform/display_settings.h"
+#include "platform/png.h"
+#include "platform/scale.h"
+#include "platform/screenshot.h"
+#include "platform/window_system.h"
+#include "support/image_compare.h"
+#include "window_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace platform;
+
+// A picture where neighbouring pixels differ, so that any shifted or blended block shows.
+Surface pattern(int w, int h) {
+    Surface s(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            s.set_pixel(x, y, rgb((x * 37 + y * 11) & 0xFF, (x * 5 + y * 71) & 0xFF, (x ^ y) & 0xFF));
+    return s;
+}
+
+// Every scale by scale block of the enlargement is its source pixel.
+bool blocks_match(const Surface& source, const Surface& scaled, int scale) {
+    if (scaled.width() != source.width() * scale || scaled.height() != source.height() * scale) return false;
+    for (int y = 0; y < scaled.height(); ++y)
+        for (int x = 0; x < scaled.width(); ++x)
+            if (scaled.pixel(x, y) != source.pixel(x / scale, y / scale)) return false;
+    return true;
+}
+
+TEST(ScaleNearest, EveryBlockIsItsSourcePixelAtEachScale) {
+    const Surface source = pattern(640, 432);
+    for (int scale = 1; scale <= max_display_scale; ++scale) {
+        SCOPED_TRACE(scale);
+        Surface scaled;
+        scale_nearest(source, source.bounds(), scale, scaled);
+        EXPECT_TRUE(blocks_match(source, scaled, scale));
+    }
+}
+
+// Once the size is right, only the damaged rectangle is copied, and it is copied exactly.
+TEST(ScaleNearest, ADamagedRectangleUpdatesOnlyItsBlocks) {
+    Surface source = pattern(64, 48);
+    for (int scale = 2; scale <= max_display_scale; ++scale) {
+        SCOPED_TRACE(scale);
+        Surface scaled;
+        scale_nearest(source, source.bounds(), scale, scaled);
+        Surface changed = source;
+        const Rect damage{5, 7, 30, 21};
+        for (int y = damage.top; y < damage.bottom; ++y)
+            for (int x = damage.left; x < damage.right; ++x) changed.set_pixel(x, y, rgb(255, x * 4, y * 4));
+        // A pixel outside the damage changes too: it stays as it was in the enlargement.
+        changed.set_pixel(40, 40, rgb(1, 2, 3));
+        scale_nearest(changed, damage, scale, scaled);
+        Surface want = changed;
+        want.set_pixel(40, 40, source.pixel(40, 40));
+        EXPECT_TRUE(blocks_match(want, scaled, scale));
+    }
+}
+
+TEST(LargestFittingScale, IsTheLargestWholeScaleThatFits) {
+    const struct {
+        Size room;
+        int scale;
+    } cases[] = {
+        {{1920, 1080}, 2}, {{1280, 864}, 2}, {{1279, 864}, 1}, {{2560, 1440}, 3},
+        {{3840, 2160}, 4}, {{1024, 768}, 1}, {{600, 400}, 1},  {{7680, 4320}, 4},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(largest_fitting_scale({640, 432}, c.room), c.scale) << c.room.width << "x" << c.room.height;
+    }
+}
+
+// A scratch home with its own configuration folder, set as HOME and XDG_CONFIG_HOME.
+class ScratchHome : public ::testing::Test {
+protected:
+    void SetUp() override {
+        home = test_support::output_dir() + "/player-display/" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        fs::remove_all(home);
+        fs::create_directories(home + "/.config");
+        old_home = getenv_or_empty("HOME");
+        old_config = getenv_or_empty("XDG_CONFIG_HOME");
+        ::setenv("HOME", home.c_str(), 1);
+        ::unsetenv("XDG_CONFIG_HOME");
+    }
+    void TearDown() override {
+        restore("HOME", old_home);
+        restore("XDG_CONFIG_HOME", old_config);
+    }
+    static std::optional<std::string> getenv_or_empty(const char* name) {
+        const char* v = std::getenv(name);
+        return v != nullptr ? std::optional<std::string>(v) : std::nullopt;
+    }
+    static void restore(const char* name, const std::optional<std::string>& v) {
+        if (v) {
+            ::setenv(name, v->c_str(), 1);
+        } else {
+            ::unsetenv(name);
+        }
+    }
+    void write_user_dirs(const std::string& text) const {
+        std::ofstream(home + "/.config/user-dirs.dirs") << text;
+    }
+
+    std::string home;
+    std::optional<std::string> old_home;
+    std::optional<std::string> old_config;
+};
+
+using PicturesFolder = ScratchHome;
+
+TEST_F(PicturesFolder, FollowsTheUserDirsFileElsePictures) {
+    const struct {
+        const char* file;  // null: no file
+        std::string folder;
+    } cases[] = {
+        {nullptr, "/Pictures"},
+        {"# written by "
+         "xdg-user-dirs-update\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\nXDG_PICTURES_DIR=\"$HOME/Bilder\"\n",
+         "/Bilder"},
+        {"XDG_PICTURES_DIR=\"$HOME/My \\\"Shots\\\"\"\n", "/My \"Shots\""},
+        {"XDG_PICTURES_DIR=\"/srv/shots/\"\n", "!/srv/shots"},
+        {"XDG_PICTURES_DIR=\"$HOME/\"\n", "/Pictures"},
+        {"XDG_PICTURES_DIR=\"relative/path\"\n", "/Pictures"},
+        {"XDG_PICTURES_DIR=\"$HOME/unclosed\n", "/Pictures"},
+    };
+    for (const auto& c : cases) {
+        fs::remove(home + "/.config/user-dirs.dirs");
+        if (c.file != nullptr) write_user_dirs(c.file);
+        const std::string want = c.folder.starts_with('!') ? c.folder.substr(1) : home + c.folder;
+        EXPECT_EQ(pictures_folder(), want) << (c.file != nullptr ? c.file : "no file");
+    }
+    // XDG_CONFIG_HOME names the folder of the file.
+    fs::create_directories(home + "/elsewhere");
+    std::ofstream(home + "/elsewhere/user-dirs.dirs") << "XDG_PICTURES_DIR=\"$HOME/Fotos\"\n";
+    ::setenv("XDG_CONFIG_HOME", (home + "/elsewhere").c_str(), 1);
+    EXPECT_EQ(pictures_folder(), home + "/Fotos");
+}
+
+TEST(ScreenshotFileName, IsTheProgramAndTheTimeWithACounter) {
+    const LocalTime t{2026, 3, 4, 5, 6, 7, 890};
+    EXPECT_EQ(screenshot_file_name("ptpn98", t, 1), "ptpn98-20260304-050607.png");
+    EXPECT_EQ(screenshot_file_name("ptpn98", t, 2), "ptpn98-20260304-050607-2.png");
+    EXPECT_EQ(screenshot_file_name("../a b/\x82\xA0", t, 1), "_._a_b___-20260304-050607.png");
+    EXPECT_EQ(screenshot_file_name("", t, 1), "screenshot-20260304-050607.png");
+}
+
+using SaveScreenshot = ScratchHome;
+
+// Two screenshots in one second get the counter; neither replaces a file there, and the folder
+// is made when it is missing.
+TEST_F(SaveScreenshot, NeverReplacesAFile) {
+    const LocalTime t{2026, 12, 20, 18, 30, 0, 0};
+    const std::string folder = home + "/Pictures/new";
+    const Surface first = pattern(64, 32);
+    const Surface second = pattern(32, 64);
+    const SavedScreenshot a = save_screenshot(first, folder, "ptpn98", t);
+    ASSERT_EQ(a.error, "");
+    EXPECT_EQ(a.path, folder + "/ptpn98-20261220-183000.png");
+    const SavedScreenshot b = save_screenshot(second, folder, "ptpn98", t);
+    EXPECT_EQ(b.path, folder + "/ptpn98-20261220-183000-2.png");
+    Surface read_a;
+    Surface read_b;
+    ASSERT_TRUE(read_png(a.path, read_a));
+    ASSERT_TRUE(read_png(b.path, read_b));
+    EXPECT_TRUE(test_support::same_pixels(read_a, first, "screenshot-first"));
+    EXPECT_TRUE(test_support::same_pixels(read_b, second, "screenshot-second"));
+    // Only the two pictures are left: no partial file.
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator{}), 2);
+    // A folder that cannot be made is told, not written around.
+    std::ofstream(home + "/file") << "x";
+    const SavedScreenshot c = save_screenshot(first, home + "/file/sub", "ptpn98", t);
+    EXPECT_EQ(c.path, "");
+    EXPECT_NE(c.error, "");
+}
+
+class ScreenshotKey : public window_fixture::WindowTest {};
+
+// F12 saves what the screenshot source gives (the program's copy-picture image), under the
+// program's name, and the display shows the file's name.
+TEST_F(ScreenshotKey, F12SavesTheSourcesPictureUnderTheProgramsName) {
+    const std::string home = test_support::output_dir() + "/player-display/f12";
+    fs::remove_all(home);
+    fs::create_directories(home);
+    const std::optional<std::string> old_home =
+        std::getenv("HOME") != nullptr ? std::optional<std::string>(std::getenv("HOME")) : std::nullopt;
+    ::setenv("HOME", home.c_str(), 1);
+    const WindowId w = make_window(32, 16);
+    pump();
+    const Surface picture = pattern(640, 432);
+    set_screenshot_source({[] { return std::string("ptpn98"); },
+                           [&](WindowId id) -> std::optional<Surface> {
+                               if (id != w) return std::nullopt;
+                               return picture;
+                           }});
+    ASSERT_TRUE(backend.press_key("F12"));
+    pump();
+    if (old_home) ::setenv("HOME", old_home->c_str(), 1);
+    ASSERT_EQ(backend.notes().size(), 1u);
+    const std::string file = home + "/Pictures/" + backend.notes()[0];
+    EXPECT_EQ(backend.notes()[0], "ptpn98-20260101-120000.png");
+    Surface saved;
+    ASSERT_TRUE(read_png(file, saved));
+    EXPECT_TRUE(test_support::same_pixels(saved, picture, "screenshot-f12"));
+}
+
+TEST(DisplaySettings, TheRegistryRemembersScaleAndAutomaticPause) {
+    // The suite's own registry file (Z1O0_REGISTRY) starts without the key.
+    std::remove(std::getenv("Z1O0_REGISTRY"));
+    DisplaySettings s = load_display_settings();
+    EXPECT_FALSE(s.scale.has_value());
+    EXPECT_FALSE(s.auto_pause);
+    EXPECT_TRUE(save_display_scale(3));
+    EXPECT_TRUE(save_auto_pause(true));
+    s = load_display_settings();
+    EXPECT_EQ(s.scale, 3);
+    EXPECT_TRUE(s.auto_pause);
+    EXPECT_FALSE(save_display_scale(5));
+    EXPECT_FALSE(save_display_scale(0));
+    EXPECT_EQ(load_display_settings().scale, 3);
+}
+
+}  // namespace
