@@ -1,0 +1,156 @@
+// The player's pause and screenshot with the game on ptpn98-headless: a pause costs the game no
+// time (its move's time-out, its calibration), a close while paused ends it with exit 0, and F12
+// saves the copy-picture image. Times are virtual seconds of the default run.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/png.h"
+#include "support/image_compare.h"
+#include "support/shell_files.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using test_support::read_file;
+using test_support::shell_quoted;
+
+struct RunnerRun {
+    int status = -1;
+    std::string out;
+    std::string err;
+    std::string dir;
+};
+
+// Runs the runner with a script in a fresh folder NAME, snapshots there; HOME is the folder's
+// home/, so that screenshots land in its Pictures.
+RunnerRun run_script(const std::string& name, const std::string& script, std::vector<std::string> args = {}) {
+    RunnerRun r;
+    r.dir = test_support::output_dir() + "/e2e-pause/" + name;
+    fs::remove_all(r.dir);
+    fs::create_directories(r.dir + "/home");
+    std::ofstream(r.dir + "/script.txt") << script;
+    args.insert(args.end(), {"--snapshot-dir", r.dir, "--script", r.dir + "/script.txt"});
+    std::string command =
+        "HOME=" + shell_quoted(r.dir + "/home") + " XDG_CONFIG_HOME= " + shell_quoted(PTPN98_HEADLESS);
+    for (const std::string& a : args) command.append(" ").append(shell_quoted(a));
+    command.append(" >").append(shell_quoted(r.dir + "/stdout.txt"));
+    command.append(" 2>").append(shell_quoted(r.dir + "/stderr.txt"));
+    const int raw = std::system(command.c_str());
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    r.out = read_file(r.dir + "/stdout.txt");
+    r.err = read_file(r.dir + "/stderr.txt");
+    return r;
+}
+
+platform::Surface picture(const std::string& path) {
+    platform::Surface s;
+    platform::read_png(path, s);
+    return s;
+}
+
+// The virtual seconds of the last line, "exit CODE statements N virtual-seconds S"; -1 without.
+double virtual_seconds(const std::string& out) {
+    static const std::regex form(R"(exit (\d+) statements (\d+) virtual-seconds (\d+\.\d+)\n?$)");
+    std::smatch m;
+    const std::size_t last = out.rfind("exit ");
+    if (last == std::string::npos) return -1;
+    const std::string line = out.substr(last);
+    return std::regex_match(line, m, form) ? std::stod(m[3]) : -1;
+}
+
+// The seconds left on the move's time line (row 12 of the text grid), -1 when it is not shown.
+int time_shown(const std::string& text) {
+    std::vector<std::string> rows;
+    std::istringstream in(text);
+    for (std::string row; std::getline(in, row);) rows.push_back(row);
+    if (rows.size() < 12 || rows[11].find("ＴＩＭＥ") == std::string::npos) return -1;
+    return std::stoi(rows[11].substr(rows[11].size() - 2));
+}
+
+// A minute's pause at the first move prompt, by the script event or by the Pause key, leaves
+// the game exactly where a run without the pause is a second later; a minute away without the
+// pause loses the move to its ten-second time-out.
+TEST(PlayerPause, AMinutesPauseAtTheMovePromptCostsTheMoveNothing) {
+    const RunnerRun plain = run_script("plain", "idle\nsnapshot prompt\n+1 snapshot after\nclose\n");
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    const std::string after = read_file(plain.dir + "/after.txt");
+    ASSERT_NE(after.find("Hit 4 or 6 Key"), std::string::npos) << after;
+    const int left = time_shown(after);
+    EXPECT_GT(left, 0);
+
+    const struct {
+        const char* name;
+        const char* script;
+    } paused[] = {
+        {"event", "idle\nsnapshot prompt\npause\n+60 resume\n+1 snapshot after\nclose\n"},
+        {"key", "idle\nsnapshot prompt\nkey Pause\n+60 key Pause\n+1 snapshot after\nclose\n"},
+    };
+    for (const auto& c : paused) {
+        SCOPED_TRACE(c.name);
+        const RunnerRun r = run_script(std::string("paused-") + c.name, c.script);
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(read_file(r.dir + "/after.txt"), after);
+        EXPECT_TRUE(test_support::same_pixels(picture(r.dir + "/after.png"),
+                                              picture(plain.dir + "/after.png"),
+                                              std::string("pause-after-") + c.name));
+        // The minute passed on the runner's clock, not on the game's.
+        EXPECT_GE(virtual_seconds(r.out) - virtual_seconds(plain.out), 59.99) << r.out << plain.out;
+    }
+
+    const RunnerRun away = run_script("away", "idle\nsnapshot prompt\n+61 snapshot after\nclose\n");
+    ASSERT_EQ(away.status, 0) << away.err;
+    EXPECT_NE(read_file(away.dir + "/after.txt"), after);
+}
+
+// The title screen calibrates the game's speed against TIME$ and waits with WAIT: a pause in
+// the middle of it changes nothing the game shows at its first move prompt.
+TEST(PlayerPause, APauseDuringTheTitleChangesNothing) {
+    const RunnerRun plain = run_script("title-plain", "idle\nsnapshot prompt\nclose\n");
+    const RunnerRun paused =
+        run_script("title-paused", "0.5 pause\n+30 resume\nidle\nsnapshot prompt\nclose\n");
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    ASSERT_EQ(paused.status, 0) << paused.err;
+    const std::string prompt = read_file(plain.dir + "/prompt.txt");
+    ASSERT_NE(prompt.find("Hit 4 or 6 Key"), std::string::npos) << prompt;
+    EXPECT_EQ(read_file(paused.dir + "/prompt.txt"), prompt);
+}
+
+// Closing the paused window ends the game as any close does, with exit 0; so does the run's
+// time limit, whose close comes to a pause that nothing ends.
+TEST(PlayerPause, AClosedOrTimedOutPauseEndsTheGameWithExitZero) {
+    const RunnerRun closed = run_script("closed", "idle\npause\n+5 close\n");
+    EXPECT_EQ(closed.status, 0) << closed.err;
+    EXPECT_NE(closed.out.find("exit 0 "), std::string::npos) << closed.out;
+    const RunnerRun limit = run_script("limit", "idle\npause\n", {"--max-seconds", "40"});
+    EXPECT_EQ(limit.status, 0) << limit.err;
+    EXPECT_NE(limit.out.find("exit 0 "), std::string::npos) << limit.out;
+}
+
+// F12 saves the program's whole picture, exactly the copy-picture image, in the home's
+// Pictures folder; the key never reaches the game, which goes on at its prompt.
+TEST(PlayerScreenshot, F12SavesTheCopyPictureImage) {
+    const RunnerRun r = run_script("f12", "idle\ncopy-picture copied\nkey F12\n+1 snapshot after\nclose\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::vector<fs::path> shots;
+    for (const auto& e : fs::directory_iterator(r.dir + "/home/Pictures")) shots.push_back(e.path());
+    ASSERT_EQ(shots.size(), 1u);
+    EXPECT_TRUE(std::regex_match(shots[0].filename().string(),
+                                 std::regex(R"(ptpn98-headless-20260101-12\d{4}\.png)")))
+        << shots[0];
+    const platform::Surface shot = picture(shots[0].string());
+    EXPECT_EQ(shot.width(), 640);
+    EXPECT_EQ(shot.height(), 432);
+    EXPECT_TRUE(test_support::same_pixels(shot, picture(r.dir + "/copied.clip.png"), "f12-shot"));
+    EXPECT_NE(read_file(r.dir + "/after.txt").find("Hit 4 or 6 Key"), std::string::npos);
+}
+
+}  // namespace
