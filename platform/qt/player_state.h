@@ -1,0 +1,15 @@
+// What the player chose for the real window: scale, fullscreen, pause and its automatic form.
+#pragma once
+
+namespace platform::qt {
+
+// Shared by the backend and its windows; the program sees none of it.
+struct PlayerState {
+    int scale = 1;             // 1 to 4: every client pixel is a scale-by-scale block
+    bool paused = false;       // as the window system last told
+    bool auto_pause = false;   // pause while minimised or without the focus
+    bool auto_paused = false;  // the pause in force is the automatic one
+    bool fullscreen_at_start = false;
+};
+
+}  // namespace platform::qt
