@@ -19,7 +19,9 @@
   const state = {
     startedAt: performance.now(),
     firstPictureAt: null,
-    idleCount: 0,
+    idleCount: 0,  // idle waits of the program (an INKEY$ on an empty key queue)
+    idleRuns: 0,  // runs of them: the first, and each after the program took an event
+    firstPromptAt: null,
     presents: 0,
     yields: 0,  // turns given to the browser while the program runs (not its sleeps)
     yieldMs: 0,
@@ -39,6 +41,7 @@
   let menuItems = [];
   let boxOpen = false;
   let registryStamp = null;
+  let eventTaken = true;
 
   // A zero-delay turn of the browser's loop that timers would clamp to 4 ms.
   const channel = new MessageChannel();
@@ -290,6 +293,7 @@
     takeEvent(fields, key, keySize, code, codeSize) {
       const e = events.shift();
       if (e === undefined) return 0;
+      eventTaken = true;
       const f = fields >> 2;
       HEAP32[f] = e.kind;
       HEAP32[f + 1] = e.kind === 4 ? e.command : e.shift ? 1 : 0;
@@ -319,6 +323,11 @@
     },
     idle() {
       ++state.idleCount;
+      if (eventTaken) {
+        eventTaken = false;
+        ++state.idleRuns;
+        if (state.firstPromptAt === null) state.firstPromptAt = performance.now();
+      }
     },
     clipboardText(text) {
       state.clipboardText = text;

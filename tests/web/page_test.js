@@ -1,0 +1,207 @@
+// The game's page in headless Chromium, against the headless runner's pictures and text of the
+// same program state (the same start time, so the same random seed and maze).
+//   node page_test.js CHROMIUM PAGE_URL REFERENCE_DIR OUT_DIR
+// REFERENCE_DIR holds the runner's title.png, prompt.png, prompt.clip.txt and turned.png. Each
+// check prints "ok NAME" or "FAIL NAME: why"; the last line counts them. Exit status 1 when any
+// failed. Figures of the run (download size, times, CPU) are printed as "figure NAME VALUE".
+"use strict";
+
+const fs = require("fs");
+const path = require("path");
+const puppeteer = require("puppeteer-core");
+
+const [chromium, pageUrl, referenceDir, outDir] = process.argv.slice(2);
+if (!outDir) {
+  console.error("usage: node page_test.js CHROMIUM PAGE_URL REFERENCE_DIR OUT_DIR");
+  process.exit(2);
+}
+
+let passed = 0;
+let failed = 0;
+function check(name, ok, why) {
+  if (ok) {
+    ++passed;
+    console.log("ok " + name);
+  } else {
+    ++failed;
+    console.log("FAIL " + name + ": " + why);
+  }
+}
+
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+// Waits until `probe` (run in the page) answers a true value, or `ms` pass; its last answer.
+async function waitFor(page, probe, ms, arg) {
+  const end = Date.now() + ms;
+  for (;;) {
+    const value = await page.evaluate(probe, arg);
+    if (value || Date.now() > end) return value;
+    await sleep(20);
+  }
+}
+
+// How many pixels of the canvas differ from the PNG (as base64), or a reason they cannot be
+// compared. The canvas holds the program's picture at its own size, whatever the page's scale.
+function comparePicture(png) {
+  return new Promise((resolve) => {
+    const canvas = document.getElementById("screen");
+    const shown = canvas.getContext("2d").getImageData(0, 0, canvas.width, canvas.height).data;
+    const image = new Image();
+    image.onload = () => {
+      if (image.width !== canvas.width || image.height !== canvas.height) {
+        resolve({ error: "canvas " + canvas.width + "x" + canvas.height + ", picture " + image.width + "x" + image.height });
+        return;
+      }
+      const c = document.createElement("canvas");
+      c.width = image.width;
+      c.height = image.height;
+      const cc = c.getContext("2d");
+      cc.drawImage(image, 0, 0);
+      const want = cc.getImageData(0, 0, c.width, c.height).data;
+      let differ = 0;
+      let first = -1;
+      for (let i = 0; i < want.length; i += 4) {
+        if (want[i] !== shown[i] || want[i + 1] !== shown[i + 1] || want[i + 2] !== shown[i + 2]) {
+          if (first < 0) first = i / 4;
+          ++differ;
+        }
+      }
+      resolve({ differ: differ, first: first < 0 ? null : [first % c.width, Math.floor(first / c.width)] });
+    };
+    image.onerror = () => resolve({ error: "the reference picture does not load" });
+    image.src = "data:image/png;base64," + png;
+  });
+}
+
+function reference(name) {
+  return fs.readFileSync(path.join(referenceDir, name));
+}
+
+async function saveCanvas(page, name) {
+  const data = await page.evaluate(() => document.getElementById("screen").toDataURL("image/png"));
+  fs.writeFileSync(path.join(outDir, name), Buffer.from(data.split(",")[1], "base64"));
+}
+
+// Polls until the canvas equals the reference picture; the last comparison.
+async function awaitPicture(page, name, ms) {
+  const png = reference(name).toString("base64");
+  const end = Date.now() + ms;
+  for (;;) {
+    const result = await page.evaluate(comparePicture, png);
+    if (result.error || result.differ === 0 || Date.now() > end) return result;
+    await sleep(50);
+  }
+}
+
+function describe(result) {
+  if (result.error) return result.error;
+  return result.differ + " pixels differ, the first at " + JSON.stringify(result.first);
+}
+
+async function main() {
+  fs.mkdirSync(outDir, { recursive: true });
+  const browser = await puppeteer.launch({
+    executablePath: chromium,
+    headless: true,
+    args: ["--no-sandbox", "--disable-gpu", "--disable-dev-shm-usage"],
+  });
+  try {
+    const origin = new URL(pageUrl).origin;
+    await browser.defaultBrowserContext().overridePermissions(origin, ["clipboard-read", "clipboard-write", "clipboard-sanitized-write"]);
+    const page = await browser.newPage();
+    await page.setViewport({ width: 1400, height: 1000 });
+    const problems = [];
+    page.on("pageerror", (e) => problems.push(e.message));
+    let downloaded = 0;
+    page.on("response", (r) => {
+      downloaded += Number(r.headers()["content-length"] || 0);
+    });
+
+    await page.goto(pageUrl, { waitUntil: "load" });
+    await page.focus("#screen");
+
+    // The title screen (the runner's picture half a second in: the calibration keeps it up).
+    const title = await awaitPicture(page, "title.png", 15000);
+    if (title.differ !== 0) await saveCanvas(page, "title-page.png");
+    check("title_screen_appears", title.differ === 0, describe(title));
+
+    // The first move prompt: the program waits for a key with the maze drawn.
+    const prompted = await waitFor(page, () => window.z1o0Page.idleRuns >= 1, 30000);
+    const atPrompt = Date.now();
+    const prompt = await page.evaluate(comparePicture, reference("prompt.png").toString("base64"));
+    if (prompt.differ !== 0) await saveCanvas(page, "prompt-page.png");
+    check("move_prompt_equals_desktop_picture", prompted && prompt.differ === 0, prompted ? describe(prompt) : "no move prompt");
+
+    // Copy text from the window menu: the screen's text on the clipboard, as UTF-8.
+    const box = await page.$eval("#screen", (c) => {
+      const r = c.getBoundingClientRect();
+      return { x: r.left + r.width / 2, y: r.top + r.height / 2 };
+    });
+    await page.mouse.click(box.x, box.y, { button: "right" });
+    const entry = await page.waitForSelector("#menu button ::-p-text(テキスト(T))", { timeout: 5000 }).catch(() => null);
+    if (entry) await entry.click();
+    const copied = await waitFor(page, () => window.z1o0Page.clipboardText, 5000);
+    const clipboard = await page.evaluate(() => navigator.clipboard.readText().catch((e) => "unreadable: " + e));
+    const wantText = reference("prompt.clip.txt").toString("utf8");
+    fs.writeFileSync(path.join(outDir, "prompt-page.clip.txt"), clipboard);
+    check(
+      "copy_text_gives_the_screen_text",
+      entry !== null && copied === wantText && clipboard === wantText,
+      entry === null ? "no copy-text entry in the menu" : "the clipboard holds " + JSON.stringify(clipboard.slice(0, 200))
+    );
+    console.log("figure copy_within_ms " + (Date.now() - atPrompt));
+
+    // The figures of the idle prompt: the page's CPU over two seconds, where nothing moves but
+    // the time shown.
+    const cdp = await page.target().createCDPSession();
+    await cdp.send("Performance.enable");
+    const metric = async () => {
+      const { metrics } = await cdp.send("Performance.getMetrics");
+      const get = (n) => metrics.find((m) => m.name === n).value;
+      return { task: get("TaskDuration"), time: get("Timestamp") };
+    };
+    const before = await metric();
+    await sleep(2000);
+    const after = await metric();
+    console.log("figure prompt_cpu_percent " + ((100 * (after.task - before.task)) / (after.time - before.time)).toFixed(1));
+
+    // Key 6 turns the maze: the next move prompt shows the maze a quarter turn on.
+    // (Every event the program takes ends a run of idle waits: the next run is the next prompt.)
+    const runs = await page.evaluate(() => window.z1o0Page.idleRuns);
+    await page.keyboard.press("6");
+    const turnedUp = await waitFor(page, (n) => window.z1o0Page.idleRuns > n, 30000, runs);
+    const turned = await page.evaluate(comparePicture, reference("turned.png").toString("base64"));
+    if (turned.differ !== 0) await saveCanvas(page, "turned-page.png");
+    check("key_6_turns_the_maze", turnedUp && turned.differ === 0, turnedUp ? describe(turned) : "no second move prompt");
+
+    // The close box ends the program, and the page says so and offers a new start.
+    await page.click("#close");
+    const ended = await waitFor(page, () => window.z1o0Page.ended !== null, 10000);
+    const endedShown = await page.$eval("#ended", (e) => !e.hidden);
+    const again = await page.$("#again");
+    check("close_ends_the_program", ended && endedShown && again !== null, "ended " + ended + ", shown " + endedShown);
+
+    const figures = await page.evaluate(() => ({
+      first: window.z1o0Page.firstPictureAt,
+      yields: window.z1o0Page.yields,
+      firstPromptAt: window.z1o0Page.firstPromptAt,
+    }));
+    console.log("figure first_picture_ms " + figures.first.toFixed(0));
+    console.log("figure first_prompt_ms " + (figures.firstPromptAt || 0).toFixed(0));
+    console.log("figure download_bytes " + downloaded);
+    check("no_page_errors", problems.length === 0, problems.join("; "));
+    await page.screenshot({ path: path.join(outDir, "page.png") });
+  } finally {
+    await browser.close();
+  }
+}
+
+main()
+  .catch((e) => {
+    ++failed;
+    console.log("FAIL page_test: " + (e && e.stack ? e.stack : e));
+  })
+  .finally(() => {
+    console.log(passed + " passed, " + failed + " failed");
+    process.exit(failed === 0 ? 0 : 1);
+  });

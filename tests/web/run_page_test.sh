@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# The page's tests: builds the web build (once, then incrementally) into BUILD/web, runs the
+# headless runner for the reference pictures and text, serves the page on 127.0.0.1 and drives
+# it in headless Chromium (page_test.js). Exit 77 (skipped) when Emscripten, Chromium, Node or
+# the driver (scripts/install-deps --test) is missing.
+#   run_page_test.sh SOURCE_DIR BUILD_DIR HEADLESS_RUNNER
+set -uo pipefail
+
+[[ $# -eq 3 ]] || { echo "usage: run_page_test.sh SOURCE_DIR BUILD_DIR HEADLESS_RUNNER" >&2; exit 2; }
+source_dir=$(cd "$1" && pwd)
+build_dir=$(cd "$2" && pwd)
+runner=$3
+here=$source_dir/tests/web
+
+skip() {
+    echo "run_page_test: skipped: $*"
+    exit 77
+}
+command -v emcmake >/dev/null || skip "no Emscripten (emcmake)"
+chromium=$(command -v chromium || true)
+[[ -n $chromium ]] || skip "no Chromium"
+command -v node >/dev/null || skip "no Node"
+[[ -d $here/node_modules/puppeteer-core ]] || skip "no puppeteer-core in tests/web (scripts/install-deps --test)"
+/usr/bin/python3 -c "import fontTools.subset" 2>/dev/null || skip "no fontTools (python3-fonttools)"
+command -v dpkg-source >/dev/null || skip "no dpkg-source (dpkg-dev)"
+
+web=$build_dir/web
+out=$build_dir/test-output/web
+rm -rf "$out"
+mkdir -p "$out/reference" "$out/page"
+export NODE_PATH=/usr/share/nodejs
+
+# The web build, as make web makes it.
+bash "$source_dir/scripts/build-freetype-web" "$web" || { echo "run_page_test: FreeType for the page failed" >&2; exit 1; }
+freetype=$web/freetype/install
+if ! emcmake cmake -S "$source_dir" -B "$web" -DCMAKE_BUILD_TYPE=Release \
+    -DFREETYPE_LIBRARY="$freetype/lib/libfreetype.a" -DFREETYPE_INCLUDE_DIRS="$freetype/include/freetype2" \
+    >"$out/configure.log" 2>&1; then
+    cat "$out/configure.log" >&2
+    exit 1
+fi
+if ! cmake --build "$web" -j "$(nproc 2>/dev/null || echo 2)" --target ptpn98 >"$out/build.log" 2>&1; then
+    tail -n 40 "$out/build.log" >&2
+    exit 1
+fi
+
+# The same program state on the headless backend: the same start time gives the same seed.
+start_time=12:00:00
+cat >"$out/reference/script.txt" <<'SCRIPT'
+0.5 snapshot title
+idle
+snapshot prompt
+copy-text prompt
+key 6
+idle
+snapshot turned
+close
+SCRIPT
+if ! "$runner" --start-time "$start_time" --snapshot-dir "$out/reference" --script "$out/reference/script.txt" \
+    >"$out/reference/runner.log" 2>&1; then
+    echo "run_page_test: the headless runner failed:" >&2
+    cat "$out/reference/runner.log" >&2
+    exit 1
+fi
+
+# The page on a free port of this machine only.
+port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+python3 -m http.server "$port" --bind 127.0.0.1 --directory "$web" >"$out/server.log" 2>&1 &
+server=$!
+trap 'kill "$server" 2>/dev/null; wait "$server" 2>/dev/null' EXIT
+for _ in $(seq 50); do
+    python3 -c "import urllib.request; urllib.request.urlopen('http://127.0.0.1:$port/index.html')" 2>/dev/null && break
+    sleep 0.1
+done
+
+node "$here/page_test.js" "$chromium" "http://127.0.0.1:$port/index.html?start-time=$start_time" \
+    "$out/reference" "$out/page"
