@@ -7,7 +7,8 @@
 # the first free one, so servers started side by side never meet on one) and waits until the
 # display answers a client; sets DISPLAY and XVFB_PID. Returns 1 (with XVFB_ERROR) when no
 # server can be started. -noreset: a server whose last client leaves resets and meanwhile
-# refuses connections, and the tests' own clients (xdotool, xdpyinfo) come and go.
+# refuses connections, and the tests' own clients (xdotool, xdpyinfo) come and go. The screen is
+# 1024x768, or the WxHxDEPTH that XVFB_SCREEN names.
 start_xvfb() {
     XVFB_ERROR=""
     local tool
@@ -21,7 +22,7 @@ start_xvfb() {
     number_file=$(mktemp)
     log=$(mktemp)
     # The server writes its number to the descriptor once it accepts clients.
-    Xvfb -displayfd 3 -noreset -screen 0 1024x768x24 -nolisten tcp 3>"$number_file" >"$log" 2>&1 &
+    Xvfb -displayfd 3 -noreset -screen 0 "${XVFB_SCREEN:-1024x768x24}" -nolisten tcp 3>"$number_file" >"$log" 2>&1 &
     XVFB_PID=$!
     for ((i = 0; i < 300; i++)); do
         number=$(<"$number_file")

@@ -1,0 +1,177 @@
+#!/usr/bin/env bash
+# The player's display comforts in the real window, under openbox on a 1920x1080 screen:
+#   - --scale 2 gives a 1280x864 client whose every 2x2 block is one pixel of the program's
+#     picture, and F12 saves that picture (640x432) as ptpn98-YYYYMMDD-HHMMSS.png in Pictures;
+#   - F11 shows the largest scale that fits (2) centred on black, F11 again the window;
+#   - Ctrl+1 gives 640x432; Ctrl+3 does not fit the screen and is refused; the choice of Ctrl+1
+#     is remembered for the next start;
+#   - Qt's own scale factor 2 shows the 640x432 client as exact 2x2 blocks;
+#   - the Pause key stops the program's statements until it is pressed again, and closing the
+#     paused window ends the program with exit code 0.
+#
+# player_window_test.sh --helper SEND_DELETE_WINDOW --check SCREEN_PICTURE_CHECK --game PTPN98
+#                       --probe PAUSE_PROBE
+# Exit 77 (skipped) when no X server or window manager can be started.
+set -uo pipefail
+
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=xvfb_lib.sh
+source "$here/xvfb_lib.sh"
+
+SEND_DELETE_WINDOW=""
+check=""
+game=""
+probe=""
+while [[ $# -gt 0 ]]; do
+    case $1 in
+        --helper) SEND_DELETE_WINDOW=$2; shift 2 ;;
+        --check) check=$2; shift 2 ;;
+        --game) game=$2; shift 2 ;;
+        --probe) probe=$2; shift 2 ;;
+        *) echo "player_window_test: unknown option $1" >&2; exit 2 ;;
+    esac
+done
+if [[ -z $SEND_DELETE_WINDOW || -z $check || -z $game || -z $probe ]]; then
+    echo "usage: player_window_test.sh --helper H --check C --game G --probe P" >&2
+    exit 2
+fi
+for tool in xdotool; do
+    command -v "$tool" >/dev/null 2>&1 || { echo "SKIP: $tool is not installed"; exit 77; }
+done
+
+export XVFB_SCREEN=1920x1080x24
+begin_window_test
+start_openbox || { echo "FAIL: openbox did not start"; exit 1; }
+export HOME="$work/home" Z1O0_REGISTRY="$work/registry" XDG_CONFIG_HOME="$work/config"
+mkdir -p "$HOME" "$XDG_CONFIG_HOME"
+pictures="$HOME/Pictures"
+
+fail() { fail_with_output "$*"; }
+
+pid=""
+window=""
+# start NAME PROGRAM [ARGS...]: runs the program and waits for its window, whose title begins
+# with NAME.
+start() {
+    local name=$1 i
+    shift
+    "$@" >"$work/stdout" 2>"$work/stderr" &
+    pid=$!
+    window=""
+    for ((i = 0; i < 150; i++)); do
+        window=$(xdotool search --onlyvisible --name "^$name" 2>/dev/null | head -n 1)
+        [[ -n $window ]] && break
+        sleep 0.1
+    done
+    [[ -n $window ]] || fail "no window of $name"
+    xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
+}
+
+size_of() {
+    xdotool getwindowgeometry --shell "$1" | awk -F= '$1 == "WIDTH" {w = $2} $1 == "HEIGHT" {h = $2} END {print w "x" h}'
+}
+
+# wait_size WxH WHAT: the window's client reaches that size within 5 seconds.
+wait_size() {
+    local i got=""
+    for ((i = 0; i < 50; i++)); do
+        got=$(size_of "$window")
+        [[ $got == "$1" ]] && return 0
+        sleep 0.1
+    done
+    fail "$2: the window is $got, not $1"
+}
+
+# shows_scaled X Y N [black-around]: what the window shows is the program's screenshot at scale
+# N placed at X,Y. The game's picture changes as its clock runs, so the grab and the screenshot
+# taken right after it are tried a few times until they are of the same moment.
+shows_scaled() {
+    local i shot=""
+    for ((i = 0; i < 6; i++)); do
+        rm -rf "$pictures"
+        "$check" grab "$work/grab.png" "$window" || fail "cannot grab the window"
+        xdotool key --window "$window" F12
+        shot=$(wait_for_shot) || fail "F12 saved no screenshot in $pictures"
+        if "$check" scaled "$shot" "$work/grab.png" "$@" >"$work/check.txt"; then
+            return 0
+        fi
+        sleep 0.3
+    done
+    fail "the window does not show the screenshot at scale $3: $(cat "$work/check.txt")"
+}
+
+# wait_for_shot: prints the one screenshot in Pictures once it is there (3 seconds).
+wait_for_shot() {
+    local i files
+    for ((i = 0; i < 30; i++)); do
+        files=("$pictures"/*.png)
+        if [[ -e ${files[0]} ]]; then
+            echo "${files[0]}"
+            return 0
+        fi
+        sleep 0.1
+    done
+    return 1
+}
+
+close_and_expect_zero() {
+    send_close "$window"
+    wait_for_exit "$pid" 10 || fail "$1: the program did not end after the close"
+    [[ $EXIT_CODE -eq 0 ]] || fail "$1: exit code $EXIT_CODE"
+}
+
+# --- the game at scale 2 -------------------------------------------------------------------
+start ptpn98 "$game" --scale 2
+wait_size 1280x864 "--scale 2"
+sleep 1  # the title screen has begun to draw
+shows_scaled 0 0 2
+name=$(basename "$(wait_for_shot)")
+[[ $name =~ ^ptpn98-[0-9]{8}-[0-9]{6}(-[0-9]+)?\.png$ ]] || fail "screenshot named $name"
+"$check" scaled "$(wait_for_shot)" "$(wait_for_shot)" 0 0 1 >/dev/null || fail "the screenshot is not a PNG"
+xdotool getwindowname "$window" | grep -qF "$name" || fail "the title does not show $name"
+
+# Fullscreen: the largest scale that fits 1920x1080 is 2, centred on black; F11 returns.
+xdotool key --window "$window" F11
+wait_size 1920x1080 "F11"
+sleep 0.5
+shows_scaled 320 108 2 black-around
+xdotool key --window "$window" F11
+wait_size 1280x864 "F11 again"
+
+# Ctrl+3 does not fit the screen: refused with a note; Ctrl+1 is 640x432 and is remembered.
+xdotool key --window "$window" ctrl+3
+sleep 1
+[[ $(size_of "$window") == 1280x864 ]] || fail "Ctrl+3 was not refused"
+xdotool getwindowname "$window" | grep -qF "3倍" || fail "no note for the refused scale"
+xdotool key --window "$window" ctrl+1
+wait_size 640x432 "Ctrl+1"
+shows_scaled 0 0 1
+close_and_expect_zero "the game"
+grep -q 'SCALE' "$Z1O0_REGISTRY" || fail "the scale is not in the registry"
+
+# --- Qt's own scale factor: nearest neighbour at the desktop's pixel ratio ------------------
+start ptpn98 env QT_SCALE_FACTOR=2 "$game"
+wait_size 1280x864 "QT_SCALE_FACTOR=2"
+sleep 1
+shows_scaled 0 0 2
+close_and_expect_zero "the game at QT_SCALE_FACTOR=2"
+
+# --- the Pause key stops the statements -----------------------------------------------------
+start pause_probe "$probe"
+wait_for_line "$work/stdout" "statements 8388608" 20 || fail "the probe does not count"
+xdotool key --window "$window" Pause
+sleep 0.5
+before=$(wc -l <"$work/stdout")
+sleep 2
+after=$(wc -l <"$work/stdout")
+[[ $before -eq $after ]] || fail "statements ran while paused ($before, then $after lines)"
+xdotool getwindowname "$window" | grep -qF "一時停止" || fail "the title shows no pause"
+xdotool key --window "$window" Pause
+next=$(((before + 2) * 4194304))
+wait_for_line "$work/stdout" "statements $next" 20 || fail "the probe does not go on after the resume"
+# Paused again, the close still ends it with 0.
+xdotool key --window "$window" Pause
+sleep 0.5
+close_and_expect_zero "the paused probe"
+
+echo "PASS"
