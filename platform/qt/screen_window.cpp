@@ -142,7 +142,7 @@ void ScreenWindow::apply(const WindowView& view) {
     // A maximised or full-screen window has the size its manager gave; one larger than the
     // view shows the view at its top-left corner (centred, when fullscreen).
     const bool manager_sized =
-        m_fullscreen || (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) != 0;
+        m_fullscreen || m_restoring || (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) != 0;
     if (size() != inner && !manager_sized) resize(inner);
     lay_out(manager_sized ? size() : inner);
 
@@ -228,11 +228,24 @@ void ScreenWindow::choose_scale(int scale, bool remember) {
 void ScreenWindow::toggle_fullscreen() {
     m_fullscreen = !m_fullscreen;
     if (m_fullscreen) {
+        m_restoring = false;
         setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
         showFullScreen();
-    } else {
-        showNormal();
+        refit();
+        return;
     }
+    // The manager gives the window its place and size from before; sizing it before that would
+    // put it where the fullscreen window was, its frame off the screen. So the size follows
+    // the manager's first answer (or a moment, when there is none).
+    m_restoring = true;
+    showNormal();
+    lay_out(size());
+    QTimer::singleShot(300, this, [this] { end_restoring(); });
+}
+
+void ScreenWindow::end_restoring() {
+    if (!m_restoring) return;
+    m_restoring = false;
     refit();
 }
 
@@ -473,6 +486,11 @@ void ScreenWindow::resizeEvent(QResizeEvent* e) {
     lay_out(e->size());
     // Fullscreen is the player's view of the same client: the program gets no new size.
     if (m_fullscreen) return;
+    if (m_restoring) {
+        // The manager's answer to the end of fullscreen: now the window takes its own size.
+        QTimer::singleShot(0, this, [this] { end_restoring(); });
+        return;
+    }
     if (e->size() != m_inner) {
         m_inner = e->size();
         // In client units: the part beyond the bars divided by the scale.

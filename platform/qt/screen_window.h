@@ -72,6 +72,8 @@ private:
     bool fits_screen(QSize inner) const;
     // Takes the scale and the fullscreen layout over into the canvas, and sizes the window.
     void refit();
+    // After fullscreen: the manager has put the window back, so it takes its own size again.
+    void end_restoring();
     void refresh_title();
     void add_player_entries(QMenu& menu);
     void show_keys();
@@ -107,6 +109,7 @@ private:
     PlayerState& m_player;
     WindowView m_view;  // as last applied
     bool m_fullscreen = false;
+    bool m_restoring = false;  // fullscreen ended; the manager's answer has not come yet
     bool m_shown_once = false;
     QString m_note;
     QTimer* m_note_timer;
