@@ -44,20 +44,27 @@ set(ptpn98_preload
   "SHELL:--preload-file ${ptpn98_web_fonts}/ipam.ttf@/usr/share/fonts/opentype/ipafont-mincho/ipam.ttf"
   "SHELL:--preload-file ${ptpn98_help_file}@/app/lib/Z1O0REF.HLP")
 
-# The message library is linked in; the page's loader finds it by its file name.
-add_executable(ptpn98 ${PROJECT_SOURCE_DIR}/game/main.cpp ${PROJECT_SOURCE_DIR}/runtime/errmsg/error_messages.cpp)
-target_link_libraries(ptpn98 PRIVATE ptpn98_game z1o0_runtime_web)
-target_include_directories(ptpn98 PRIVATE ${PROJECT_SOURCE_DIR})
-target_compile_definitions(ptpn98 PRIVATE PTPN98_VERSION="${PROJECT_VERSION}")
-add_dependencies(ptpn98 ptpn98_web_fonts)
-set_target_properties(ptpn98 PROPERTIES
-  SUFFIX ".js"
-  RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}
-  LINK_DEPENDS "${ptpn98_font_paths};${ptpn98_help_file}")
-target_link_options(ptpn98 PRIVATE
-  -sASYNCIFY=1 "-sASYNCIFY_IMPORTS=['page_wait']" -sASYNCIFY_STACK_SIZE=131072
-  -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864 -sENVIRONMENT=web -sEXIT_RUNTIME=0
-  -sINVOKE_RUN=1 "-sEXPORTED_RUNTIME_METHODS=['FS','ENV']" ${ptpn98_preload})
+# A program of the page: its main, the message library linked in (the page's loader finds it
+# by its file name), the program body and the page entry; NAME.js, NAME.wasm and NAME.data.
+function(ptpn98_web_program name main)
+  add_executable(${name} ${ARGN} ${main} ${PROJECT_SOURCE_DIR}/runtime/errmsg/error_messages.cpp)
+  target_link_libraries(${name} PRIVATE ptpn98_game z1o0_runtime_web)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/runtime/include)
+  target_compile_definitions(${name} PRIVATE PTPN98_VERSION="${PROJECT_VERSION}")
+  add_dependencies(${name} ptpn98_web_fonts)
+  set_target_properties(${name} PROPERTIES
+    SUFFIX ".js"
+    RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}
+    LINK_DEPENDS "${ptpn98_font_paths};${ptpn98_help_file}")
+  target_link_options(${name} PRIVATE
+    -sASYNCIFY=1 "-sASYNCIFY_IMPORTS=['page_wait']" -sASYNCIFY_STACK_SIZE=131072
+    -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864 -sENVIRONMENT=web -sEXIT_RUNTIME=0
+    -sINVOKE_RUN=1 "-sEXPORTED_RUNTIME_METHODS=['FS','ENV']" ${ptpn98_preload})
+endfunction()
+
+ptpn98_web_program(ptpn98 ${PROJECT_SOURCE_DIR}/game/main.cpp)
+# The game's pace in the page (index.html?program=pace), for the page's tests.
+ptpn98_web_program(ptpn98-pace ${PROJECT_SOURCE_DIR}/tests/web/pace_main.cpp EXCLUDE_FROM_ALL)
 
 foreach(page_file index.html page.js page.css)
   configure_file(${PROJECT_SOURCE_DIR}/web/${page_file} ${CMAKE_BINARY_DIR}/${page_file} COPYONLY)

@@ -397,4 +397,10 @@
   };
   fitScale();
   canvas.focus();
+
+  // The program: the game, or (for the page's tests only) the game measuring its own pace.
+  const program = document.createElement("script");
+  program.src = params.get("program") === "pace" ? "ptpn98-pace.js" : "ptpn98.js";
+  program.async = true;
+  document.body.appendChild(program);
 })();

@@ -71,6 +71,7 @@ enum PageEvent : int {
 constexpr std::uint64_t frame_us = 16'000;
 constexpr std::uint64_t busy_yield_us = 50'000;
 constexpr std::uint32_t polls_per_clock_read = 32;
+constexpr std::uint64_t rebase_us = 60'000'000;
 
 std::string json_string(const std::string& utf8) {
     std::string out = "\"";
@@ -126,8 +127,10 @@ std::optional<LocalTime> fixed_start_time() {
 
 class WebBackend final : public Backend {
 public:
-    WebBackend() : m_start_us(system_monotonic_us()), m_fixed_start(fixed_start_time()) {
-        m_last_yield_us = m_start_us;
+    WebBackend() : m_fixed_start(fixed_start_time()) {
+        m_base_us = system_monotonic_us();
+        m_base = m_fixed_start ? *m_fixed_start : system_local_time();
+        m_last_yield_us = m_base_us;
     }
 
     Rect frame_margins(std::uint32_t) const override { return {}; }
@@ -195,10 +198,17 @@ public:
     }
     bool key_down_now(int virtual_key) const override { return m_events.key_down(virtual_key); }
 
+    // The local time runs on the monotonic clock from a base read from the system: the browser's
+    // own local time costs far more than the desktop's, and a TIME$ loop (the game's speed
+    // calibration) would measure that instead of the program. The base is read again now and
+    // then, unless the page fixed the start time.
     LocalTime local_time() override {
-        if (!m_fixed_start) return system_local_time();
-        return shift_local_time(*m_fixed_start,
-                                static_cast<std::int64_t>(system_monotonic_us() - m_start_us));
+        const std::uint64_t now = system_monotonic_us();
+        if (!m_fixed_start && now - m_base_us >= rebase_us) {
+            m_base = system_local_time();
+            m_base_us = now;
+        }
+        return shift_local_time(m_base, static_cast<std::int64_t>(now - m_base_us));
     }
     std::uint64_t monotonic_us() override { return system_monotonic_us(); }
     // Sleeps in the browser, which goes on showing the page meanwhile; events wait.
@@ -320,8 +330,9 @@ private:
         }
     }
 
-    const std::uint64_t m_start_us;
     const std::optional<LocalTime> m_fixed_start;
+    LocalTime m_base;
+    std::uint64_t m_base_us = 0;
     std::uint64_t m_last_yield_us = 0;
     std::uint32_t m_polls = 0;
     bool m_picture_waiting = false;

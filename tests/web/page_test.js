@@ -1,16 +1,18 @@
 // The game's page in headless Chromium, against the headless runner's pictures and text of the
 // same program state (the same start time, so the same random seed and maze).
-//   node page_test.js CHROMIUM PAGE_URL REFERENCE_DIR OUT_DIR
+//   node page_test.js CHROMIUM PAGE_URL REFERENCE_DIR OUT_DIR [PACE_URL]
 // REFERENCE_DIR holds the runner's title.png, prompt.png, prompt.clip.txt and turned.png. Each
 // check prints "ok NAME" or "FAIL NAME: why"; the last line counts them. Exit status 1 when any
-// failed. Figures of the run (download size, times, CPU) are printed as "figure NAME VALUE".
+// failed. Figures of the run (download size, times, CPU) are printed as "figure NAME VALUE",
+// and with PACE_URL (the page of tests/web/pace_main.cpp) the game's pace in the page as
+// "pace NAME VALUE"; no figure is checked.
 "use strict";
 
 const fs = require("fs");
 const path = require("path");
 const puppeteer = require("puppeteer-core");
 
-const [chromium, pageUrl, referenceDir, outDir] = process.argv.slice(2);
+const [chromium, pageUrl, referenceDir, outDir, paceUrl] = process.argv.slice(2);
 if (!outDir) {
   console.error("usage: node page_test.js CHROMIUM PAGE_URL REFERENCE_DIR OUT_DIR");
   process.exit(2);
@@ -96,6 +98,23 @@ async function awaitPicture(page, name, ms) {
 function describe(result) {
   if (result.error) return result.error;
   return result.differ + " pixels differ, the first at " + JSON.stringify(result.first);
+}
+
+// The pace page prints its figures on the console and ends at the first miss.
+async function pace(browser) {
+  const page = await browser.newPage();
+  let done = false;
+  page.on("console", (m) => {
+    const text = m.text();
+    if (!text.startsWith("pace ")) return;
+    console.log(text);
+    if (text.startsWith("pace move_prompt_s")) done = true;
+  });
+  await page.goto(paceUrl, { waitUntil: "load" });
+  const end = Date.now() + 60000;
+  while (!done && Date.now() < end) await sleep(100);
+  if (!done) console.log("pace incomplete");
+  await page.close();
 }
 
 async function main() {
@@ -191,6 +210,8 @@ async function main() {
     console.log("figure download_bytes " + downloaded);
     check("no_page_errors", problems.length === 0, problems.join("; "));
     await page.screenshot({ path: path.join(outDir, "page.png") });
+    await page.close();
+    if (paceUrl) await pace(browser);
   } finally {
     await browser.close();
   }

@@ -39,7 +39,7 @@ if ! emcmake cmake -S "$source_dir" -B "$web" -DCMAKE_BUILD_TYPE=Release \
     cat "$out/configure.log" >&2
     exit 1
 fi
-if ! cmake --build "$web" -j "$(nproc 2>/dev/null || echo 2)" --target ptpn98 >"$out/build.log" 2>&1; then
+if ! cmake --build "$web" -j "$(nproc 2>/dev/null || echo 2)" --target ptpn98 ptpn98-pace >"$out/build.log" 2>&1; then
     tail -n 40 "$out/build.log" >&2
     exit 1
 fi
@@ -73,5 +73,14 @@ for _ in $(seq 50); do
     sleep 0.1
 done
 
+# What the player downloads: the page, the program and its preloaded files (fonts, help).
+total=0
+for f in index.html page.js page.css ptpn98.js ptpn98.wasm ptpn98.data; do
+    total=$((total + $(stat -c %s "$web/$f")))
+done
+echo "figure page_files_bytes $total"
+echo "figure preloaded_data_bytes $(stat -c %s "$web/ptpn98.data")"
+echo "figure font_files_bytes $(cat "$web"/fonts/*.pcf.gz "$web"/fonts/*.otf "$web"/fonts/*.ttf | wc -c)"
+
 node "$here/page_test.js" "$chromium" "http://127.0.0.1:$port/index.html?start-time=$start_time" \
-    "$out/reference" "$out/page"
+    "$out/reference" "$out/page" "http://127.0.0.1:$port/index.html?program=pace"
