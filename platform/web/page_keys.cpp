@@ -41,12 +41,24 @@ constexpr std::array<std::pair<std::string_view, int>, 7> own_keys{{
     {"Pause", vk::pause},
 }};
 
-bool is_function_key(std::string_view key) {
-    if (key.size() < 2 || key.size() > 3 || key[0] != 'F') return false;
-    for (std::size_t i = 1; i < key.size(); ++i) {
-        if (key[i] < '0' || key[i] > '9') return false;
+// The key table's name of a page key, empty when it has none.
+std::string table_name(std::string_view key, std::string_view code) {
+    if (key.size() == 1) {
+        const char c = key[0];
+        if (c >= '0' && c <= '9' && code.starts_with("Numpad")) return std::string("Numpad") + c;
+        return std::string(key);
     }
-    return true;
+    if (key == "Spacebar") return "Space";
+    if (key.size() >= 2 && key.size() <= 3 && key[0] == 'F') {
+        for (std::size_t i = 1; i < key.size(); ++i) {
+            if (key[i] < '0' || key[i] > '9') return {};
+        }
+        return std::string(key);
+    }
+    for (const auto& [page_name, name] : named) {
+        if (key == page_name) return std::string(name);
+    }
+    return {};
 }
 
 }  // namespace
@@ -63,27 +75,9 @@ std::optional<headless::KeyStroke> stroke_of_page_key(std::string_view key, std:
             return k;
         }
     }
-    std::string name;
-    if (key.size() == 1) {
-        // A character key: the page has already applied Shift to what it types.
-        const char c = key[0];
-        const bool digit = c >= '0' && c <= '9';
-        if (digit && code.starts_with("Numpad")) {
-            name = "Numpad";
-            name.push_back(c);
-        } else {
-            name = key;
-        }
-        shift = false;
-    } else if (key == " " || key == "Spacebar") {
-        name = "Space";
-    } else if (is_function_key(key)) {
-        name = key;
-    } else {
-        for (const auto& [page_name, table_name] : named) {
-            if (key == page_name) name = table_name;
-        }
-    }
+    // A character key: the page has already applied Shift to what it types.
+    if (key.size() == 1) shift = false;
+    const std::string name = table_name(key, code);
     if (name.empty()) return std::nullopt;
     std::string prefixed;
     if (shift) prefixed += "Shift+";
