@@ -1,9 +1,9 @@
 // The game's page in headless Chromium, against the headless runner's pictures and text of the
 // same program state (the same start time, so the same random seed and maze).
 //   node page_test.js CHROMIUM PAGE_URL REFERENCE_DIR OUT_DIR [PACE_URL]
-// REFERENCE_DIR holds the runner's title.png, prompt.png, prompt.clip.txt and turned.png. Each
-// check prints "ok NAME" or "FAIL NAME: why"; the last line counts them. Exit status 1 when any
-// failed. Figures of the run (download size, times, CPU) are printed as "figure NAME VALUE",
+// REFERENCE_DIR holds the runner's title.png, prompt.png, prompt.clip.txt, prompt.clip.png and
+// turned.png. Each check prints "ok NAME" or "FAIL NAME: why"; the last line counts them. Exit
+// status 1 when any failed. Figures of the run (download size, times, CPU) are printed as "figure NAME VALUE",
 // and with PACE_URL (the page of tests/web/pace_main.cpp) the game's pace in the page as
 // "pace NAME VALUE"; no figure is checked.
 "use strict";
@@ -73,6 +73,57 @@ function comparePicture(png) {
     image.onerror = () => resolve({ error: "the reference picture does not load" });
     image.src = "data:image/png;base64," + png;
   });
+}
+
+// The clipboard's PNG as base64, or null while it has none.
+async function readClipboardPng() {
+  try {
+    for (const item of await navigator.clipboard.read()) {
+      if (!item.types.includes("image/png")) continue;
+      const bytes = new Uint8Array(await (await item.getType("image/png")).arrayBuffer());
+      let text = "";
+      for (let i = 0; i < bytes.length; i += 4096) text += String.fromCharCode.apply(null, bytes.subarray(i, i + 4096));
+      return btoa(text);
+    }
+  } catch (e) {
+    return null;
+  }
+  return null;
+}
+
+// How many pixels of two PNGs (as base64) differ.
+async function compareImages(a, b) {
+  const load = (png) =>
+    new Promise((resolve, reject) => {
+      const image = new Image();
+      image.onload = () => {
+        const c = document.createElement("canvas");
+        c.width = image.width;
+        c.height = image.height;
+        const cc = c.getContext("2d");
+        cc.drawImage(image, 0, 0);
+        resolve(cc.getImageData(0, 0, c.width, c.height));
+      };
+      image.onerror = () => reject(new Error("a picture does not load"));
+      image.src = "data:image/png;base64," + png;
+    });
+  try {
+    const [x, y] = [await load(a), await load(b)];
+    if (x.width !== y.width || x.height !== y.height) {
+      return { error: "sizes " + x.width + "x" + x.height + " and " + y.width + "x" + y.height };
+    }
+    let differ = 0;
+    let first = -1;
+    for (let i = 0; i < x.data.length; i += 4) {
+      if (x.data[i] !== y.data[i] || x.data[i + 1] !== y.data[i + 1] || x.data[i + 2] !== y.data[i + 2]) {
+        if (first < 0) first = i / 4;
+        ++differ;
+      }
+    }
+    return { differ: differ, first: first < 0 ? null : [first % x.width, Math.floor(first / x.width)] };
+  } catch (e) {
+    return { error: String(e) };
+  }
 }
 
 function reference(name) {
@@ -168,6 +219,22 @@ async function main() {
       entry !== null && copied === wantText && clipboard === wantText,
       entry === null ? "no copy-text entry in the menu" : "the clipboard holds " + JSON.stringify(clipboard.slice(0, 200))
     );
+
+    // Copy the picture: the clipboard holds a PNG of the screen, the runner's copied picture.
+    await page.mouse.click(box.x, box.y, { button: "right" });
+    const pictureEntry = await page
+      .waitForSelector("#menu button ::-p-text(テキスト/グラフィック(M))", { timeout: 5000 })
+      .catch(() => null);
+    if (pictureEntry) await pictureEntry.click();
+    await waitFor(page, () => window.z1o0Page.clipboardImages > 0, 5000);
+    const pasted = await waitFor(page, readClipboardPng, 5000);
+    let picture = { error: "no PNG on the clipboard" };
+    if (pasted) {
+      fs.writeFileSync(path.join(outDir, "prompt-page.clip.png"), Buffer.from(pasted, "base64"));
+      picture = await page.evaluate(compareImages, pasted, reference("prompt.clip.png").toString("base64"));
+    }
+    check("copy_picture_gives_the_screen_as_png", pictureEntry !== null && picture.differ === 0,
+      pictureEntry === null ? "no copy-picture entry in the menu" : describe(picture));
     console.log("figure copy_within_ms " + (Date.now() - atPrompt));
 
     // The figures of the idle prompt: the page's CPU over two seconds, where nothing moves but

@@ -51,6 +51,7 @@ cat >"$out/reference/script.txt" <<'SCRIPT'
 idle
 snapshot prompt
 copy-text prompt
+copy-picture prompt
 key 6
 idle
 snapshot turned
