@@ -52,6 +52,12 @@ namespace platform::web {
 
 namespace {
 
+// The browser's monotonic clock, read directly: the C library's clock_gettime reaches the same
+// clock through one more call into the page, and a TIME$ loop reads it very often.
+std::uint64_t page_clock_us() {
+    return static_cast<std::uint64_t>(emscripten_get_now() * 1000.0);
+}
+
 // What page_take_event gives: fields[0] is the kind.
 enum PageEvent : int {
     none = 0,
@@ -128,7 +134,7 @@ std::optional<LocalTime> fixed_start_time() {
 class WebBackend final : public Backend {
 public:
     WebBackend() : m_fixed_start(fixed_start_time()) {
-        m_base_us = system_monotonic_us();
+        m_base_us = page_clock_us();
         m_base = m_fixed_start ? *m_fixed_start : system_local_time();
         m_last_yield_us = m_base_us;
     }
@@ -176,7 +182,7 @@ public:
     // read only every few polls, as reading it costs more than a poll.
     void poll_events(EventSink& sink) override {
         if (++m_polls % polls_per_clock_read == 0) {
-            const std::uint64_t since = system_monotonic_us() - m_last_yield_us;
+            const std::uint64_t since = page_clock_us() - m_last_yield_us;
             if ((m_picture_waiting && since >= frame_us) || since >= busy_yield_us) {
                 yield(0, false);
                 take_page_events();
@@ -203,14 +209,14 @@ public:
     // calibration) would measure that instead of the program. The base is read again now and
     // then, unless the page fixed the start time.
     LocalTime local_time() override {
-        const std::uint64_t now = system_monotonic_us();
+        const std::uint64_t now = page_clock_us();
         if (!m_fixed_start && now - m_base_us >= rebase_us) {
             m_base = system_local_time();
             m_base_us = now;
         }
         return shift_local_time(m_base, static_cast<std::int64_t>(now - m_base_us));
     }
-    std::uint64_t monotonic_us() override { return system_monotonic_us(); }
+    std::uint64_t monotonic_us() override { return page_clock_us(); }
     // Sleeps in the browser, which goes on showing the page meanwhile; events wait.
     void sleep_ms(std::uint32_t ms) override {
         yield(static_cast<int>(std::min<std::uint32_t>(ms, 1u << 30)), false);
@@ -262,7 +268,7 @@ private:
 
     void yield(int ms, bool wake_on_event) {
         page_wait(ms, wake_on_event ? 1 : 0);
-        m_last_yield_us = system_monotonic_us();
+        m_last_yield_us = page_clock_us();
         m_picture_waiting = false;
     }
 

@@ -3,9 +3,9 @@
 //   node page_test.js CHROMIUM PAGE_URL REFERENCE_DIR OUT_DIR [PACE_URL]
 // REFERENCE_DIR holds the runner's title.png, prompt.png, prompt.clip.txt, prompt.clip.png and
 // turned.png. Each check prints "ok NAME" or "FAIL NAME: why"; the last line counts them. Exit
-// status 1 when any failed. Figures of the run (download size, times, CPU) are printed as "figure NAME VALUE",
-// and with PACE_URL (the page of tests/web/pace_main.cpp) the game's pace in the page as
-// "pace NAME VALUE"; no figure is checked.
+// status 1 when any failed. Figures of the run (download size, times, CPU) are printed as
+// "figure NAME VALUE", and with PACE_URL (the page of tests/web/pace_main.cpp) the game's pace
+// in the page as "pace NAME VALUE"; no figure is checked.
 "use strict";
 
 const fs = require("fs");
