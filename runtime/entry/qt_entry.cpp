@@ -53,7 +53,10 @@ int run_on(platform::Backend& backend, ProgramBody body) {
 }  // namespace
 
 int run_in_window(int argc, char** argv, ProgramBody body) {
-    auto backend = platform::qt::make_backend(argc, argv);
+    platform::qt::DisplayOptions display;
+    const char* name = argc > 0 && argv[0] != nullptr ? argv[0] : "program";
+    if (!take_display_options(argc, argv, name, display)) return usage_error;
+    auto backend = platform::qt::make_backend(argc, argv, display);
     if (!backend) return 1;
     return run_on(*backend, body);
 }
