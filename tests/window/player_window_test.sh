@@ -10,7 +10,8 @@
 #     paused window ends the program with exit code 0.
 #
 # player_window_test.sh --helper SEND_DELETE_WINDOW --check SCREEN_PICTURE_CHECK --game PTPN98
-#                       --probe PAUSE_PROBE
+#                       --game-probe GAME_PROBE --probe PAUSE_PROBE
+# (GAME_PROBE is the game's body telling its phases, so that pictures are compared at a prompt.)
 # Exit 77 (skipped) when no X server or window manager can be started.
 set -uo pipefail
 
@@ -22,17 +23,19 @@ SEND_DELETE_WINDOW=""
 check=""
 game=""
 probe=""
+probe_game=""
 while [[ $# -gt 0 ]]; do
     case $1 in
         --helper) SEND_DELETE_WINDOW=$2; shift 2 ;;
         --check) check=$2; shift 2 ;;
         --game) game=$2; shift 2 ;;
         --probe) probe=$2; shift 2 ;;
+        --game-probe) probe_game=$2; shift 2 ;;
         *) echo "player_window_test: unknown option $1" >&2; exit 2 ;;
     esac
 done
-if [[ -z $SEND_DELETE_WINDOW || -z $check || -z $game || -z $probe ]]; then
-    echo "usage: player_window_test.sh --helper H --check C --game G --probe P" >&2
+if [[ -z $SEND_DELETE_WINDOW || -z $check || -z $game || -z $probe || -z $probe_game ]]; then
+    echo "usage: player_window_test.sh --helper H --check C --game G --game-probe B --probe P" >&2
     exit 2
 fi
 for tool in xdotool; do
@@ -83,21 +86,23 @@ wait_size() {
 }
 
 # shows_scaled X Y N [black-around]: what the window shows is the program's screenshot at scale
-# N placed at X,Y. The game's picture changes as its clock runs, so the grab and the screenshot
-# taken right after it are tried a few times until they are of the same moment.
+# N placed at X,Y. The game's picture changes as its clock runs, so a screenshot counts only when
+# the window showed the same before and after it; that is tried until it holds.
 shows_scaled() {
     local i shot=""
-    for ((i = 0; i < 6; i++)); do
+    for ((i = 0; i < 40; i++)); do
         rm -rf "$pictures"
-        "$check" grab "$work/grab.png" "$window" || fail "cannot grab the window"
+        "$check" grab "$work/before.png" "$window" || fail "cannot grab the window"
         xdotool key --window "$window" F12
         shot=$(wait_for_shot) || fail "F12 saved no screenshot in $pictures"
-        if "$check" scaled "$shot" "$work/grab.png" "$@" >"$work/check.txt"; then
-            return 0
+        "$check" grab "$work/after.png" "$window" || fail "cannot grab the window"
+        if "$check" scaled "$work/before.png" "$work/after.png" 0 0 1 >/dev/null; then
+            "$check" scaled "$shot" "$work/after.png" "$@" >"$work/check.txt" && return 0
+            fail "the window does not show the screenshot at scale $3: $(cat "$work/check.txt")"
         fi
-        sleep 0.3
+        sleep 0.2
     done
-    fail "the window does not show the screenshot at scale $3: $(cat "$work/check.txt")"
+    fail "the window never kept its picture across a screenshot"
 }
 
 # wait_for_shot: prints the one screenshot in Pictures once it is there (3 seconds).
@@ -123,12 +128,20 @@ close_and_expect_zero() {
 # --- the game at scale 2 -------------------------------------------------------------------
 start ptpn98 "$game" --scale 2
 wait_size 1280x864 "--scale 2"
-sleep 1  # the title screen has begun to draw
-shows_scaled 0 0 2
-name=$(basename "$(wait_for_shot)")
+xdotool key --window "$window" F12
+shot=$(wait_for_shot) || fail "F12 saved no screenshot in $pictures"
+name=$(basename "$shot")
 [[ $name =~ ^ptpn98-[0-9]{8}-[0-9]{6}(-[0-9]+)?\.png$ ]] || fail "screenshot named $name"
-"$check" scaled "$(wait_for_shot)" "$(wait_for_shot)" 0 0 1 >/dev/null || fail "the screenshot is not a PNG"
+"$check" scaled "$shot" "$shot" 0 0 1 >/dev/null || fail "the screenshot is not a PNG"
 xdotool getwindowname "$window" | grep -qF "$name" || fail "the title does not show $name"
+close_and_expect_zero "the game"
+
+# The game's body with its phases told, from its first move prompt on, where only the time line
+# changes, once a second.
+start game_probe "$probe_game" --scale 2
+wait_size 1280x864 "--scale 2"
+wait_for_line "$work/stdout" "phase await_move" 60 || fail "the game reached no move prompt"
+shows_scaled 0 0 2
 
 # Fullscreen: the largest scale that fits 1920x1080 is 2, centred on black; F11 returns.
 xdotool key --window "$window" F11
@@ -146,13 +159,14 @@ xdotool getwindowname "$window" | grep -qF "3倍" || fail "no note for the refus
 xdotool key --window "$window" ctrl+1
 wait_size 640x432 "Ctrl+1"
 shows_scaled 0 0 1
-close_and_expect_zero "the game"
+close_and_expect_zero "the game's body"
 grep -q 'SCALE' "$Z1O0_REGISTRY" || fail "the scale is not in the registry"
 
 # --- Qt's own scale factor: nearest neighbour at the desktop's pixel ratio ------------------
-start ptpn98 env QT_SCALE_FACTOR=2 "$game"
+# The remembered scale is 1; Qt doubles the 640x432 client.
+start game_probe env QT_SCALE_FACTOR=2 "$probe_game"
 wait_size 1280x864 "QT_SCALE_FACTOR=2"
-sleep 1
+wait_for_line "$work/stdout" "phase await_move" 60 || fail "the game reached no move prompt"
 shows_scaled 0 0 2
 close_and_expect_zero "the game at QT_SCALE_FACTOR=2"
 
