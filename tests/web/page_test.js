@@ -260,6 +260,27 @@ async function main() {
     if (turned.differ !== 0) await saveCanvas(page, "turned-page.png");
     check("key_6_turns_the_maze", turnedUp && turned.differ === 0, turnedUp ? describe(turned) : "no second move prompt");
 
+    // Ctrl+C interrupts the program: the break report shows on the screen (its line number
+    // depends on where the program was), read through the text copy.
+    await page.keyboard.down("Control");
+    await page.keyboard.press("c");
+    await page.keyboard.up("Control");
+    const broke = await waitFor(
+      page,
+      async () => {
+        const text = window.z1o0Page.clipboardText || "";
+        if (text.includes("中断しました")) return text;
+        const menu = document.getElementById("screen");
+        menu.dispatchEvent(new MouseEvent("contextmenu", { bubbles: true, clientX: 10, clientY: 10 }));
+        const entry = Array.from(document.querySelectorAll("#menu button")).find((b) => b.textContent === "テキスト(T)");
+        if (entry) entry.click();
+        await new Promise((resolve) => setTimeout(resolve, 100));
+        return null;
+      },
+      10000
+    );
+    check("ctrl_c_interrupts", broke !== null, "no break report on the screen");
+
     // The close box ends the program, and the page says so and offers a new start.
     await page.click("#close");
     const ended = await waitFor(page, () => window.z1o0Page.ended !== null, 10000);
