@@ -130,6 +130,16 @@ void ScreenWindow::apply(const WindowView& view) {
     apply_bar(m_h_bar, m_h_info);
     apply_bar(m_v_bar, m_v_info);
 
+    // Before the window first shows: a remembered scale too large for this screen gives way to
+    // the largest that fits, so that the window is mapped at its size (sized after it, it would
+    // keep the place where Qt put it before the manager framed it).
+    const bool starting = view.visible && !view.minimized && !m_shown_once;
+    if (starting) {
+        m_shown_once = true;
+        const int asked = m_player.scale;
+        while (m_player.scale > 1 && !fits_screen(scaled_inner(view.client))) --m_player.scale;
+        if (m_player.scale != asked) show_note(QStringLiteral("%1倍は画面に収まりません").arg(asked));
+    }
     const QSize inner = scaled_inner(view.client);
     m_inner = inner;  // first, so that the resize below is not reported back as the user's
     const int bar_w = m_v_shown ? m_bar_size : 0;
@@ -172,26 +182,7 @@ void ScreenWindow::apply(const WindowView& view) {
             showNormal();
         }
     }
-    if (view.visible && !view.minimized && !m_shown_once) {
-        m_shown_once = true;
-        if (m_player.fullscreen_at_start) {
-            toggle_fullscreen();
-        } else if (m_player.scale > 1 && !fits_screen(inner)) {
-            // A remembered scale too large for this screen gives way to the largest that fits.
-            const QSize room = screen() != nullptr ? screen()->availableGeometry().size() : QSize();
-            const int fit = largest_fitting_scale(view.client, {room.width(), room.height()});
-            const int asked = m_player.scale;
-            m_player.scale = 1;
-            for (int n = fit; n > 1; --n) {
-                if (fits_screen(QSize(view.client.width * n + bar_w, view.client.height * n + bar_h))) {
-                    m_player.scale = n;
-                    break;
-                }
-            }
-            apply(m_view);
-            show_note(QStringLiteral("%1倍は画面に収まりません").arg(asked));
-        }
-    }
+    if (starting && m_player.fullscreen_at_start) toggle_fullscreen();
 }
 
 void ScreenWindow::refit() {
