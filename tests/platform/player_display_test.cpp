@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -219,8 +220,12 @@ TEST_F(ScreenshotKey, F12SavesTheSourcesPictureUnderTheProgramsName) {
 }
 
 TEST(DisplaySettings, TheRegistryRemembersScaleAndAutomaticPause) {
-    // The suite's own registry file (Z1O0_REGISTRY) starts without the key.
-    std::remove(std::getenv("Z1O0_REGISTRY"));
+    // Only the suite's own registry file (Z1O0_REGISTRY), never the user's; it starts without
+    // the key.
+    const char* file = std::getenv("Z1O0_REGISTRY");
+    if (file == nullptr || *file == '\0')
+        GTEST_SKIP() << "Z1O0_REGISTRY names no registry file of the test's own";
+    std::remove(file);
     DisplaySettings s = load_display_settings();
     EXPECT_FALSE(s.scale.has_value());
     EXPECT_FALSE(s.auto_pause);
