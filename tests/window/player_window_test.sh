@@ -3,6 +3,7 @@
 #   - --scale 2 gives a 1280x864 client whose every 2x2 block is one pixel of the program's
 #     picture, and F12 saves that picture (640x432) as ptpn98-YYYYMMDD-HHMMSS.png in Pictures;
 #   - F11 shows the largest scale that fits (2) centred on black, F11 again the window;
+#     --fullscreen starts that way; --scale 5 is a usage error;
 #   - Ctrl+1 gives 640x432; Ctrl+3 does not fit the screen and is refused; the choice of Ctrl+1
 #     is remembered for the next start;
 #   - Qt's own scale factor 2 shows the 640x432 client as exact 2x2 blocks;
@@ -169,6 +170,15 @@ wait_size 1280x864 "QT_SCALE_FACTOR=2"
 wait_for_line "$work/stdout" "phase await_move" 60 || fail "the game reached no move prompt"
 shows_scaled 0 0 2
 close_and_expect_zero "the game at QT_SCALE_FACTOR=2"
+
+# --- --fullscreen starts that way; a scale beyond 4 is a usage error -------------------------
+start game_probe "$probe_game" --fullscreen
+wait_size 1920x1080 "--fullscreen"
+close_and_expect_zero "the game's body in fullscreen"
+"$game" --scale 5 >"$work/stdout" 2>"$work/stderr"
+code=$?
+[[ $code -eq 2 ]] || fail "--scale 5 ended with $code, not 2"
+grep -qF -- "--scale takes 1, 2, 3 or 4" "$work/stderr" || fail "--scale 5 was not told"
 
 # --- the Pause key stops the statements -----------------------------------------------------
 start pause_probe "$probe"
