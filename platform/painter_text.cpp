@@ -10,6 +10,7 @@
 
 #include "platform/painter.h"
 #include "platform/sjis.h"
+#include "platform/text_cells.h"
 
 namespace platform {
 
@@ -225,6 +226,118 @@ void Painter::draw_text(Point p, std::string_view sjis) {
         pen = advanced(pen, g.advance, turns);
     });
     m_surface->add_damage(damage);
+}
+
+namespace {
+
+// Eight pixels of a cell row: ink where the piece has its bit, elsewhere the layer under the
+// text (`under`) or, for opaque text, the back colour.
+template <bool Opaque>
+inline void compose_piece(std::uint32_t* __restrict d, const std::uint32_t* __restrict under, unsigned piece,
+                          Rgb ink, Rgb back) {
+#if defined(__SSE2__)
+    const auto load = [](const std::uint32_t* from) {
+        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+    };
+    const auto store = [](std::uint32_t* to, __m128i v) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to), v);
+    };
+    const __m128i ink4 = _mm_set1_epi32(static_cast<int>(ink));
+    if (piece == 0xFFu) {
+        store(d, ink4);
+        store(d + 4, ink4);
+        return;
+    }
+    const __m128i lo = Opaque ? _mm_set1_epi32(static_cast<int>(back)) : load(under);
+    const __m128i hi = Opaque ? lo : load(under + 4);
+    if (piece == 0) {
+        store(d, lo);
+        store(d + 4, hi);
+        return;
+    }
+    const std::uint32_t* k = pixel_masks.m[piece];
+    const __m128i k_lo = _mm_load_si128(reinterpret_cast<const __m128i*>(k));
+    const __m128i k_hi = _mm_load_si128(reinterpret_cast<const __m128i*>(k + 4));
+    store(d, _mm_or_si128(_mm_andnot_si128(k_lo, lo), _mm_and_si128(k_lo, ink4)));
+    store(d + 4, _mm_or_si128(_mm_andnot_si128(k_hi, hi), _mm_and_si128(k_hi, ink4)));
+#else
+    const std::uint32_t* k = pixel_masks.m[piece];
+    for (int i = 0; i < 8; ++i) d[i] = ((Opaque ? back : under[i]) & ~k[i]) | (ink & k[i]);
+#endif
+}
+
+// A character placed in the cells: its glyph, its pen offset from the first cell and advance.
+struct PlacedGlyph {
+    const Glyph* glyph;
+    int x;
+    int advance;
+};
+
+template <bool Opaque>
+void compose_rows(Surface& target, const Rect& area, const Surface& under, Point from,
+                  const PlacedGlyph* placed, int count, int text_width, Rgb ink, Rgb back) {
+    std::uint32_t* d = target.row(area.top) + area.left;
+    const std::uint32_t* s = under.row(from.y) + from.x;
+    const int rest = area.width() - text_width;
+    for (int y = 0; y < area.height(); ++y, d += target.width(), s += under.width()) {
+        for (int k = 0; k < count; ++k) {
+            const PlacedGlyph& p = placed[k];
+            const Glyph& g = *p.glyph;
+            const int gy = y - g.top;
+            std::uint64_t bits = 0;
+            if (g.width > 0 && gy >= 0 && gy < g.height)
+                bits = g.row_bits[static_cast<std::size_t>(gy)] << g.left;
+            for (int x = p.x; x < p.x + p.advance; x += 8, bits >>= 8)
+                compose_piece<Opaque>(d + x, s + x, static_cast<unsigned>(bits) & 0xFFu, ink, back);
+        }
+        if (rest > 0)
+            std::memcpy(d + text_width, s + text_width, static_cast<std::size_t>(rest) * sizeof(*d));
+    }
+}
+
+}  // namespace
+
+bool compose_text_cells(Surface& target, const Rect& clip, const TextCells& c, const Font& font,
+                        std::string_view sjis) {
+    if (c.cells <= 0 || c.cell_width <= 0 || c.cell_height <= 0 || c.under == nullptr || c.under == &target)
+        return false;
+    const int width = c.cells * c.cell_width;
+    const Rect area{c.at.x, c.at.y, c.at.x + width, c.at.y + c.cell_height};
+    if (area.intersect(clip).intersect(target.bounds()) != area) return false;
+    const Rect from = area.offset(c.under_at.x - c.at.x, c.under_at.y - c.at.y);
+    if (from.intersect(c.under->bounds()) != from) return false;
+    if (font.quarter_turns() != 0 || font.cell_height() != c.cell_height) return false;
+
+    // A row of the console holds at most this many characters.
+    constexpr int most = 128;
+    PlacedGlyph placed[most];
+    int count = 0;
+    int pen = 0;
+    bool fits = true;
+    for_each_character(sjis, [&](std::uint16_t code) {
+        if (!fits) return;
+        const Glyph& g = font.glyph(code);
+        const int a = g.advance;
+        const bool inside = g.width <= 0 || (!g.row_bits.empty() && g.left >= 0 && g.top >= 0 &&
+                                             g.left + g.width <= a && g.top + g.height <= c.cell_height);
+        if (count == most || a <= 0 || a % 8 != 0 || a > 64 || pen + a > width || !inside) {
+            fits = false;
+            return;
+        }
+        placed[count++] = {&g, pen, a};
+        pen += a;
+    });
+    if (!fits) return false;
+
+    const Rgb ink = c.ink & colour_bits;
+    const Rgb back = c.back & colour_bits;
+    if (c.opaque) {
+        compose_rows<true>(target, area, *c.under, {from.left, from.top}, placed, count, pen, ink, back);
+    } else {
+        compose_rows<false>(target, area, *c.under, {from.left, from.top}, placed, count, pen, ink, back);
+    }
+    target.add_damage(area);
+    return true;
 }
 
 Size Painter::text_extent(std::string_view sjis) const {
