@@ -7,6 +7,7 @@
 #include "core/run_context.h"
 #include "embed.h"
 #include "host/window_record.h"
+#include "lang.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/window_system.h"
 #include "screen.h"
@@ -41,6 +42,19 @@ void BM_ConsoleWriteDoubleByte(benchmark::State& state) {
     write_at_cursor(state, "\x81\x9C");
 }
 BENCHMARK(BM_ConsoleWriteDoubleByte);
+
+// LOCATE 20, 10 : PRINT "X"; as a compiled program makes the calls.
+void BM_LocatePrintOneCharacter(benchmark::State& state) {
+    static constexpr rt::StringDescriptor k_x = rt::string_constant("X");
+    for (auto _ : state) {
+        rt::locate(0, 20, 10, 0, rt::locate_column | rt::locate_row);
+        rt::print_start(0);
+        rt::push_const(k_x);
+        rt::print_item(rt::separator_semicolon);
+        rt::print_end();
+    }
+}
+BENCHMARK(BM_LocatePrintOneCharacter);
 
 // LINE (184, 198)-STEP(15, 17), 4, BF: one maze cell.
 void BM_LineFilledBox16x18(benchmark::State& state) {

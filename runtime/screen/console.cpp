@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/sjis.h"
+#include "platform/text_cells.h"
 #include "screen/text_grid.h"
 #include "screen/text_output.h"
 
@@ -173,6 +174,19 @@ void ConsoleOutput::draw(const std::uint8_t* bytes, std::size_t count, int cells
     if (m_text == nullptr) return;
     const ScreenState& s = m_state;
     const auto [x, y] = cursor_pixel(s);
+    // Each pixel written once where the cells lie wholly in the window and the bitmap.
+    const platform::DrawState& st = m_text->state();
+    const platform::Surface* bitmap = m_target.record->backing_bitmap.get();
+    if (bitmap != nullptr && st.origin == platform::Point{}) {
+        const platform::TextCells c{
+            {x, y},         cells,          s.cell_width,
+            s.cell_height,  bitmap,         {x + s.view_col * s.cell_width, y + s.view_row * s.cell_height},
+            st.text_colour, st.back_colour, st.back_mode == platform::BackMode::opaque};
+        const platform::Font& font = st.font ? *st.font : platform::system_fixed_font_ref();
+        if (platform::compose_text_cells(m_text->surface(), st.clip, c, font,
+                                         {reinterpret_cast<const char*>(bytes), count}))
+            return;
+    }
     restore_cells(m_target, s, {x, y, x + cells * s.cell_width, y + s.cell_height});
     if (count > 0) m_text->draw_text({x, y}, {reinterpret_cast<const char*>(bytes), count});
 }
@@ -253,10 +267,41 @@ core::Error write_at_last_point(const Target& t, ScreenState& s, const std::uint
     return core::Error::none;
 }
 
+// Whether the bytes stay on the cursor's row as they are: no line break, no wrap, no lead
+// byte held for the next output, none waiting from the last.
+bool stays_in_row(const ScreenState& s, const std::uint8_t* bytes, std::size_t length) {
+    if (s.map_mode != 0 || s.pending_lead != 0 || length == 0 || s.cursor_col < 0 ||
+        length >= static_cast<std::size_t>(s.columns - s.cursor_col))
+        return false;
+    for (std::size_t i = 0; i < length; ++i) {
+        const std::uint8_t b = bytes[i];
+        if (b == '\n' || b == '\r') return false;
+        if (is_lead_byte(b)) {
+            if (i + 1 == length || bytes[i + 1] == '\n' || bytes[i + 1] == '\r') return false;
+            ++i;
+        }
+    }
+    return true;
+}
+
+// The usual output, on the state in place: nothing it does scrolls, clears or paints, so no
+// message can see the state half written. Hiding the caret, moving it and showing it again
+// leaves it as moving it alone does.
+bool write_in_row(const Target& t, const std::uint8_t* bytes, std::size_t length) {
+    ScreenState& s = *t.record->screen;
+    if (!stays_in_row(s, bytes, length) || platform::is_minimized(t.window)) return false;
+    auto text = open_text_target(t, s);
+    if (!text) return false;
+    ConsoleOutput(t, s, &*text).write_segment(bytes, length);
+    if (s.has_focus) place_caret(s);
+    return true;
+}
+
 }  // namespace
 
 core::Error console_write(const Target& t, const std::uint8_t* bytes, std::size_t length) {
     if (t.record == nullptr || t.record->screen == nullptr) return core::Error::screen_state_missing;
+    if (write_in_row(t, bytes, length)) return core::Error::none;
     ScreenState s = *t.record->screen;
     if (s.map_mode != 0) return write_at_last_point(t, s, bytes, length);
 

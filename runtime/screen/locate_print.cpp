@@ -141,8 +141,9 @@ void locate(std::uint32_t object, std::int32_t column, std::int32_t row, std::ui
         object, screen::accepts_window | screen::accepts_picture | screen::accepts_printer,
         Operation::locate);
     if (!t) return;
-    auto s = screen::load_screen_state(*t, Operation::locate);
-    if (!s) return;
+    // In place: the caret calls below reach the backend, never the window procedure.
+    screen::ScreenState* s = screen::screen_state_of(*t, Operation::locate);
+    if (s == nullptr) return;
     const bool has_column = (mask & locate_column) != 0;
     const bool has_row = (mask & locate_row) != 0;
     const bool has_cursor = (mask & locate_cursor) != 0;
@@ -155,7 +156,6 @@ void locate(std::uint32_t object, std::int32_t column, std::int32_t row, std::ui
         s->cursor_on = false;
         if (has_column) s->last_x = static_cast<float>(column) * static_cast<float>(s->cell_width);
         if (has_row) s->last_y = static_cast<float>(row) * static_cast<float>(s->cell_height);
-        screen::store_screen_state(*t, *s);
         return;
     }
 
@@ -180,13 +180,11 @@ void locate(std::uint32_t object, std::int32_t column, std::int32_t row, std::ui
                 platform::hide_caret(t->window);
             }
         }
-        screen::store_screen_state(*t, *s);
     }
-    screen::take_caret_away(*t, *s);
     if (has_column) s->cursor_col = column;
     if (has_row) s->cursor_row = row;
-    screen::store_screen_state(*t, *s);
-    screen::put_caret_back(*t, *s);
+    // Taking the caret away and putting it back at the new cell leaves it as moving it does.
+    if (s->has_focus) screen::place_caret(*s);
 }
 
 void print_start(std::uint32_t object) {
@@ -203,13 +201,20 @@ void print_item(std::uint16_t separator) {
     const StringDescriptor item = lang::pop_string();
     const std::size_t length = item.length;
     const std::size_t capacity = length + screen::item_room;
-    std::unique_ptr<std::uint8_t[]> buffer(new (std::nothrow) std::uint8_t[capacity + 1]);
-    if (!buffer) {
+    // Short items, nearly all of them, work on the stack.
+    std::uint8_t local[screen::item_room + 256 + 1];
+    std::unique_ptr<std::uint8_t[]> heap;
+    std::uint8_t* buffer = local;
+    if (capacity + 1 > sizeof local) {
+        heap.reset(new (std::nothrow) std::uint8_t[capacity + 1]);
+        buffer = heap.get();
+    }
+    if (buffer == nullptr) {
         lang::release_if_temporary(item);
         raise_error(Error::work_area_full, site(Operation::print_string_item, 1));
         return;
     }
-    if (length > 0) std::memcpy(buffer.get(), item.data, length);
+    if (length > 0) std::memcpy(buffer, item.data, length);
     buffer[length] = 0;
     lang::release_if_temporary(item);
 
@@ -218,12 +223,12 @@ void print_item(std::uint16_t separator) {
     t.record = platform::is_window(t.window) ? screen::window_screen(t.window) : nullptr;
     screen::PrintPosition position;
     position.length = static_cast<std::int32_t>(length);
-    if (const Error error = screen::place_item(t, buffer.get(), capacity, position, separator);
+    if (const Error error = screen::place_item(t, buffer, capacity, position, separator);
         error != Error::none) {
         raise_error(error, site(Operation::print_string_item, 2));
         return;
     }
-    if (const Error error = screen::console_write(t, buffer.get(), static_cast<std::size_t>(position.length));
+    if (const Error error = screen::console_write(t, buffer, static_cast<std::size_t>(position.length));
         error != Error::none) {
         raise_error(error, site(Operation::print_string_item, 3));
     }

@@ -43,6 +43,14 @@ std::optional<ScreenState> load_screen_state(const Target& t, core::Operation op
     return *t.record->screen;
 }
 
+ScreenState* screen_state_of(const Target& t, core::Operation operation) {
+    if (t.record == nullptr || t.record->screen == nullptr) {
+        raise_error(Error::screen_state_missing, site(operation, 0xF3));
+        return nullptr;
+    }
+    return t.record->screen.get();
+}
+
 void store_screen_state(const Target& t, const ScreenState& s) {
     if (t.record != nullptr && t.record->screen != nullptr) *t.record->screen = s;
 }

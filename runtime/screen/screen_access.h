@@ -42,6 +42,9 @@ std::optional<Target> resolve_object(std::uint32_t designator, std::uint32_t acc
 // A copy of the window's screen state; raises 27 when it cannot be reached.
 std::optional<ScreenState> load_screen_state(const Target& t, core::Operation operation);
 void store_screen_state(const Target& t, const ScreenState& s);
+// The window's screen state itself, for a statement that changes it in place because nothing
+// it calls can read it meanwhile; raises 27 when it cannot be reached.
+ScreenState* screen_state_of(const Target& t, core::Operation operation);
 
 // The window's picture and the backing bitmap, drawn alike: both clipped to the view
 // rectangle, text and hatches transparent, the window shifted by the scroll position.
