@@ -17,7 +17,7 @@ namespace {
 
 void BM_StatementPrologueWithoutPump(benchmark::State& state) {
     for (auto _ : state) {
-        rt::host_detail::pump_countdown = 1000000;
+        rt::host_detail::set_pump_countdown(1000000);
         for (int i = 0; i < 1000; ++i) rt::statement();
     }
     state.SetItemsProcessed(state.iterations() * 1000);

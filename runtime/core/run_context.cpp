@@ -8,10 +8,11 @@ namespace rt {
 
 namespace host_detail {
 std::uint32_t pump_countdown = 0;
+std::uint32_t countdown_start = 0;
+std::uint64_t statements_counted = 0;
 // Non-zero while the event check has something to look at: the break pending, a trap in the
 // pending list, or a trap just dispatched. Keeps the prologue's common path to one test.
 std::uint32_t events_waiting = 0;
-std::uint64_t statement_count = 0;
 }  // namespace host_detail
 
 void line(std::uint16_t number) {
@@ -49,7 +50,8 @@ void refresh_events_waiting() {
 void reset_run_context() {
     context() = {};
     host_detail::pump_countdown = 0;
-    host_detail::statement_count = 0;
+    host_detail::countdown_start = 0;
+    host_detail::statements_counted = 0;
     refresh_events_waiting();
 }
 

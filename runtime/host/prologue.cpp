@@ -13,7 +13,7 @@
 namespace rt::host_detail {
 
 void pump_or_end() {
-    pump_countdown = host::setting(host::Setting::pump_interval);
+    set_pump_countdown(host::setting(host::Setting::pump_interval));
     if (host::pump_messages() == 0) core::go_to_end_path();
 }
 
@@ -36,9 +36,9 @@ using core::trap_pending;
 
 int pump_messages() {
     core::RunContext& r = core::context();
-    platform::count_statements(
-        static_cast<std::uint32_t>(host_detail::statement_count - r.statements_at_last_pump));
-    r.statements_at_last_pump = host_detail::statement_count;
+    const std::uint64_t statements = statements_run();
+    platform::count_statements(static_cast<std::uint32_t>(statements - r.statements_at_last_pump));
+    r.statements_at_last_pump = statements;
 
     MessageRange range;
     if (r.event_procedure_depth != 0) {

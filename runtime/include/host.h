@@ -41,23 +41,27 @@ constexpr ModuleRecord make_module(const char* name, void* variables = nullptr) 
 using ProgramBody = void (*)();
 
 namespace host_detail {
+// Statements left before the next pump, its value when last set, and the statements run before
+// that: the statement count is derived from the one counter the prologue keeps.
 extern std::uint32_t pump_countdown;
+extern std::uint32_t countdown_start;
+extern std::uint64_t statements_counted;
 extern std::uint32_t events_waiting;
-extern std::uint64_t statement_count;
 void pump_or_end();
 void check_events();
+
+// Sets the countdown (0: the next statement pumps), keeping the statement count.
+inline void set_pump_countdown(std::uint32_t n) {
+    statements_counted += static_cast<std::uint32_t>(countdown_start - pump_countdown);
+    countdown_start = pump_countdown = n;
+}
 }  // namespace host_detail
 
 // The statement prologue: on the first and then every eleventh statement it pumps the message
 // queue (a quit message ends the program here), and at every statement it looks for pending
-// events (an accepted Ctrl+C ends the program here).
+// events (an accepted Ctrl+C ends the program here). One counter in memory per statement.
 inline void statement() {
-    ++host_detail::statement_count;
-    if (host_detail::pump_countdown == 0) {
-        host_detail::pump_or_end();
-    } else {
-        --host_detail::pump_countdown;
-    }
+    if (host_detail::pump_countdown-- == 0) host_detail::pump_or_end();
     if (host_detail::events_waiting != 0) host_detail::check_events();
 }
 
@@ -74,7 +78,8 @@ const ModuleRecord* current_module();
 
 // Statements run so far.
 inline std::uint64_t statements_run() {
-    return host_detail::statement_count;
+    return host_detail::statements_counted +
+           static_cast<std::uint32_t>(host_detail::countdown_start - host_detail::pump_countdown);
 }
 
 }  // namespace rt

@@ -71,7 +71,7 @@ TEST(Delay, AForEvaluatesItsLimitAfterItsPrologue) {
             game_test::set_up_program_data(1);
             c.set_limit(7);
             h.backend().on_poll = [&] { c.set_limit(3); };
-            rt::host_detail::pump_countdown = 0;  // the loop's FOR pumps
+            rt::host_detail::set_pump_countdown(0);  // the loop's FOR pumps
             const std::uint64_t before = rt::statements_run();
             c.loop();
             h.backend().on_poll = nullptr;

@@ -53,7 +53,7 @@ rt::screen::TextGrid& RuntimeHarness::grid() {
 
 void pump_once() {
     // The next statement pumps.
-    rt::host_detail::pump_countdown = 0;
+    rt::host_detail::set_pump_countdown(0);
     rt::statement();
 }
 
