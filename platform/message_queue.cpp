@@ -83,14 +83,16 @@ void post_quit_message(int code) {
 }
 
 bool peek_message(Message& m, std::uint32_t min, std::uint32_t max, Peek mode) {
-    auto it = find_posted(min, max);
-    if (it == g_state.queue.end()) {
+    auto& q = g_state.queue;
+    // Most pumps find the queue empty before the poll and after it: no search then.
+    auto it = q.empty() ? q.end() : find_posted(min, max);
+    if (it == q.end()) {
         g_state.backend->poll_events(g_state.sink);
         detail::hold_while_paused();
         present_all();
-        it = find_posted(min, max);
+        it = q.empty() ? q.end() : find_posted(min, max);
     }
-    if (it != g_state.queue.end()) {
+    if (it != q.end()) {
         m = *it;
         if (mode == Peek::remove) {
             g_state.queue.erase(it);
@@ -106,8 +108,9 @@ bool peek_message(Message& m, std::uint32_t min, std::uint32_t max, Peek mode) {
         if (mode == Peek::remove) g_state.quit_posted = false;
         return true;
     }
-    // Paint stays until the window is validated; it is never removed here.
-    if (in_range(msg::paint, min, max)) {
+    // Paint stays until the window is validated; it is never removed here. Nothing that could
+    // make one due since the last look found none: none is due.
+    if (in_range(msg::paint, min, max) && g_state.paint_epoch != g_state.paint_checked_epoch) {
         for (WindowId id : g_state.z_order) {
             const Window* w = find(id);
             if (w != nullptr && w->visible && !w->minimized && !w->update.empty()) {
@@ -117,6 +120,7 @@ bool peek_message(Message& m, std::uint32_t min, std::uint32_t max, Peek mode) {
                 return true;
             }
         }
+        g_state.paint_checked_epoch = g_state.paint_epoch;
     }
     return false;
 }

@@ -47,6 +47,7 @@ void invalidate(WindowId id, const Rect* r, bool erase) {
     if (area.empty()) return;
     w->update = w->update.unite(area);
     w->erase = w->erase || erase;
+    ++g_state.paint_epoch;
 }
 
 void validate(WindowId id) {
@@ -91,12 +92,22 @@ PaintInfo begin_paint(WindowId id) {
 void end_paint(WindowId) {}
 
 void present_all() {
+    // Most pumps come when no picture has changed since the last one.
+    const std::uint64_t count = Surface::damage_count();
+    if (count == g_state.presented_damage_count) return;
+    bool kept = false;
     for (WindowId id : g_state.z_order) {
         Window* w = find(id);
-        if (w == nullptr || !paintable(*w) || w->picture.damage().empty()) continue;
+        if (w == nullptr || w->picture.damage().empty()) continue;
+        // A hidden or minimised window keeps its damage for when it shows again.
+        if (!paintable(*w)) {
+            kept = true;
+            continue;
+        }
         const Rect damage = w->picture.take_damage();
         g_state.backend->present(id, w->picture, damage);
     }
+    if (!kept) g_state.presented_damage_count = count;
 }
 
 void scroll_window(WindowId id, int dx, int dy) {

@@ -27,7 +27,8 @@ void Surface::resize(int width, int height, Rgb fill) {
     m_width = width;
     m_height = height;
     // A new size means a new picture for whoever presents it.
-    m_damage = bounds();
+    m_damage = {};
+    add_damage(bounds());
 }
 
 }  // namespace platform

@@ -30,7 +30,13 @@ public:
     // New size; the pixels that both sizes share are kept, new ones take `fill`.
     void resize(int width, int height, Rgb fill = 0);
 
-    void add_damage(const Rect& r) { m_damage = m_damage.unite(r.intersect(bounds())); }
+    void add_damage(const Rect& r) {
+        m_damage = m_damage.unite(r.intersect(bounds()));
+        ++s_damage_count;
+    }
+    // Damage added to any surface so far: a presenter that saw the same count last time knows
+    // at once that no surface has changed since.
+    static std::uint64_t damage_count() { return s_damage_count; }
     const Rect& damage() const { return m_damage; }
     Rect take_damage() {
         Rect d = m_damage;
@@ -43,6 +49,7 @@ private:
     int m_height = 0;
     std::vector<std::uint32_t> m_pixels;
     Rect m_damage;
+    static inline std::uint64_t s_damage_count = 0;
 };
 
 }  // namespace platform

@@ -49,6 +49,8 @@ WindowView make_view(const Window& w) {
 }
 
 void notify_changed(const Window& w) {
+    // Shown or restored, it may have a paint due.
+    ++g_state.paint_epoch;
     if (g_state.backend != nullptr) g_state.backend->window_changed(make_view(w));
 }
 

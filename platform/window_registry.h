@@ -72,6 +72,12 @@ struct State {
     std::int16_t key_states[256] = {};
     NativeEventSink sink;
     WindowId box_owner = 0;  // owner of the message box being shown
+    // Surface::damage_count() when present_all last left no damage behind.
+    std::uint64_t presented_damage_count = ~std::uint64_t{0};
+    // Counts what can make a paint due (an invalidation, a window shown or restored), and its
+    // value when the pump last found none due.
+    std::uint64_t paint_epoch = 0;
+    std::uint64_t paint_checked_epoch = ~std::uint64_t{0};
 };
 
 extern State g_state;
