@@ -400,6 +400,31 @@ void Painter::draw_rectangle(const Rect& r) {
     m_surface->add_damage(window);
 }
 
+void fill_solid_box(Surface& surface, const Rect& r, const Rect& clip, Rgb colour) {
+    const Rect d = r.intersect(clip).intersect(surface.bounds());
+    if (d.empty()) return;
+    colour &= colour_bits;
+    const int stride = surface.width();
+    const int count = d.width();
+    std::uint32_t* row = surface.row(d.top) + d.left;
+#if defined(__SSE2__)
+    if (count >= 8 && count <= 16) {
+        // A cell's width: four overlapping stores a row, whatever the width in between.
+        const __m128i c4 = _mm_set1_epi32(static_cast<int>(colour));
+        for (int y = d.top; y < d.bottom; ++y, row += stride) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(row), c4);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(row + 4), c4);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(row + count - 8), c4);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(row + count - 4), c4);
+        }
+        surface.add_damage(d);
+        return;
+    }
+#endif
+    for (int y = d.top; y < d.bottom; ++y, row += stride) fill_pixels(row, count, colour);
+    surface.add_damage(d);
+}
+
 void Painter::fill_rect(const Rect& r, const Brush& brush) {
     if (brush.kind == BrushKind::none) return;
     const Rect d = to_device_clipped(r);

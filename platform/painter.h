@@ -115,4 +115,9 @@ private:
     DrawState m_state;
 };
 
+// The pixels of `r` (device coordinates) inside `clip` and the surface take `colour`, and that
+// part becomes damage: what draw_rectangle paints for a solid one-pixel pen and a solid brush
+// of the same colour through the copy operation, without a painter to set up.
+void fill_solid_box(Surface& surface, const Rect& r, const Rect& clip, Rgb colour);
+
 }  // namespace platform

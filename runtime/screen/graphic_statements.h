@@ -21,4 +21,8 @@ platform::PenStyle pen_style_of(int style);
 // The brush of a fill style in `colour`: 0 solid, 1 hollow, 2..7 hatches, anything else solid.
 platform::Brush fill_brush_of(int fill_style, platform::Rgb colour);
 
+// Whether LINE paints a solid filled box straight into the surfaces (true) or through the
+// painters like every other shape; a test turns it off to hold the two against each other.
+extern bool direct_filled_boxes;
+
 }  // namespace rt::screen

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "core/raise.h"
+#include "platform/window_system.h"
 #include "screen.h"
 #include "screen/graphic_statements.h"
 
@@ -42,6 +43,8 @@ int step_towards(int from, int to) {
 }
 
 }  // namespace
+
+bool direct_filled_boxes = true;
 
 platform::PenStyle pen_style_of(int style) {
     switch (style) {
@@ -93,6 +96,44 @@ using core::raise_error;
 using core::site;
 using screen::default_value;
 
+namespace {
+
+// Coordinates this far from the origin leave room for every offset of the direct path.
+constexpr int direct_limit = 1 << 29;
+
+bool within_direct_limit(int v) {
+    return v > -direct_limit && v < direct_limit;
+}
+
+// A filled box with a solid one-pixel pen of the brush's own colour through the copy
+// operation paints every pixel of the box alike: straight into both surfaces, clipped as the
+// painters of the pair would clip it, each surface's damage added once. False when the box
+// needs the painters.
+bool draw_solid_box(const screen::Target& t, const screen::ScreenState& s, const platform::Rect& box,
+                    const platform::Pen& pen, const platform::Brush& brush, platform::RasterOp rop) {
+    if (!screen::direct_filled_boxes || rop != platform::RasterOp::copy_pen ||
+        pen.style != platform::PenStyle::solid || pen.width > 1 || brush.kind != platform::BrushKind::solid ||
+        ((pen.colour ^ brush.colour) & 0x00FFFFFF) != 0)
+        return false;
+    const int off_x = s.view_col * s.cell_width;
+    const int off_y = s.view_row * s.cell_height;
+    if (!within_direct_limit(box.left) || !within_direct_limit(box.top) || !within_direct_limit(box.right) ||
+        !within_direct_limit(box.bottom) || !within_direct_limit(off_x) || !within_direct_limit(off_y))
+        return false;
+    if (box.width() < 1 || box.height() < 1) return true;
+    const platform::Rect view{s.view_left, s.view_top, s.view_right + 1, s.view_bottom + 1};
+    if (!platform::is_minimized(t.window)) {
+        platform::Painter p = platform::window_painter(t.window);
+        platform::fill_solid_box(p.surface(), box.offset(-off_x, -off_y),
+                                 p.state().clip.intersect(view.offset(-off_x, -off_y)), pen.colour);
+    }
+    if (t.record->backing_bitmap != nullptr)
+        platform::fill_solid_box(*t.record->backing_bitmap, box, view, pen.colour);
+    return true;
+}
+
+}  // namespace
+
 void line_draw(std::uint32_t object, std::uint16_t step1, float x1, float y1, std::uint16_t step2, float x2,
                float y2, std::uint16_t op, std::uint16_t colour, std::uint16_t shape,
                std::uint16_t fill_colour, std::uint16_t style, std::uint16_t mask) {
@@ -101,38 +142,42 @@ void line_draw(std::uint32_t object, std::uint16_t step1, float x1, float y1, st
         screen::accepts_window | screen::accepts_picture | screen::accepts_printer | screen::accepts_image,
         Operation::line);
     if (!t) return;
-    auto s = screen::load_screen_state(*t, Operation::line);
-    if (!s) return;
+    if (t->record == nullptr || t->record->screen == nullptr) {
+        screen::load_screen_state(*t, Operation::line);  // raises that the state is missing
+        return;
+    }
+    // Worked on in place: only the last point changes, and only when the line was drawn.
+    screen::ScreenState& s = *t->record->screen;
 
     const bool has_colour = (mask & line_colour) != 0;
     if (has_colour && colour > 15) {
         raise_error(Error::illegal_function_call, site(Operation::line, 1));
         return;
     }
-    platform::Rgb pen_rgb = has_colour ? s->graph_palette[colour] : s->graph_rgb;
+    platform::Rgb pen_rgb = has_colour ? s.graph_palette[colour] : s.graph_rgb;
 
-    platform::Rgb brush_rgb = s->map_mode == 0 ? s->graph_rgb : s->fill_rgb;
+    platform::Rgb brush_rgb = s.map_mode == 0 ? s.graph_rgb : s.fill_rgb;
     if (shape == shape_filled_box) {
         if ((mask & line_fill_colour) != 0) {
             if (fill_colour > 15) {
                 raise_error(Error::illegal_function_call, site(Operation::line, 2));
                 return;
             }
-            brush_rgb = s->graph_palette[fill_colour];
+            brush_rgb = s.graph_palette[fill_colour];
         } else if (has_colour) {
-            brush_rgb = s->graph_palette[colour];
+            brush_rgb = s.graph_palette[colour];
         }
     }
 
     float ax = x1;
     float ay = y1;
     if ((mask & line_first) == 0) {
-        ax = s->last_x;
-        ay = s->last_y;
+        ax = s.last_x;
+        ay = s.last_y;
     }
     if (step1 != 0) {
-        ax += s->last_x;
-        ay += s->last_y;
+        ax += s.last_x;
+        ay += s.last_y;
     }
     float bx = x2;
     float by = y2;
@@ -144,24 +189,20 @@ void line_draw(std::uint32_t object, std::uint16_t step1, float x1, float y1, st
         raise_error(Error::overflow, site(Operation::line, 3));
         return;
     }
-    const auto p1 = screen::world_to_pixel(*s, ax, ay);
-    const auto p2 = screen::world_to_pixel(*s, bx, by);
+    const screen::PixelScale scale = screen::pixel_scale(s);
+    const auto p1 = screen::scaled_to_pixel(scale, ax, ay);
+    const auto p2 = screen::scaled_to_pixel(scale, bx, by);
     if (!p1 || !p2) {
         raise_error(Error::overflow, site(Operation::line, 4));
         return;
     }
 
-    auto pair = screen::open_graphics_pair(*t, *s);
-    if (!pair) {
-        raise_error(Error::out_of_memory, site(Operation::line, 5));
-        return;
-    }
-    if (op != default_value && op == 1) pen_rgb = s->back_rgb;
+    if (op != default_value && op == 1) pen_rgb = s.back_rgb;
     platform::Pen pen;
     pen.colour = pen_rgb;
-    pen.style = screen::pen_style_of(style == default_value ? s->pen_style : style);
-    pen.width = s->pen_width;
-    const platform::RasterOp rop = screen::raster_op_of(op, s->raster_op);
+    pen.style = screen::pen_style_of(style == default_value ? s.pen_style : style);
+    pen.width = s.pen_width;
+    const platform::RasterOp rop = screen::raster_op_of(op, s.raster_op);
 
     const int X1 = p1->x;
     const int Y1 = p1->y;
@@ -169,39 +210,47 @@ void line_draw(std::uint32_t object, std::uint16_t step1, float x1, float y1, st
     const int Y2 = p2->y;
     const platform::Rect box{std::min(X1, X2), std::min(Y1, Y2), screen::past(std::max(X1, X2)),
                              screen::past(std::max(Y1, Y2))};
-    pair->each([&](platform::Painter& p) {
-        platform::DrawState& st = p.state();
-        st.pen = pen;
-        st.rop = rop;
-        switch (shape) {
-            case shape_line: {
-                // One more point past the end, so that the end pixel is drawn too.
-                int ex = screen::step_towards(X1, X2);
-                int ey = screen::step_towards(Y1, Y2);
-                const long long adx = std::llabs(static_cast<long long>(X2) - X1);
-                const long long ady = std::llabs(static_cast<long long>(Y2) - Y1);
-                if (2 * ady < adx) ey = 0;
-                if (2 * adx < ady) ex = 0;
-                const platform::Point points[] = {{X1, Y1}, {X2, Y2}, {X2 + ex, Y2 + ey}};
-                p.draw_polyline(points);
-                break;
-            }
-            case shape_box:
-                st.brush = {platform::BrushKind::none, 0, platform::Hatch::horizontal};
-                p.draw_rectangle(box);
-                break;
-            case shape_filled_box:
-                st.brush = screen::fill_brush_of(s->fill_style, brush_rgb);
-                p.draw_rectangle(box);
-                break;
-            default:
-                break;
+    const platform::Brush fill =
+        shape == shape_filled_box ? screen::fill_brush_of(s.fill_style, brush_rgb) : platform::Brush{};
+    if (shape != shape_filled_box || !draw_solid_box(*t, s, box, pen, fill, rop)) {
+        auto pair = screen::open_graphics_pair(*t, s);
+        if (!pair) {
+            raise_error(Error::out_of_memory, site(Operation::line, 5));
+            return;
         }
-    });
+        pair->each([&](platform::Painter& p) {
+            platform::DrawState& st = p.state();
+            st.pen = pen;
+            st.rop = rop;
+            switch (shape) {
+                case shape_line: {
+                    // One more point past the end, so that the end pixel is drawn too.
+                    int ex = screen::step_towards(X1, X2);
+                    int ey = screen::step_towards(Y1, Y2);
+                    const long long adx = std::llabs(static_cast<long long>(X2) - X1);
+                    const long long ady = std::llabs(static_cast<long long>(Y2) - Y1);
+                    if (2 * ady < adx) ey = 0;
+                    if (2 * adx < ady) ex = 0;
+                    const platform::Point points[] = {{X1, Y1}, {X2, Y2}, {X2 + ex, Y2 + ey}};
+                    p.draw_polyline(points);
+                    break;
+                }
+                case shape_box:
+                    st.brush = {platform::BrushKind::none, 0, platform::Hatch::horizontal};
+                    p.draw_rectangle(box);
+                    break;
+                case shape_filled_box:
+                    st.brush = fill;
+                    p.draw_rectangle(box);
+                    break;
+                default:
+                    break;
+            }
+        });
+    }
 
-    s->last_x = bx;
-    s->last_y = by;
-    screen::store_screen_state(*t, *s);
+    s.last_x = bx;
+    s.last_y = by;
 }
 
 }  // namespace rt

@@ -131,20 +131,35 @@ std::optional<std::int32_t> round_to_int32(float v) {
 
 }  // namespace
 
-std::optional<PixelPoint> world_to_pixel(const ScreenState& s, float x, float y) {
+PixelScale pixel_scale(const ScreenState& s) {
     const float w1 = static_cast<float>(s.surface_width() - 1);
     const float h1 = static_cast<float>(s.surface_height() - 1);
-    const float fx = ((x - s.world_x1) * (w1 / (s.world_x2 - s.world_x1))) *
-                     (static_cast<float>(s.view_right - s.view_left) / w1);
-    const float fy = ((y - s.world_y1) * (h1 / (s.world_y2 - s.world_y1))) *
-                     (static_cast<float>(s.view_bottom - s.view_top) / h1);
+    PixelScale k;
+    k.world_x1 = s.world_x1;
+    k.world_y1 = s.world_y1;
+    k.to_surface_x = w1 / (s.world_x2 - s.world_x1);
+    k.to_surface_y = h1 / (s.world_y2 - s.world_y1);
+    k.to_view_x = static_cast<float>(s.view_right - s.view_left) / w1;
+    k.to_view_y = static_cast<float>(s.view_bottom - s.view_top) / h1;
+    k.view_left = s.view_left;
+    k.view_top = s.view_top;
+    return k;
+}
+
+std::optional<PixelPoint> scaled_to_pixel(const PixelScale& k, float x, float y) {
+    const float fx = ((x - k.world_x1) * k.to_surface_x) * k.to_view_x;
+    const float fy = ((y - k.world_y1) * k.to_surface_y) * k.to_view_y;
     const auto px = round_to_int32(fx);
     const auto py = round_to_int32(fy);
     if (!px || !py) return std::nullopt;
-    const std::int64_t X = std::int64_t{*px} + s.view_left;
-    const std::int64_t Y = std::int64_t{*py} + s.view_top;
+    const std::int64_t X = std::int64_t{*px} + k.view_left;
+    const std::int64_t Y = std::int64_t{*py} + k.view_top;
     if (X < INT32_MIN || X > INT32_MAX || Y < INT32_MIN || Y > INT32_MAX) return std::nullopt;
     return PixelPoint{static_cast<std::int32_t>(X), static_cast<std::int32_t>(Y)};
+}
+
+std::optional<PixelPoint> world_to_pixel(const ScreenState& s, float x, float y) {
+    return scaled_to_pixel(pixel_scale(s), x, y);
 }
 
 void draw_layers(platform::Painter& p, const ScreenState& s, const platform::Surface* backing_bitmap,

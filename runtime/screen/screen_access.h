@@ -73,6 +73,19 @@ struct PixelPoint {
     std::int32_t y = 0;
 };
 std::optional<PixelPoint> world_to_pixel(const ScreenState& s, float x, float y);
+// The same mapping with its factors worked out once, for the several points of one statement.
+struct PixelScale {
+    float world_x1 = 0.0f;
+    float world_y1 = 0.0f;
+    float to_surface_x = 0.0f;  // surface pixels per world unit
+    float to_surface_y = 0.0f;
+    float to_view_x = 0.0f;  // view pixels per surface pixel
+    float to_view_y = 0.0f;
+    std::int32_t view_left = 0;
+    std::int32_t view_top = 0;
+};
+PixelScale pixel_scale(const ScreenState& s);
+std::optional<PixelPoint> scaled_to_pixel(const PixelScale& k, float x, float y);
 
 // The paint of the window: the backing bitmap, then the text grid in runs over it.
 void repaint(platform::WindowId w);

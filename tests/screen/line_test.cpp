@@ -5,6 +5,7 @@
 #include "core/raise.h"
 #include "core/run_context.h"
 #include "screen.h"
+#include "screen/graphic_statements.h"
 #include "screen/screen_test_support.h"
 #include "support/image_compare.h"
 
@@ -261,6 +262,122 @@ TEST(Line, AMinimisedWindowStillDrawsIntoTheBitmap) {
         send_window_event(h, platform::NativeEvent::Kind::restore);
         EXPECT_EQ(RuntimeHarness::picture().pixel(12, 12), white);
     });
+}
+
+// A filled box drawn straight into the surfaces must leave every pixel, the damage of both
+// surfaces and the last point exactly as the painters leave them.
+struct BoxCase {
+    const char* name;
+    float x1, y1, x2, y2;
+    std::uint16_t op = dflt;
+    std::uint16_t style = dflt;
+    std::uint16_t colour = 12;
+    std::int32_t fill_style = 0;
+    std::int32_t pen_width = 0;
+    std::int32_t fill_colour = -1;        // given as the fill colour when not negative
+    platform::Rect view{0, 0, 639, 431};  // left, top, right, bottom (inclusive)
+    int view_col = 0;
+    int view_row = 0;
+    bool minimised = false;
+};
+
+struct Drawn {
+    platform::Surface picture;
+    platform::Rect picture_damage;
+    platform::Surface bitmap;
+    platform::Rect bitmap_damage;
+    float last_x;
+    float last_y;
+};
+
+// Both surfaces with a pattern that every raster operation changes, and no damage.
+void paint_pattern() {
+    for (platform::Surface* s : {&RuntimeHarness::picture(), &RuntimeHarness::bitmap()}) {
+        for (int y = 0; y < s->height(); ++y)
+            for (int x = 0; x < s->width(); ++x) s->set_pixel(x, y, rgb(x * 7, y * 5, (x ^ y) * 3));
+        s->take_damage();
+    }
+}
+
+Drawn draw_box(const BoxCase& c, bool direct) {
+    rt::screen::ScreenState& s = RuntimeHarness::screen();
+    s.view_left = c.view.left;
+    s.view_top = c.view.top;
+    s.view_right = c.view.right;
+    s.view_bottom = c.view.bottom;
+    s.view_col = c.view_col;
+    s.view_row = c.view_row;
+    s.fill_style = c.fill_style;
+    s.pen_width = c.pen_width;
+    s.last_x = 3;
+    s.last_y = 4;
+    paint_pattern();
+    rt::screen::direct_filled_boxes = direct;
+    const bool fill = c.fill_colour >= 0;
+    rt::line_draw(0, 0, c.x1, c.y1, 0, c.x2, c.y2, c.op, c.colour, rt::shape_filled_box,
+                  static_cast<std::uint16_t>(fill ? c.fill_colour : 0), c.style,
+                  points_and_colour | (fill ? rt::line_fill_colour : 0));
+    rt::screen::direct_filled_boxes = true;
+    return {RuntimeHarness::picture(),
+            RuntimeHarness::picture().damage(),
+            RuntimeHarness::bitmap(),
+            RuntimeHarness::bitmap().damage(),
+            s.last_x,
+            s.last_y};
+}
+
+TEST(Line, FilledBoxesStraightIntoTheSurfacesMatchThePainters) {
+    const BoxCase cases[] = {
+        {"inside", 184, 198, 199, 215},
+        {"points swapped", 199, 215, 184, 198},
+        {"one pixel", 20, 20, 20, 20},
+        {"two columns", 20, 20, 21, 40},
+        {"three columns", 20, 20, 22, 40},
+        {"wide row", 0, 100, 639, 117},
+        {"rounded points", 10.5f, 11.5f, 30.49f, 31.51f},
+        {"touching the left and top edges", 0, 0, 15, 17},
+        {"touching the right and bottom edges", 624, 414, 639, 431},
+        {"clipped at the right and bottom", 630, 420, 700, 500},
+        {"clipped at the left and top", -10, -20, 5, 6},
+        {"wholly outside", 700, 500, 720, 520},
+        {"far outside", -3e8f, -3e8f, 3e8f, 3e8f},
+        {"clipped by the view", -200, -200, 300, 300, dflt, dflt, 12, 0, 0, -1, {100, 100, 119, 119}},
+        {"outside the view", 1000, 1000, 1200, 1200, dflt, dflt, 12, 0, 0, -1, {100, 100, 119, 119}},
+        {"scrolled window", 184, 198, 199, 215, dflt, dflt, 12, 0, 0, -1, {0, 0, 639, 431}, 4, 2},
+        {"scrolled and clipped", 0, 0, 40, 40, dflt, dflt, 12, 0, 0, -1, {0, 0, 639, 431}, 3, 1},
+        {"minimised window", 184, 198, 199, 215, dflt, dflt, 12, 0, 0, -1, {0, 0, 639, 431}, 0, 0, true},
+        {"copy operation given", 184, 198, 199, 215, 0},
+        {"background operation", 184, 198, 199, 215, 1},
+        {"mask", 184, 198, 199, 215, 2},
+        {"merge", 184, 198, 199, 215, 3},
+        {"xor", 184, 198, 199, 215, 4},
+        {"invert", 184, 198, 199, 215, 5},
+        {"dashed pen", 100, 100, 160, 150, dflt, 1},
+        {"no pen", 100, 100, 160, 150, dflt, 5},
+        {"hollow fill", 100, 100, 160, 150, dflt, dflt, 12, 1},
+        {"hatched fill", 100, 100, 160, 150, dflt, dflt, 12, 6},
+        {"wide pen", 100, 100, 160, 150, dflt, dflt, 12, 0, 3},
+        {"other fill colour", 100, 100, 160, 150, dflt, dflt, 12, 0, 0, 9},
+        {"same fill colour", 100, 100, 160, 150, dflt, dflt, 12, 0, 0, 12},
+        {"other fill colour, narrow", 100, 100, 101, 150, dflt, dflt, 12, 0, 0, 9},
+    };
+    for (const BoxCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        RuntimeHarness h;
+        h.run([&] {
+            if (c.minimised) send_window_event(h, platform::NativeEvent::Kind::minimize);
+            const Drawn painters = draw_box(c, false);
+            const Drawn direct = draw_box(c, true);
+            EXPECT_TRUE(
+                test_support::same_pixels(direct.picture, painters.picture, std::string(c.name) + "-window"));
+            EXPECT_TRUE(
+                test_support::same_pixels(direct.bitmap, painters.bitmap, std::string(c.name) + "-bitmap"));
+            EXPECT_EQ(direct.picture_damage, painters.picture_damage);
+            EXPECT_EQ(direct.bitmap_damage, painters.bitmap_damage);
+            EXPECT_EQ(direct.last_x, painters.last_x);
+            EXPECT_EQ(direct.last_y, painters.last_y);
+        });
+    }
 }
 
 struct ErrorCase {
