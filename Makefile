@@ -52,7 +52,7 @@ deb: deps
 bench: test-deps
 	cmake -S . -B $(BUILD_DIR) $(CMAKE_FLAGS) -DZ1O0_TESTS=ON
 	cmake --build $(BUILD_DIR) -j $(JOBS)
-	for b in $(BUILD_DIR)/bin/*_bench; do $$b; done
+	@status=0; for b in $(BUILD_DIR)/bin/*_bench; do $$b || { echo "bench: $$b failed" >&2; status=1; }; done; exit $$status
 
 clean:
 	rm -rf build build-sanitize

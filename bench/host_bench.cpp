@@ -36,7 +36,13 @@ BENCHMARK(BM_StatementWithPumpEveryEleventh);
 
 void BM_FullRepaintDoubleByteGrid(benchmark::State& state) {
     const platform::WindowId w = rt::core::context().main_window;
-    rt::screen::TextGrid& grid = *rt::host::window_record(w)->text_grid;
+    rt::host::WindowRecord* record = w != 0 ? rt::host::window_record(w) : nullptr;
+    if (record == nullptr) {
+        // The window closed under an earlier benchmark; the run fails at its end.
+        state.SkipWithError("the main window is gone");
+        return;
+    }
+    rt::screen::TextGrid& grid = *record->text_grid;
     for (int r = 0; r < 24; ++r)
         for (int c = 0; c + 1 < 80; c += 2) {
             // "あ" to "ん", two cells each, in changing colours so that runs are short as well as long.
