@@ -231,10 +231,12 @@ void Painter::draw_text(Point p, std::string_view sjis) {
 namespace {
 
 // Eight pixels of a cell row: ink where the piece has its bit, elsewhere the layer under the
-// text (`under`) or, for opaque text, the back colour.
+// text (`under`) or, for opaque text, the back colour. No branches: a piece of 0 or 0xFF
+// selects through the table like any other.
 template <bool Opaque>
 inline void compose_piece(std::uint32_t* __restrict d, const std::uint32_t* __restrict under, unsigned piece,
                           Rgb ink, Rgb back) {
+    const std::uint32_t* k = pixel_masks.m[piece];
 #if defined(__SSE2__)
     const auto load = [](const std::uint32_t* from) {
         return _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
@@ -243,56 +245,83 @@ inline void compose_piece(std::uint32_t* __restrict d, const std::uint32_t* __re
         _mm_storeu_si128(reinterpret_cast<__m128i*>(to), v);
     };
     const __m128i ink4 = _mm_set1_epi32(static_cast<int>(ink));
-    if (piece == 0xFFu) {
-        store(d, ink4);
-        store(d + 4, ink4);
-        return;
-    }
     const __m128i lo = Opaque ? _mm_set1_epi32(static_cast<int>(back)) : load(under);
     const __m128i hi = Opaque ? lo : load(under + 4);
-    if (piece == 0) {
-        store(d, lo);
-        store(d + 4, hi);
-        return;
-    }
-    const std::uint32_t* k = pixel_masks.m[piece];
     const __m128i k_lo = _mm_load_si128(reinterpret_cast<const __m128i*>(k));
     const __m128i k_hi = _mm_load_si128(reinterpret_cast<const __m128i*>(k + 4));
     store(d, _mm_or_si128(_mm_andnot_si128(k_lo, lo), _mm_and_si128(k_lo, ink4)));
     store(d + 4, _mm_or_si128(_mm_andnot_si128(k_hi, hi), _mm_and_si128(k_hi, ink4)));
 #else
-    const std::uint32_t* k = pixel_masks.m[piece];
     for (int i = 0; i < 8; ++i) d[i] = ((Opaque ? back : under[i]) & ~k[i]) | (ink & k[i]);
 #endif
 }
 
-// A character placed in the cells: its glyph, its pen offset from the first cell and advance.
+// A character placed in the cells: its rows of mask bits (glyph rows top to bottom of the
+// cell, none for an empty glyph), their shift, its pen offset from the first cell and its
+// width in 8-pixel pieces.
 struct PlacedGlyph {
-    const Glyph* glyph;
+    const std::uint64_t* rows;
+    int top;
+    int bottom;
+    int left;
     int x;
-    int advance;
+    int pieces;
 };
+
+// The cells of one character, row by row: the rows above and below the glyph show the layer
+// (or the back colour), those of the glyph its bits over it. `Pieces` is the width in 8-pixel
+// pieces, or 0 for any (p.pieces).
+template <bool Opaque, int Pieces>
+void compose_glyph(std::uint32_t* __restrict d, int d_stride, const std::uint32_t* __restrict s, int s_stride,
+                   int height, const PlacedGlyph p, Rgb ink, Rgb back) {
+    const int pieces = Pieces > 0 ? Pieces : p.pieces;
+    // Placing the glyph made sure that 0 <= top <= bottom <= height.
+    const int top = p.top;
+    const int bottom = p.bottom;
+    d += p.x;
+    s += p.x;
+    const auto plain = [&](int from, int to) {
+        for (int y = from; y < to; ++y)
+            for (int i = 0; i < pieces; ++i)
+                compose_piece<Opaque>(d + y * d_stride + 8 * i, s + y * s_stride + 8 * i, 0, ink, back);
+    };
+    plain(0, top);
+    for (int y = top; y < bottom; ++y) {
+        std::uint64_t bits = p.rows[y - p.top] << p.left;
+        for (int i = 0; i < pieces; ++i, bits >>= 8)
+            compose_piece<Opaque>(d + y * d_stride + 8 * i, s + y * s_stride + 8 * i,
+                                  static_cast<unsigned>(bits) & 0xFFu, ink, back);
+    }
+    plain(bottom, height);
+}
+
+template <bool Opaque>
+void compose_glyph_any(std::uint32_t* d, int d_stride, const std::uint32_t* s, int s_stride, int height,
+                       const PlacedGlyph& p, Rgb ink, Rgb back) {
+    switch (p.pieces) {
+        case 1:
+            compose_glyph<Opaque, 1>(d, d_stride, s, s_stride, height, p, ink, back);
+            break;
+        case 2:
+            compose_glyph<Opaque, 2>(d, d_stride, s, s_stride, height, p, ink, back);
+            break;
+        default:
+            compose_glyph<Opaque, 0>(d, d_stride, s, s_stride, height, p, ink, back);
+            break;
+    }
+}
 
 template <bool Opaque>
 void compose_rows(Surface& target, const Rect& area, const Surface& under, Point from,
                   const PlacedGlyph* placed, int count, int text_width, Rgb ink, Rgb back) {
     std::uint32_t* d = target.row(area.top) + area.left;
     const std::uint32_t* s = under.row(from.y) + from.x;
+    for (int k = 0; k < count; ++k)
+        compose_glyph_any<Opaque>(d, target.width(), s, under.width(), area.height(), placed[k], ink, back);
     const int rest = area.width() - text_width;
-    for (int y = 0; y < area.height(); ++y, d += target.width(), s += under.width()) {
-        for (int k = 0; k < count; ++k) {
-            const PlacedGlyph& p = placed[k];
-            const Glyph& g = *p.glyph;
-            const int gy = y - g.top;
-            std::uint64_t bits = 0;
-            if (g.width > 0 && gy >= 0 && gy < g.height)
-                bits = g.row_bits[static_cast<std::size_t>(gy)] << g.left;
-            for (int x = p.x; x < p.x + p.advance; x += 8, bits >>= 8)
-                compose_piece<Opaque>(d + x, s + x, static_cast<unsigned>(bits) & 0xFFu, ink, back);
-        }
-        if (rest > 0)
-            std::memcpy(d + text_width, s + text_width, static_cast<std::size_t>(rest) * sizeof(*d));
-    }
+    if (rest <= 0) return;
+    for (int y = 0; y < area.height(); ++y, d += target.width(), s += under.width())
+        std::memcpy(d + text_width, s + text_width, static_cast<std::size_t>(rest) * sizeof(*d));
 }
 
 }  // namespace
@@ -303,9 +332,12 @@ bool compose_text_cells(Surface& target, const Rect& clip, const TextCells& c, c
         return false;
     const int width = c.cells * c.cell_width;
     const Rect area{c.at.x, c.at.y, c.at.x + width, c.at.y + c.cell_height};
-    if (area.intersect(clip).intersect(target.bounds()) != area) return false;
     const Rect from = area.offset(c.under_at.x - c.at.x, c.under_at.y - c.at.y);
-    if (from.intersect(c.under->bounds()) != from) return false;
+    const auto holds = [](const Rect& outer, const Rect& r) {
+        return r.left >= outer.left && r.top >= outer.top && r.right <= outer.right &&
+               r.bottom <= outer.bottom;
+    };
+    if (!holds(clip, area) || !holds(target.bounds(), area) || !holds(c.under->bounds(), from)) return false;
     if (font.quarter_turns() != 0 || font.cell_height() != c.cell_height) return false;
 
     // A row of the console holds at most this many characters.
@@ -324,7 +356,13 @@ bool compose_text_cells(Surface& target, const Rect& clip, const TextCells& c, c
             fits = false;
             return;
         }
-        placed[count++] = {&g, pen, a};
+        const bool ink = g.width > 0 && g.height > 0;
+        placed[count++] = {ink ? g.row_bits.data() : nullptr,
+                           ink ? g.top : 0,
+                           ink ? g.top + g.height : 0,
+                           ink ? g.left : 0,
+                           pen,
+                           a / 8};
         pen += a;
     });
     if (!fits) return false;
