@@ -289,10 +289,23 @@ bool stays_in_row(const ScreenState& s, const std::uint8_t* bytes, std::size_t l
 // leaves it as moving it alone does.
 bool write_in_row(const Target& t, const std::uint8_t* bytes, std::size_t length) {
     ScreenState& s = *t.record->screen;
-    if (!stays_in_row(s, bytes, length) || platform::is_minimized(t.window)) return false;
-    auto text = open_text_target(t, s);
-    if (!text) return false;
-    ConsoleOutput(t, s, &*text).write_segment(bytes, length);
+    const platform::Surface* bitmap = t.record->backing_bitmap.get();
+    if (bitmap == nullptr || !stays_in_row(s, bytes, length)) return false;
+    // The cells first: a minimised window has no client area to compose them in, and then
+    // nothing has changed yet for the general path.
+    const auto [x, y] = cursor_pixel(s);
+    const TextInk ink = text_ink(s);
+    const int cells = static_cast<int>(length);
+    const platform::TextCells c{
+        {x, y},        cells,    s.cell_width,
+        s.cell_height, bitmap,   {x + s.view_col * s.cell_width, y + s.view_row * s.cell_height},
+        ink.ink,       ink.back, ink.opaque};
+    if (!platform::compose_text_cells(platform::window_surface(t.window), platform::client_rect(t.window), c,
+                                      platform::system_fixed_font_ref(),
+                                      {reinterpret_cast<const char*>(bytes), length}))
+        return false;
+    // Without a text target the segment goes to the grid and the cursor only.
+    ConsoleOutput(t, s, nullptr).write_segment(bytes, length);
     if (s.has_focus) place_caret(s);
     return true;
 }

@@ -93,17 +93,17 @@ std::optional<platform::Painter> open_text_target(const Target& t, const ScreenS
     platform::DrawState& st = p.state();
     // No font set is the system font, without a reference count to take.
     st.font = nullptr;
-    const int f = s.text_function & 0xFF;
-    if (f == 1 || f == 5) {
-        st.text_colour = s.back_rgb;
-        st.back_colour = s.text_rgb;
-        st.back_mode = platform::BackMode::opaque;
-    } else {
-        st.text_colour = s.text_rgb;
-        st.back_colour = s.back_rgb;
-        st.back_mode = platform::BackMode::transparent;
-    }
+    const TextInk ink = text_ink(s);
+    st.text_colour = ink.ink;
+    st.back_colour = ink.back;
+    st.back_mode = ink.opaque ? platform::BackMode::opaque : platform::BackMode::transparent;
     return p;
+}
+
+TextInk text_ink(const ScreenState& s) {
+    const int f = s.text_function & 0xFF;
+    if (f == 1 || f == 5) return {s.back_rgb, s.text_rgb, true};
+    return {s.text_rgb, s.back_rgb, false};
 }
 
 void restore_cells(const Target& t, const ScreenState& s, const platform::Rect& r) {

@@ -62,6 +62,13 @@ std::optional<DrawPair> open_graphics_pair(const Target& t, const ScreenState& s
 
 // The window only, with the text font and the colours of the current text function.
 std::optional<platform::Painter> open_text_target(const Target& t, const ScreenState& s);
+// Those colours: a reversed function swaps them and paints the text's cells.
+struct TextInk {
+    platform::Rgb ink = 0;
+    platform::Rgb back = 0;
+    bool opaque = false;
+};
+TextInk text_ink(const ScreenState& s);
 
 // Copies the rectangle (window coordinates) back from the backing bitmap, so that the cells
 // show the graphics layer again.
