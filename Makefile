@@ -54,6 +54,16 @@ bench: test-deps
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 	@status=0; for b in $(BUILD_DIR)/bin/*_bench; do $$b || { echo "bench: $$b failed" >&2; status=1; }; done; exit $$status
 
+# The same loops in Matrix Brandy and yabasic beside ours, interleaved: a table of medians and
+# the ratio to the fastest of them (bench/peers/run.sh says how each figure is taken).
+.PHONY: bench-peers
+PEER_BENCHES = $(filter $(basename $(notdir $(wildcard bench/*.cpp))),game_delay_bench calibration_bench screen_bench)
+bench-peers: test-deps
+	bash scripts/install-deps --bench
+	cmake -S . -B $(BUILD_DIR) $(CMAKE_FLAGS) -DZ1O0_TESTS=ON
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target $(PEER_BENCHES)
+	bash bench/peers/run.sh $(BUILD_DIR)
+
 clean:
 	rm -rf build build-sanitize
 
