@@ -45,7 +45,6 @@ declare -A ours=(
     [box]="screen_bench BM_LineFilledBox16x18"
 )
 peers=(brandy yabasic)
-declare -A peer_name=([brandy]="Brandy" [yabasic]="yabasic")
 # Passes a long run makes, for about half a second each here.
 declare -A passes=(
     [brandy.for]=40000000 [brandy.calibration]=300000 [brandy.locate]=1500000 [brandy.box]=1000000
