@@ -67,10 +67,11 @@ inline bool take_time_limit(int& argc, char** argv, std::uint64_t& limit_us) {
     return ok;
 }
 
-inline int run_in_program(int argc, char** argv) {
+// The backend's options are the caller's (a benchmark may want a clock that statements do not
+// move), except that the time limit is lifted unless --headless_time_limit_us gives one.
+inline int run_in_program(int argc, char** argv, platform::headless::Options options) {
     // The virtual clock takes 100 us a statement; billions of statements would pass the default
     // day after which the headless backend closes the window and the run ends.
-    platform::headless::Options options;
     options.time_limit_us = std::numeric_limits<std::uint64_t>::max();
     if (!take_time_limit(argc, argv, options.time_limit_us)) {
         std::fprintf(stderr, "%s: --headless_time_limit_us needs a number of microseconds\n", argv[0]);
@@ -93,6 +94,10 @@ inline int run_in_program(int argc, char** argv) {
         return code != 0 ? code : 1;
     }
     return code;
+}
+
+inline int run_in_program(int argc, char** argv) {
+    return run_in_program(argc, argv, platform::headless::Options{});
 }
 
 }  // namespace bench_support
