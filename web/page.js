@@ -106,11 +106,21 @@
   }
 
   // --- the picture -----------------------------------------------------------------------
+  let chosenScale = 0;  // the player's Ctrl+1..Ctrl+4; 0 fits the page
+  let titleText = document.getElementById("title").textContent;
+  let noteTimer = null;
+  let pausedNow = false;
+
+  function showTitle() {
+    const shown = pausedNow ? titleText + " (一時停止中)" : titleText;
+    if (noteTimer === null) document.getElementById("title").textContent = shown;
+  }
+
   function fitScale() {
     const w = canvas.width;
     const h = canvas.height;
     const room = { w: window.innerWidth - 16, h: window.innerHeight - 44 };
-    scale = Math.max(1, Math.floor(Math.min(room.w / w, room.h / h)));
+    scale = chosenScale || Math.max(1, Math.floor(Math.min(room.w / w, room.h / h)));
     canvas.style.width = w * scale + "px";
     canvas.style.height = h * scale + "px";
     document.getElementById("bar").style.width = w * scale - 12 + "px";
@@ -275,7 +285,8 @@
     window(title, visible, width, height) {
       if (title !== "") {
         document.title = title;
-        document.getElementById("title").textContent = title;
+        titleText = title;
+        showTitle();
       }
       if (visible && width > 0 && height > 0 && (canvas.width !== width || canvas.height !== height)) {
         canvas.width = width;
@@ -356,6 +367,31 @@
       boxOpen = true;
       box.showModal();
       document.getElementById("box-ok").focus();
+    },
+    // A note for the player, shown in the title bar for a moment.
+    note(text) {
+      if (noteTimer !== null) clearTimeout(noteTimer);
+      document.getElementById("title").textContent = text;
+      noteTimer = setTimeout(() => {
+        noteTimer = null;
+        showTitle();
+      }, 3000);
+    },
+    paused(now) {
+      pausedNow = now;
+      showTitle();
+    },
+    display(scaleWanted, fullscreen) {
+      if (scaleWanted > 0) {
+        chosenScale = scaleWanted;
+        fitScale();
+      }
+      if (!fullscreen) return;
+      if (document.fullscreenElement) {
+        document.exitFullscreen().catch(() => {});
+      } else {
+        document.documentElement.requestFullscreen().catch((e) => console.warn("ptpn98: fullscreen: " + e));
+      }
     },
     beep() {
       try {

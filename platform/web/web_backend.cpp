@@ -46,6 +46,9 @@ EM_JS(void, page_box, (const char* text, const char* caption, int icon, int help
 });
 EM_JS(void, page_beep, (), { Module.page.beep(); });
 EM_JS(void, page_ended, (int code), { Module.page.ended(code); });
+EM_JS(void, page_note, (const char* utf8), { Module.page.note(UTF8ToString(utf8)); });
+EM_JS(void, page_paused, (int paused), { Module.page.paused(paused != 0); });
+EM_JS(void, page_display, (int scale, int fullscreen), { Module.page.display(scale, fullscreen != 0); });
 // clang-format on
 
 namespace platform::web {
@@ -244,6 +247,28 @@ public:
     }
     void beep() override { page_beep(); }
 
+    // The player's own commands: the page's title bar tells of a pause and of notes, a scale
+    // command fixes the canvas's scale (it no longer follows the page's size), and fullscreen
+    // asks the browser for the whole screen.
+    void pause_changed(bool paused) override { page_paused(paused ? 1 : 0); }
+    void show_note(WindowId id, const std::string& utf8) override {
+        if (id == m_window) page_note(utf8.c_str());
+    }
+    void display_command(WindowId id, DisplayCommand command) override {
+        if (id != m_window) return;
+        switch (command) {
+            case DisplayCommand::scale_1:
+            case DisplayCommand::scale_2:
+            case DisplayCommand::scale_3:
+            case DisplayCommand::scale_4:
+                page_display(static_cast<int>(command) - static_cast<int>(DisplayCommand::scale_1) + 1, 0);
+                break;
+            case DisplayCommand::toggle_fullscreen:
+                page_display(0, 1);
+                break;
+        }
+    }
+
 private:
     // Hands the help events to the program and keeps the rest for after the box.
     class HelpSink final : public EventSink {
@@ -297,6 +322,7 @@ private:
                         event(kind == key_down ? NativeEvent::Kind::key_down : NativeEvent::Kind::key_up);
                     e.key = stroke->virtual_key;
                     e.alt = stroke->alt;
+                    e.ctrl = stroke->ctrl;
                     if (kind == key_down) {
                         std::memcpy(e.text, stroke->text, stroke->text_length);
                         e.text_length = stroke->text_length;

@@ -260,6 +260,19 @@ async function main() {
     if (turned.differ !== 0) await saveCanvas(page, "turned-page.png");
     check("key_6_turns_the_maze", turnedUp && turned.differ === 0, turnedUp ? describe(turned) : "no second move prompt");
 
+    // The player's commands, which the program never sees: Ctrl+1 shows the picture at its
+    // own size, Pause holds the program (the title bar says so) until Pause again.
+    await page.keyboard.down("Control");
+    await page.keyboard.press("1");
+    await page.keyboard.up("Control");
+    const unscaled = await waitFor(page, () => document.getElementById("screen").style.width === "640px", 5000);
+    await page.keyboard.press("Pause");
+    const paused = await waitFor(page, () => document.getElementById("title").textContent.includes("一時停止"), 5000);
+    await page.keyboard.press("Pause");
+    const resumed = await waitFor(page, () => !document.getElementById("title").textContent.includes("一時停止"), 5000);
+    check("player_scale_and_pause", unscaled && paused && resumed,
+      "scale 1 " + unscaled + ", paused " + paused + ", resumed " + resumed);
+
     // Ctrl+C interrupts the program: the break report shows on the screen (its line number
     // depends on where the program was), read through the text copy.
     await page.keyboard.down("Control");
