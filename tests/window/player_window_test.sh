@@ -7,7 +7,8 @@
 #   - Ctrl+1 gives 640x432; Ctrl+3 does not fit the screen and is refused; the choice of Ctrl+1
 #     is remembered for the next start;
 #   - Qt's own scale factor 2 shows the 640x432 client as exact 2x2 blocks;
-#   - the Pause key stops the program's statements until it is pressed again, and closing the
+#   - the Pause key stops the program's statements until it is pressed again; with the menu's
+#     automatic pause a minimised window stops them too, until it is restored; closing the
 #     paused window ends the program with exit code 0.
 #
 # player_window_test.sh --helper SEND_DELETE_WINDOW --check SCREEN_PICTURE_CHECK --game PTPN98
@@ -193,6 +194,21 @@ xdotool getwindowname "$window" | grep -qF "一時停止" || fail "the title sho
 xdotool key --window "$window" Pause
 next=$(((before + 2) * 4194304))
 wait_for_line "$work/stdout" "statements $next" 20 || fail "the probe does not go on after the resume"
+# The menu's automatic pause: minimised, the program stops; restored, it goes on by itself.
+xdotool mousemove --window "$window" 100 100 click 3
+sleep 0.5
+xdotool key a
+sleep 0.5
+grep -q 'AUTOPAUSE=1' "$Z1O0_REGISTRY" || fail "the automatic pause is not in the registry"
+xdotool windowminimize --sync "$window"
+sleep 0.5
+before=$(wc -l <"$work/stdout")
+sleep 2
+after=$(wc -l <"$work/stdout")
+[[ $before -eq $after ]] || fail "statements ran while minimised ($before, then $after lines)"
+xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
+next=$(((before + 2) * 4194304))
+wait_for_line "$work/stdout" "statements $next" 20 || fail "the probe does not go on after the restore"
 # Paused again, the close still ends it with 0.
 xdotool key --window "$window" Pause
 sleep 0.5
