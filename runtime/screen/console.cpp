@@ -118,6 +118,9 @@ public:
         : m_target(t), m_state(s), m_grid(t.record->text_grid.get()), m_text(text) {}
 
     void write_segment(const std::uint8_t* bytes, std::size_t n);
+    // write_segment of bytes that stay on the cursor's row with no lead byte held or waiting,
+    // already drawn: the grid and the cursor.
+    void write_drawn_in_row(const std::uint8_t* bytes, std::size_t n);
 
 private:
     bool complete_held_lead(std::uint8_t next);
@@ -207,6 +210,13 @@ bool ConsoleOutput::complete_held_lead(std::uint8_t next) {
     s.pending_col = 0;
     s.pending_row = 0;
     return consumed;
+}
+
+void ConsoleOutput::write_drawn_in_row(const std::uint8_t* bytes, std::size_t n) {
+    m_state.pending_col = 0;
+    m_state.pending_row = 0;
+    grid_write(bytes, n);
+    m_state.cursor_col += static_cast<int>(n);
 }
 
 void ConsoleOutput::write_segment(const std::uint8_t* bytes, std::size_t n) {
@@ -304,8 +314,7 @@ bool write_in_row(const Target& t, const std::uint8_t* bytes, std::size_t length
                                       platform::system_fixed_font_ref(),
                                       {reinterpret_cast<const char*>(bytes), length}))
         return false;
-    // Without a text target the segment goes to the grid and the cursor only.
-    ConsoleOutput(t, s, nullptr).write_segment(bytes, length);
+    ConsoleOutput(t, s, nullptr).write_drawn_in_row(bytes, length);
     if (s.has_focus) place_caret(s);
     return true;
 }
