@@ -26,20 +26,13 @@ constexpr bool compact_every_allocation = false;
 
 }  // namespace
 
-StringHeap& string_heap() {
-    static StringHeap heap;
-    return heap;
-}
+// Constant-initialised, so that the accessor needs no guard.
+constinit StringHeap detail::g_string_heap;
 
 StringHeap::BlockHeader StringHeap::header_at(const char* at) {
     BlockHeader h;
     std::memcpy(&h, at, header_size);
     return h;
-}
-
-void StringHeap::set_owner(const char* bytes, StringDescriptor* owner) {
-    // The owner is the first header word; blocks are unaligned, so it is copied bytewise.
-    std::memcpy(const_cast<char*>(bytes) - header_size, &owner, sizeof owner);
 }
 
 bool StringHeap::contains(const char* p) const {
@@ -130,7 +123,7 @@ std::size_t StringHeap::compact() {
     return free;
 }
 
-char* StringHeap::allocate(std::uint32_t length, const char* bytes) {
+char* StringHeap::allocate_slow(std::uint32_t length, const char* bytes) {
     const std::size_t need = header_size + length;
     std::unique_ptr<char[]> copy;
     if (m_base == nullptr) {

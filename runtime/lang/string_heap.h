@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "lang/string_descriptor.h"
 
@@ -35,7 +36,21 @@ public:
     // heap, and returns its bytes; nobody owns it until set_owner. Creates the area on first
     // use (failure: error 7), compacts and grows it when the block does not fit (failure to
     // grow: error 82). Returns null when the raise returned.
-    char* allocate(std::uint32_t length, const char* bytes);
+    char* allocate(std::uint32_t length, const char* bytes) {
+        const std::size_t need = header_size + length;
+#ifndef Z1O0_HEAP_STRESS
+        // The common case: the block fits behind the last one.
+        if (m_base != nullptr && free_bytes() >= need) {
+            char* block = m_base + m_used;
+            const BlockHeader h{nullptr, 0, length};
+            std::memcpy(block, &h, header_size);
+            std::memcpy(block + header_size, bytes, length);
+            m_used += need;
+            return block + header_size;
+        }
+#endif
+        return allocate_slow(length, bytes);
+    }
 
     // Slides the live blocks down over the garbage, re-points their owners and shrinks the
     // area when more than one unit is spare (failure: error 82). Returns the free bytes; an
@@ -45,14 +60,26 @@ public:
     // Frees the area (program end); the next allocation creates it again.
     void free_area();
 
-    bool exists() const { return m_base != nullptr; }
-    std::uint32_t units() const { return m_units; }
-    std::size_t used() const { return m_used; }
-    std::size_t free_bytes() const { return m_units * unit_size - m_used; }
-    const char* base() const { return m_base; }
+    bool exists() const {
+        return m_base != nullptr;
+    }
+    std::uint32_t units() const {
+        return m_units;
+    }
+    std::size_t used() const {
+        return m_used;
+    }
+    std::size_t free_bytes() const {
+        return m_units * unit_size - m_used;
+    }
+    const char* base() const {
+        return m_base;
+    }
 
     // Caps the area at `units` (0: no cap) so that tests can make creating and growing fail.
-    void set_unit_limit(std::uint32_t units) { m_unit_limit = units; }
+    void set_unit_limit(std::uint32_t units) {
+        m_unit_limit = units;
+    }
 
     // Calls f(header, bytes) for each block in order, garbage included.
     template <typename F>
@@ -65,8 +92,13 @@ public:
     }
 
     // The block header in front of a block's bytes.
-    static BlockHeader header_of(const char* bytes) { return header_at(bytes - header_size); }
-    static void set_owner(const char* bytes, StringDescriptor* owner);
+    static BlockHeader header_of(const char* bytes) {
+        return header_at(bytes - header_size);
+    }
+    static void set_owner(const char* bytes, StringDescriptor* owner) {
+        // The owner is the first header word; blocks are unaligned, so it is copied bytewise.
+        std::memcpy(const_cast<char*>(bytes) - header_size, &owner, sizeof owner);
+    }
 
     // Marks the block of a variable or temporary as garbage; other kinds own nothing.
     static void release(const StringDescriptor& s) {
@@ -74,6 +106,7 @@ public:
     }
 
 private:
+    char* allocate_slow(std::uint32_t length, const char* bytes);
     static BlockHeader header_at(const char* at);
     bool create(std::uint32_t units);
     bool resize(std::uint32_t units);
@@ -87,7 +120,13 @@ private:
     std::uint32_t m_unit_limit = 0;
 };
 
+namespace detail {
+extern StringHeap g_string_heap;
+}  // namespace detail
+
 // The runtime's string heap.
-StringHeap& string_heap();
+inline StringHeap& string_heap() {
+    return detail::g_string_heap;
+}
 
 }  // namespace rt::lang

@@ -19,7 +19,14 @@ namespace {
 constexpr std::uint32_t check_argument = 1;
 constexpr std::uint32_t check_scratch = 2;
 
+#ifdef Z1O0_HEAP_STRESS
+constexpr bool compacts_every_allocation = true;
+#else
+constexpr bool compacts_every_allocation = false;
+#endif
+
 char g_scratch[scratch_size];
+std::uint32_t g_releases = 0;
 std::unique_ptr<char[]> g_large_scratch;
 
 // Makes `variable` the owner of the string in `s` (a temporary just popped, or empty).
@@ -29,20 +36,6 @@ void adopt(StringDescriptor& variable, const StringDescriptor& s) {
 }
 
 }  // namespace
-
-bool make_temporary(std::uint32_t length, const char* bytes) {
-    StringStack& stack = string_stack();
-    if (!stack.make_room()) return false;
-    if (length == 0) {
-        stack.push_value(StringDescriptor{string_kind::temporary, 0, nullptr});
-        return true;
-    }
-    char* data = string_heap().allocate(length, bytes);
-    if (data == nullptr) return false;
-    StringDescriptor* slot = stack.push_value(StringDescriptor{string_kind::temporary, length, data});
-    StringHeap::set_owner(data, slot);
-    return true;
-}
 
 bool push_string(StringDescriptor& s) {
     StringStack& stack = string_stack();
@@ -98,11 +91,18 @@ void assign_variable(StringDescriptor& destination, const StringDescriptor& sour
     const std::uint32_t length = source.length;
     const char* bytes = source.data;
     if (destination.kind == string_kind::variable) release(destination);
-    if (!make_temporary(length, bytes)) {
+    // The copy goes to the variable at once; the stack is only checked for the room the copy
+    // would take on its way there, so that a full stack fails as it always has.
+    if (!string_stack().make_room()) {
         destination = StringDescriptor{string_kind::variable, 0, nullptr};
         return;
     }
-    adopt(destination, string_stack().pop());
+    char* data = length == 0 ? nullptr : string_heap().allocate(length, bytes);
+    if (length != 0 && data == nullptr) {
+        destination = StringDescriptor{string_kind::variable, 0, nullptr};
+        return;
+    }
+    adopt(destination, StringDescriptor{string_kind::temporary, length, data});
 }
 
 StringOrder compare() {
@@ -151,6 +151,16 @@ void right(std::int32_t count) {
         return;
     }
     const std::uint32_t k = std::min(static_cast<std::uint32_t>(count), s.length);
+    const StringHeap& heap = string_heap();
+    if (!compacts_every_allocation && k <= scratch_size && heap.exists() &&
+        heap.free_bytes() >= StringHeap::header_size + k) {
+        // The new block fits without moving any other, so the bytes can be taken from where
+        // they lie, released or not, without a copy on the side.
+        release_if_temporary(s);
+        make_temporary(k, s.data + (s.length - k));
+        g_large_scratch.reset();
+        return;
+    }
     char* buffer = scratch_for(k, core::site(core::Operation::right, check_scratch));
     if (buffer == nullptr) {
         release_if_temporary(s);
@@ -196,6 +206,11 @@ void release_strings() {
     string_stack().clear();
     string_heap().free_area();
     g_large_scratch.reset();
+    ++g_releases;
+}
+
+std::uint32_t strings_released() {
+    return g_releases;
 }
 
 }  // namespace rt::lang

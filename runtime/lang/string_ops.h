@@ -5,12 +5,26 @@
 #include <cstdint>
 
 #include "lang/string_descriptor.h"
+#include "lang/string_heap.h"
+#include "lang/string_stack.h"
 
 namespace rt::lang {
 
 // Pushes a new temporary holding a copy of `length` bytes, which may lie in the string heap.
 // False when a raise returned (nothing was pushed).
-bool make_temporary(std::uint32_t length, const char* bytes);
+inline bool make_temporary(std::uint32_t length, const char* bytes) {
+    StringStack& stack = string_stack();
+    if (!stack.make_room()) return false;
+    if (length == 0) {
+        stack.push_value(StringDescriptor{string_kind::temporary, 0, nullptr});
+        return true;
+    }
+    char* data = string_heap().allocate(length, bytes);
+    if (data == nullptr) return false;
+    StringDescriptor* slot = stack.push_value(StringDescriptor{string_kind::temporary, length, data});
+    StringHeap::set_owner(data, slot);
+    return true;
+}
 
 // Pushes a descriptor: temporaries and fixed fields by value, anything else by reference.
 bool push_string(StringDescriptor& s);
@@ -54,5 +68,8 @@ constexpr std::size_t scratch_size = 512;
 // Frees the string heap, the string stack and a large scratch allocation (program end). The
 // next string operation starts afresh.
 void release_strings();
+// How many times release_strings has run: a value kept beside the strings of one run (a text
+// made ready for the next one) is stale once this changes.
+std::uint32_t strings_released();
 
 }  // namespace rt::lang

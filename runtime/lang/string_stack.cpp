@@ -13,10 +13,8 @@ constexpr std::uint32_t check_storage = 1;
 constexpr std::uint32_t check_full = 2;
 }  // namespace
 
-StringStack& string_stack() {
-    static StringStack stack;
-    return stack;
-}
+// Constant-initialised, so that the accessor needs no guard.
+constinit StringStack detail::g_string_stack;
 
 void string_stack_clear() {
     string_stack().clear();
