@@ -51,18 +51,49 @@ void wait(std::int32_t n) {
     platform::sleep_ms(static_cast<std::uint32_t>(n) * 10u);
 }
 
-void time_s() {
-    // "%02u:%02u:%02u", written by hand: the game reads the clock in its busiest loops.
+namespace {
+
+// The text of TIME$ and how long it stays right: the program's clock (which, like the local
+// time, leaves out what a pause held) when the local time was read, and the time after that
+// within which its second cannot have ended. The local time counts whole milliseconds, so the
+// second may end up to 1 ms sooner than the millisecond says; one more millisecond is kept
+// back for a clock that is slewed. A new backend or a new run reads the clock afresh.
+struct TimeText {
+    const platform::Backend* backend = nullptr;
+    std::uint32_t run = 0;
+    std::uint64_t read_at_us = 0;
+    std::uint64_t lasts_us = 0;
+    char text[8] = {};
+};
+TimeText g_time;
+
+void read_time_text(TimeText& c, std::uint64_t now_us) {
+    // "%02u:%02u:%02u", written by hand.
     const platform::LocalTime t = platform::local_time();
     const unsigned parts[3] = {static_cast<unsigned>(t.hour) % 100u, static_cast<unsigned>(t.minute) % 100u,
                                static_cast<unsigned>(t.second) % 100u};
-    char text[8];
     for (int i = 0; i < 3; ++i) {
-        text[3 * i] = static_cast<char>('0' + parts[i] / 10);
-        text[3 * i + 1] = static_cast<char>('0' + parts[i] % 10);
-        if (i < 2) text[3 * i + 2] = ':';
+        c.text[3 * i] = static_cast<char>('0' + parts[i] / 10);
+        c.text[3 * i + 1] = static_cast<char>('0' + parts[i] % 10);
+        if (i < 2) c.text[3 * i + 2] = ':';
     }
-    lang::make_temporary(8, text);
+    c.backend = platform::current_backend();
+    c.run = lang::strings_released();
+    c.read_at_us = now_us;
+    const int ms = t.millisecond;
+    c.lasts_us = ms >= 0 && ms <= 997 ? static_cast<std::uint64_t>(998 - ms) * 1000u : 0;
+}
+
+}  // namespace
+
+void time_s() {
+    // The game reads the clock in its busiest loops, and the text changes once a second.
+    const std::uint64_t now = platform::monotonic_us();
+    TimeText& c = g_time;
+    if (c.backend != platform::current_backend() || c.run != lang::strings_released() || now < c.read_at_us ||
+        now - c.read_at_us >= c.lasts_us)
+        read_time_text(c, now);
+    lang::make_temporary(8, c.text);
 }
 
 }  // namespace rt::host

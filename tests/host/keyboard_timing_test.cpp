@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "core/raise.h"
 #include "core/run_context.h"
+#include "host.h"
 #include "host/key_queue.h"
 #include "host/keyboard_timing.h"
 #include "host_test_support.h"
 #include "lang/string_ops.h"
+#include "platform/clock.h"
+#include "platform/window_system.h"
 #include "support/runtime_harness.h"
 #include "support/string_fixture.h"
 
@@ -105,6 +109,89 @@ TEST(TimeString, FormatsTheLocalTimeOfDay) {
     h.run([] {
         rt::host::time_s();
         EXPECT_EQ(pop_text(), "13:07:09");
+    });
+}
+
+// The text the local time shows now, as TIME$ must give it.
+std::string local_time_text() {
+    const platform::LocalTime t = platform::local_time();
+    char text[9];
+    std::snprintf(text, sizeof text, "%02d:%02d:%02d", t.hour, t.minute, t.second);
+    return text;
+}
+
+TEST(TimeString, ChangesExactlyWhenTheSecondOfTheClockChanges) {
+    struct Case {
+        const char* name;
+        platform::LocalTime start;
+        std::uint32_t step_ms;
+        int steps;
+    };
+    const Case cases[] = {
+        {"from a whole second, millisecond steps", {2026, 12, 20, 13, 7, 9, 0}, 1, 3500},
+        {"from mid-second", {2026, 12, 20, 13, 7, 9, 500}, 1, 2600},
+        {"from the last millisecond", {2026, 12, 20, 13, 7, 9, 999}, 1, 1200},
+        {"over midnight", {2026, 12, 31, 23, 59, 58, 997}, 1, 2500},
+        {"long steps", {2026, 12, 20, 13, 7, 9, 250}, 997, 300},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::headless::Options options;
+        options.start_time = c.start;
+        RuntimeHarness h(options);
+        h.run([&] {
+            int wrong = 0;
+            for (int i = 0; i < c.steps; ++i) {
+                rt::host::time_s();
+                if (pop_text() != local_time_text()) ++wrong;
+                // Statements move the virtual clock too, between the sleeps.
+                rt::statement();
+                platform::sleep_ms(c.step_ms);
+            }
+            EXPECT_EQ(wrong, 0);
+        });
+    }
+}
+
+TEST(TimeString, ANewRunReadsItsOwnClock) {
+    // The same moment of two runs' clocks that show different times.
+    for (int hour : {13, 14, 13}) {
+        platform::headless::Options options;
+        options.start_time = {2026, 12, 20, hour, 7, 9, 0};
+        RuntimeHarness h(options);
+        h.run([&] {
+            rt::host::time_s();
+            EXPECT_EQ(pop_text(), std::to_string(hour) + ":07:09");
+        });
+    }
+}
+
+TEST(TimeString, APauseThatHoldsTheClockHoldsTheText) {
+    RuntimeHarness h;
+    h.run([&] {
+        const platform::WindowId w = RuntimeHarness::main_window();
+        platform::sleep_ms(400);
+        rt::host::time_s();
+        EXPECT_EQ(pop_text(), "12:00:00");
+        // Ten seconds of pause, from 0.5 s on the backend's timeline.
+        platform::NativeEvent pause;
+        pause.kind = platform::NativeEvent::Kind::pause;
+        pause.window = w;
+        platform::NativeEvent resume = pause;
+        resume.kind = platform::NativeEvent::Kind::resume;
+        h.backend().schedule(500'000, pause);
+        h.backend().schedule(10'500'000, resume);
+        platform::sleep_ms(200);
+        platform::Message m;
+        platform::peek_message(m, 0, 0, platform::Peek::keep);  // held here until the resume
+        EXPECT_GE(h.backend().now_us(), 10'500'000u);
+        for (int i = 0; i < 1000; ++i) {
+            rt::host::time_s();
+            EXPECT_EQ(pop_text(), local_time_text());
+            platform::sleep_ms(1);
+        }
+        rt::host::time_s();
+        EXPECT_EQ(pop_text(), "12:00:01");
     });
 }
 
