@@ -11,15 +11,18 @@
 #   counts items: the delay pass counts its NEXTs). A loop whose benchmark is missing from the
 #   build shows "no benchmark".
 # - The peers (loops.bbc, loops.yab) are timed from outside on the wall clock. Each loop runs
-#   twice, once for 1 pass and once for N; (t(N) - t(1)) / (N - 1) is the cost of a pass, with the
-#   start-up, the set-up of the screen or window and the end all cancelled out. For the LOCATE and
-#   LINE loops, which sit in a FOR/NEXT, the same round's empty FOR/NEXT iteration is taken off,
-#   so that they count the statement alone as ours do. A run counts only when the program wrote
-#   its result file saying it ran all N passes; otherwise its cell reads "failed".
+#   for 1 pass (twice, the lower time kept) and for N; (t(N) - t(1)) / (N - 1) is the cost of a
+#   pass, with the start-up, the set-up of the screen or window and the end cancelled out. For the LOCATE and LINE loops, which sit in a FOR/NEXT, the same round's
+#   empty FOR/NEXT iteration is taken off, so that they count the statements alone as ours do
+#   (our benchmarks call them with no loop around them). The calibration pass loops back as the
+#   game's does, so its loop-back is part of it everywhere. A run counts only when the program
+#   wrote its result file saying it ran all N passes; otherwise its cell reads "failed" and the
+#   script exits 1, as it does when one of our benchmark programs fails.
 # - Brandy runs with SDL's dummy video driver (no window); yabasic's LOCATE needs a curses screen,
 #   which it gets on a pseudo-terminal (script), and its filled box needs a graphics window,
 #   which it gets on an X server without a screen (Xvfb). A peer or tool that is missing makes
 #   its cells "n/a" with the reason below the table.
+# - The ratio is the fastest peer's median over ours: above 1, ours is that many times faster.
 # N is chosen for about half a second a run here; BENCH_PEERS_SCALE multiplies it.
 set -uo pipefail
 
@@ -232,6 +235,23 @@ for l in "${loops[@]}"; do
 done
 echo
 echo "Medians of $rounds interleaved rounds; the ratio is the fastest peer's time over ours."
+# The spread of the rounds, as this machine's speed drifts.
+spread() {
+    local key=$1 who=$2
+    if [[ -n ${unavailable[$who.$key]:-} || -n ${failed[$key.$who]:-} || -z ${samples[$key.$who]:-} ]]; then
+        echo "—"
+        return
+    fi
+    local sorted
+    sorted=$(tr ' ' '\n' <<<"${samples[$key.$who]}" | grep -v '^$' | sort -g)
+    echo "$(show_ns "$(head -n 1 <<<"$sorted")") – $(show_ns "$(tail -n 1 <<<"$sorted")")"
+}
+echo
+echo "| loop | ours (lowest–highest round) | Brandy | yabasic |"
+echo "|---|---|---|---|"
+for l in "${loops[@]}"; do
+    echo "| ${label[$l]} | $(spread "$l" ours) | $(spread "$l" brandy) | $(spread "$l" yabasic) |"
+done
 for note in "${notes[@]}"; do echo "n/a: $note"; done
 if [[ $status -ne 0 ]]; then
     echo "bench-peers: a run failed (a benchmark that ended early, or a peer that did not run all its passes)" >&2
