@@ -40,9 +40,7 @@ if [[ -z $SEND_DELETE_WINDOW || -z $check || -z $game || -z $probe || -z $probe_
     echo "usage: player_window_test.sh --helper H --check C --game G --game-probe B --probe P" >&2
     exit 2
 fi
-for tool in xdotool; do
-    command -v "$tool" >/dev/null 2>&1 || { echo "SKIP: $tool is not installed"; exit 77; }
-done
+command -v xdotool >/dev/null 2>&1 || { echo "SKIP: xdotool is not installed"; exit 77; }
 
 export XVFB_SCREEN=1920x1080x24
 begin_window_test
