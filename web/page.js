@@ -246,6 +246,30 @@
     e.preventDefault();
     push(keyEvent(2, e));
   });
+  // The mouse on the picture, in client coordinates; a second press in a row is the double
+  // click, as the desktop reports it, and moves in a row keep only the latest.
+  function mouseEvent(kind, e) {
+    const r = canvas.getBoundingClientRect();
+    const x = Math.floor((e.clientX - r.left) / scale);
+    const y = Math.floor((e.clientY - r.top) / scale);
+    const button = kind === 10 ? (e.buttons & 1) | ((e.buttons & 2) !== 0 ? 2 : 0) : e.button === 2 ? 1 : 0;
+    return { kind: kind, x: x, y: y, button: button };
+  }
+  canvas.addEventListener("mousemove", (e) => {
+    if (state.ended !== null || boxOpen) return;
+    const last = events[events.length - 1];
+    if (last !== undefined && last.kind === 10) events.pop();
+    push(mouseEvent(10, e));
+  });
+  canvas.addEventListener("mousedown", (e) => {
+    if (state.ended !== null || boxOpen || (e.button !== 0 && e.button !== 2)) return;
+    canvas.focus();
+    push(mouseEvent(e.detail === 2 ? 13 : 11, e));
+  });
+  canvas.addEventListener("mouseup", (e) => {
+    if (state.ended !== null || boxOpen || (e.button !== 0 && e.button !== 2)) return;
+    push(mouseEvent(12, e));
+  });
   canvas.addEventListener("contextmenu", (e) => {
     e.preventDefault();
     openMenu(e.clientX, e.clientY);
@@ -311,6 +335,9 @@
       HEAP32[f + 2] = e.ctrl ? 1 : 0;
       HEAP32[f + 3] = e.alt ? 1 : 0;
       HEAP32[f + 4] = e.repeat ? 1 : 0;
+      HEAP32[f + 5] = e.x || 0;
+      HEAP32[f + 6] = e.y || 0;
+      HEAP32[f + 7] = e.button || 0;
       stringToUTF8(e.key || "", key, keySize);
       stringToUTF8(e.code || "", code, codeSize);
       return e.kind;

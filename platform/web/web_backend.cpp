@@ -73,6 +73,10 @@ enum PageEvent : int {
     help = 7,
     box_closed = 8,  // the message box was answered
     expose = 9,
+    mouse_move = 10,   // fields 5..7: x, y (client), the buttons held (bit 0 left, bit 1 right)
+    button_down = 11,  // fields 5..7: x, y, the button (0 left, 1 right)
+    button_up = 12,
+    double_click = 13,
 };
 
 // Frames of the page: the pump lets the browser show a new picture at most this often, and
@@ -356,6 +360,20 @@ private:
                 case expose:
                     m_events.push(event(NativeEvent::Kind::expose));
                     break;
+                case mouse_move:
+                case button_down:
+                case button_up:
+                case double_click: {
+                    using Kind = NativeEvent::Kind;
+                    NativeEvent e = event(kind == mouse_move    ? Kind::mouse_move
+                                          : kind == button_down ? Kind::button_down
+                                          : kind == button_up   ? Kind::button_up
+                                                                : Kind::double_click);
+                    e.point = {fields[5], fields[6]};
+                    e.button = fields[7];
+                    m_events.push(e);
+                    break;
+                }
                 default:
                     break;
             }
