@@ -5,7 +5,8 @@
 namespace {
 
 constexpr const char* k_usage =
-    "Usage: ptpn98 [--help | --version] [Qt's options, such as -platform NAME]\n"
+    "Usage: ptpn98 [--scale N] [--fullscreen] [Qt's options, such as -platform NAME]\n"
+    "       ptpn98 --help | --version\n"
     "\"ぽ た ぺ ぬ ま ほ い せ\", a maze puzzle: a ball falls through a square maze under gravity;\n"
     "turn the whole maze a quarter turn at a time to steer it out through the exit, within a\n"
     "time allowance per move. Ten mazes, 90 rounds, ten lives and one more per cleared round.\n"
@@ -14,9 +15,13 @@ constexpr const char* k_usage =
     "counter-clockwise; Y or N answer the replay question; any key leaves the congratulation\n"
     "screen or an error report; Ctrl+C interrupts; a right click or the Menu key opens the\n"
     "window menu, whose copy entries copy the screen's text or picture.\n"
+    "Pause pauses the game and its clock; F11 or Alt+Enter toggles fullscreen; Ctrl+1 to\n"
+    "Ctrl+4 scale the window 1x to 4x; F12 saves a screenshot in the pictures folder.\n"
     "\n"
-    "  --help     show this help\n"
-    "  --version  show the version\n"
+    "  --scale N     show the window N times as large (1 to 4), for this run\n"
+    "  --fullscreen  start fullscreen\n"
+    "  --help        show this help\n"
+    "  --version     show the version\n"
     "\n"
     "The runtime keeps its registry (the last runtime error, the folder of the message library\n"
     "and help file) in ${XDG_CONFIG_HOME:-$HOME/.config}/z1o0/registry, or in the file that\n"
