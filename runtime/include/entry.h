@@ -17,9 +17,9 @@ struct ProgramInfo {
 };
 
 // The same with a command line: --help (or -h) and --version are answered on standard output
-// with exit status 0, before and without any display; Qt takes its own options (-platform,
-// -display, ...); anything else left is told on standard error with exit status 2, before
-// any window opens.
+// with exit status 0, before and without any display; --scale N (1 to 4) and --fullscreen set
+// how the window shows; Qt takes its own options (-platform, -display, ...); anything else
+// left is told on standard error with exit status 2, before any window opens.
 int run_in_window(int argc, char** argv, ProgramBody body, const ProgramInfo& info);
 
 }  // namespace rt
