@@ -280,8 +280,9 @@ core::Error write_at_last_point(const Target& t, ScreenState& s, const std::uint
 // Whether the bytes stay on the cursor's row as they are: no line break, no wrap, no lead
 // byte held for the next output, none waiting from the last.
 bool stays_in_row(const ScreenState& s, const std::uint8_t* bytes, std::size_t length) {
-    if (s.map_mode != 0 || s.pending_lead != 0 || length == 0 || s.cursor_col < 0 ||
-        length >= static_cast<std::size_t>(s.columns - s.cursor_col))
+    const int room = s.columns - s.cursor_col;
+    if (s.map_mode != 0 || s.pending_lead != 0 || length == 0 || s.cursor_col < 0 || room <= 0 ||
+        length >= static_cast<std::size_t>(room))
         return false;
     for (std::size_t i = 0; i < length; ++i) {
         const std::uint8_t b = bytes[i];
