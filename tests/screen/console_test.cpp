@@ -98,6 +98,63 @@ TEST(ConsoleWrite, TextIsDrawnOverTheGraphicsLayer) {
     });
 }
 
+// Every text function over a graphics layer of many colours: the written cells are the
+// layer copied back, then the text in the function's colours, whichever path draws them.
+TEST(ConsoleWrite, TheCellsAreTheLayerThenTheTextForEveryFunction) {
+    struct Case {
+        const char* name;
+        Cursor at;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"one character", {20, 10}, "X"},
+        {"a double-byte character", {0, 0}, "\x81\x9C"},
+        {"mixed widths", {31, 5}, "a\x82\xA0z\xB1"},
+        {"the row's last cells", {76, 20}, "WXYZ"},
+        {"a held lead byte", {10, 3}, "Q\x82"},
+        {"with a line break", {70, 7}, "ab\r\ncd"},
+    };
+    const int functions[] = {0, 1, 4, 5};
+    for (const Case& c : cases) {
+        for (const int function : functions) {
+            SCOPED_TRACE(std::string(c.name) + ", function " + std::to_string(function));
+            RuntimeHarness h;
+            h.run([&] {
+                platform::Surface& bitmap = RuntimeHarness::bitmap();
+                for (int y = 0; y < bitmap.height(); ++y)
+                    for (int x = 0; x < bitmap.width(); ++x) bitmap.set_pixel(x, y, rgb(x * 5, y * 3, x ^ y));
+                platform::window_painter(RuntimeHarness::main_window())
+                    .fill_rect({0, 0, 640, 432}, {platform::BrushKind::solid, red});
+                rt::color(0, 3, 1, 0, static_cast<std::uint16_t>(function),
+                          rt::color_foreground | rt::color_background | rt::color_function);
+                // A reversed function draws the glyphs in the back colour on cells of the text colour.
+                const rt::screen::ScreenState& s = RuntimeHarness::screen();
+                const bool reversed = function == 1 || function == 5;
+                const Rgb glyphs = reversed ? s.back_rgb : s.text_rgb;
+                cursor_to(c.at.col, c.at.row);
+                // What the output covers, row by row: its cells shown again, then its text.
+                platform::Surface want = RuntimeHarness::picture();
+                std::string rest = c.bytes;
+                Cursor from = c.at;
+                while (!rest.empty()) {
+                    const std::size_t cut = rest.find("\r\n");
+                    const std::string piece = rest.substr(0, cut);
+                    const platform::Point at{from.col * 8, from.row * 18};
+                    platform::Painter(want).copy_from(
+                        bitmap, {at.x, at.y, at.x + 8 * static_cast<int>(piece.size()), at.y + 18}, at);
+                    want = with_text(want, at, piece, glyphs,
+                                     reversed ? std::optional<Rgb>(s.text_rgb) : std::nullopt);
+                    if (cut == std::string::npos) break;
+                    rest = rest.substr(cut + 2);
+                    from = {0, from.row + 1};
+                }
+                EXPECT_EQ(write(c.bytes), 0);
+                EXPECT_TRUE(test_support::same_pixels(RuntimeHarness::picture(), want, "console-functions"));
+            });
+        }
+    }
+}
+
 TEST(ConsoleWrite, ADoubleByteCharacterDoesNotStartInTheLastColumn) {
     for (const int from : {77, 79}) {
         RuntimeHarness h;

@@ -191,6 +191,35 @@ TEST(Print, Separators) {
     }
 }
 
+// Short items and long ones (past a few hundred bytes) are placed alike: a long item from
+// column 0 starts no new line, and the comma pads it to the next zone.
+TEST(Print, LongAndShortItemsArePlacedAlike) {
+    for (const std::size_t length : {1, 255, 256, 257, 3000, 5000}) {
+        SCOPED_TRACE(length);
+        RuntimeHarness h;
+        h.run([&] {
+            locate(0, 1);
+            const std::string item(length, 'q');
+            print(item, rt::separator_comma);
+            // A short item ends at its length, a long one leaves the column at 0.
+            const std::size_t pad = 14 - (length <= 80 ? length % 14 : 0);
+            const std::string written = item + std::string(pad, ' ');
+            const int rows = 23;  // the rows below row 1 before the last row scrolls
+            const std::size_t end = written.size();
+            if (end / 80 < static_cast<std::size_t>(rows)) {
+                const int row = 1 + static_cast<int>(end / 80);
+                const int col = static_cast<int>(end % 80);
+                EXPECT_EQ(cursor().row, row);
+                EXPECT_EQ(cursor().col, col);
+                EXPECT_EQ(grid_text(row, 0, col), written.substr(end - static_cast<std::size_t>(col)));
+            } else {
+                EXPECT_EQ(cursor().row, 23);
+                EXPECT_EQ(cursor().col, static_cast<int>(end % 80));
+            }
+        });
+    }
+}
+
 TEST(Print, TabsExpandToMultiplesOfEight) {
     struct Case {
         Cursor from;
