@@ -37,9 +37,9 @@ public:
     // use (failure: error 7), compacts and grows it when the block does not fit (failure to
     // grow: error 82). Returns null when the raise returned.
     char* allocate(std::uint32_t length, const char* bytes) {
-        const std::size_t need = header_size + length;
 #ifndef Z1O0_HEAP_STRESS
         // The common case: the block fits behind the last one.
+        const std::size_t need = header_size + length;
         if (m_base != nullptr && free_bytes() >= need) {
             char* block = m_base + m_used;
             const BlockHeader h{nullptr, 0, length};

@@ -113,7 +113,16 @@ StringOrder compare() {
         if (left.length != 0) order = StringOrder::left_greater;
         if (right.length != 0) order = StringOrder::left_smaller;
     } else {
-        const int c = std::memcmp(left.data, right.data, std::min(left.length, right.length));
+        const std::uint32_t common = std::min(left.length, right.length);
+        int c = 0;
+        if (common <= 8) {
+            // Short strings (a digit, a key) are compared here rather than by a library call.
+            const auto* a = reinterpret_cast<const unsigned char*>(left.data);
+            const auto* b = reinterpret_cast<const unsigned char*>(right.data);
+            for (std::uint32_t i = 0; i < common && c == 0; ++i) c = int{a[i]} - int{b[i]};
+        } else {
+            c = std::memcmp(left.data, right.data, common);
+        }
         if (c < 0) {
             order = StringOrder::left_smaller;
         } else if (c > 0) {
