@@ -215,7 +215,32 @@ bool ConsoleOutput::complete_held_lead(std::uint8_t next) {
 void ConsoleOutput::write_drawn_in_row(const std::uint8_t* bytes, std::size_t n) {
     m_state.pending_col = 0;
     m_state.pending_row = 0;
-    grid_write(bytes, n);
+    const int col = m_state.cursor_col;
+    const int row = m_state.cursor_row;
+    if (m_grid != nullptr && col >= 0 && row >= 0 && row < m_grid->rows() &&
+        col + static_cast<int>(n) <= m_grid->columns()) {
+        // The whole run lands in the grid: its four planes are stored directly.
+        std::uint8_t* p = m_grid->row(row) + col;
+        const auto colour = static_cast<std::uint8_t>(m_state.text_colour);
+        const auto function = static_cast<std::uint8_t>(m_state.text_function & 0xFF);
+        for (std::size_t i = 0; i < n; ++i) {
+            p[i] = bytes[i];
+            p[TextGrid::colour_plane + i] = colour;
+            p[TextGrid::function_plane + i] = function;
+        }
+        // No lead byte is left without its trail here.
+        std::uint8_t* classes = p + TextGrid::class_plane;
+        for (std::size_t i = 0; i < n; ++i) {
+            if (is_lead_byte(bytes[i])) {
+                classes[i] = static_cast<std::uint8_t>(ByteClass::lead);
+                classes[++i] = static_cast<std::uint8_t>(ByteClass::trail);
+            } else {
+                classes[i] = static_cast<std::uint8_t>(ByteClass::single);
+            }
+        }
+    } else {
+        grid_write(bytes, n);
+    }
     m_state.cursor_col += static_cast<int>(n);
 }
 

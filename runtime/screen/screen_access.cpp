@@ -100,12 +100,6 @@ std::optional<platform::Painter> open_text_target(const Target& t, const ScreenS
     return p;
 }
 
-TextInk text_ink(const ScreenState& s) {
-    const int f = s.text_function & 0xFF;
-    if (f == 1 || f == 5) return {s.back_rgb, s.text_rgb, true};
-    return {s.text_rgb, s.back_rgb, false};
-}
-
 void restore_cells(const Target& t, const ScreenState& s, const platform::Rect& r) {
     if (t.record == nullptr || t.record->backing_bitmap == nullptr) return;
     platform::Painter p = platform::window_painter(t.window);

@@ -68,7 +68,11 @@ struct TextInk {
     platform::Rgb back = 0;
     bool opaque = false;
 };
-TextInk text_ink(const ScreenState& s);
+inline TextInk text_ink(const ScreenState& s) {
+    const int f = s.text_function & 0xFF;
+    if (f == 1 || f == 5) return {s.back_rgb, s.text_rgb, true};
+    return {s.text_rgb, s.back_rgb, false};
+}
 
 // Copies the rectangle (window coordinates) back from the backing bitmap, so that the cells
 // show the graphics layer again.
