@@ -2,15 +2,14 @@
 #include "game/flow.h"
 #include "host.h"
 #include "lang.h"
+#include "loops.h"
 
 namespace ptpn98 {
 
 // clang-format off
 
 void delay_pass() {
-    rt::statement(); for (float k = 1, last = state().delay_unit; k <= last;) {   // FOR k = 1 TO delay_unit
-        rt::statement(); k = rt::next(k);                        // NEXT k
-    }
+    rt::statement(); rt::empty_for_next(1, state().delay_unit);   // FOR k = 1 TO delay_unit: NEXT k
 }
 
 void delay(double n) {

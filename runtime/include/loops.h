@@ -1,0 +1,42 @@
+#pragma once
+
+// An empty FOR/NEXT loop, the delay of BASIC programs, as one call:
+//
+//     rt::statement(); rt::empty_for_next(1, state().delay_unit);   // FOR k = 1 TO unit: NEXT k
+//
+// Each NEXT is one statement with its prologue, as when the loop is written out: the same
+// pumps at the same statements, the same event checks, the same counter arithmetic and checks.
+// Only the pump countdown is kept in a register between pumps instead of being read back from
+// memory at every statement, which is what bounds the written-out loop.
+
+#include <cstdint>
+
+#include "host.h"
+#include "lang.h"
+
+namespace rt {
+
+// Runs the NEXT statements of FOR counter = first TO last (step 1) with nothing between FOR
+// and NEXT; the FOR's own prologue has run. Returns the counter's final value.
+inline float empty_for_next(float first, float last) {
+    float k = first;
+    std::uint32_t c = host_detail::pump_countdown;
+    while (k <= last) {
+        // NEXT's prologue. The countdown in memory is kept current for whatever the pump, an
+        // event or a raise reads of it; only its reading back is saved.
+        const bool pump = c-- == 0;
+        host_detail::pump_countdown = c;
+        if (pump) {
+            host_detail::pump_or_end();
+            c = host_detail::pump_countdown;
+        }
+        if (host_detail::events_waiting != 0) {
+            host_detail::check_events();
+            c = host_detail::pump_countdown;
+        }
+        k = next(k);
+    }
+    return k;
+}
+
+}  // namespace rt
