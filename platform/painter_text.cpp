@@ -280,19 +280,30 @@ void compose_glyph(std::uint32_t* __restrict d, int d_stride, const std::uint32_
     const int bottom = p.bottom;
     d += p.x;
     s += p.x;
-    const auto plain = [&](int from, int to) {
-        for (int y = from; y < to; ++y)
-            for (int i = 0; i < pieces; ++i)
-                compose_piece<Opaque>(d + y * d_stride + 8 * i, s + y * s_stride + 8 * i, 0, ink, back);
+    // One row: the pieces spelled out for the widths of text cells, a loop for the others.
+    const auto row = [&](std::uint64_t bits) {
+        if constexpr (Pieces == 1) {
+            compose_piece<Opaque>(d, s, static_cast<unsigned>(bits) & 0xFFu, ink, back);
+        } else if constexpr (Pieces == 2) {
+            compose_piece<Opaque>(d, s, static_cast<unsigned>(bits) & 0xFFu, ink, back);
+            compose_piece<Opaque>(d + 8, s + 8, static_cast<unsigned>(bits >> 8) & 0xFFu, ink, back);
+        } else {
+            for (int i = 0; i < pieces; ++i, bits >>= 8)
+                compose_piece<Opaque>(d + 8 * i, s + 8 * i, static_cast<unsigned>(bits) & 0xFFu, ink, back);
+        }
+        d += d_stride;
+        s += s_stride;
     };
-    plain(0, top);
-    for (int y = top; y < bottom; ++y) {
-        std::uint64_t bits = p.rows[y - p.top] << p.left;
-        for (int i = 0; i < pieces; ++i, bits >>= 8)
-            compose_piece<Opaque>(d + y * d_stride + 8 * i, s + y * s_stride + 8 * i,
-                                  static_cast<unsigned>(bits) & 0xFFu, ink, back);
+    int y = 0;
+    for (; y < top; ++y) row(0);
+    const std::uint64_t* bits = p.rows;
+    const int shift = p.left;
+    if (shift == 0) {
+        for (; y < bottom; ++y) row(*bits++);
+    } else {
+        for (; y < bottom; ++y) row(*bits++ << shift);
     }
-    plain(bottom, height);
+    for (; y < height; ++y) row(0);
 }
 
 template <bool Opaque>
