@@ -67,6 +67,10 @@ endfunction()
 ptpn98_web_program(ptpn98 ${PROJECT_SOURCE_DIR}/game/main.cpp)
 # The game's pace in the page (index.html?program=pace), for the page's tests.
 ptpn98_web_program(ptpn98-pace ${PROJECT_SOURCE_DIR}/tests/web/pace_main.cpp EXCLUDE_FROM_ALL)
+# The runtime error report's demonstration (index.html?program=demo), for the page's tests.
+ptpn98_web_program(z1o0-demo ${PROJECT_SOURCE_DIR}/tests/demo/demo_program.cpp EXCLUDE_FROM_ALL
+  ${PROJECT_SOURCE_DIR}/tests/demo/demo_body.cpp)
+target_include_directories(z1o0-demo PRIVATE ${PROJECT_SOURCE_DIR}/tests)
 
 foreach(page_file index.html page.js page.css)
   configure_file(${PROJECT_SOURCE_DIR}/web/${page_file} ${CMAKE_BINARY_DIR}/${page_file} COPYONLY)

@@ -62,7 +62,6 @@
     const w = wake;
     wake = null;
     if (w === null) return;
-    saveRegistry();
     w();
   }
 
@@ -349,6 +348,8 @@
         wakeUp();
         return;
       }
+      // The program sleeps after what it wrote: the registry file is kept now.
+      saveRegistry();
       wake = wakeUp;
       wakeOnEvent = onEvent;
       if (ms === 0) {
@@ -461,9 +462,11 @@
   fitScale();
   canvas.focus();
 
-  // The program: the game, or (for the page's tests only) the game measuring its own pace.
+  // The program: the game, or for the page's tests only the game measuring its own pace or
+  // the runtime error report's demonstration.
+  const programs = { pace: "ptpn98-pace.js", demo: "z1o0-demo.js" };
   const program = document.createElement("script");
-  program.src = params.get("program") === "pace" ? "ptpn98-pace.js" : "ptpn98.js";
+  program.src = programs[params.get("program")] || "ptpn98.js";
   program.async = true;
   document.body.appendChild(program);
 })();

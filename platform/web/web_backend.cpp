@@ -239,6 +239,9 @@ public:
                           BoxButtons buttons, EventSink& sink) override {
         page_box(std::string(text_utf8).c_str(), std::string(caption_utf8).c_str(), static_cast<int>(icon),
                  buttons == BoxButtons::ok_help ? 1 : 0);
+        // The box takes the keyboard, as a window that loses the focus to it: the keys held
+        // now are released there, where the program never sees them.
+        m_events.release_all_keys();
         m_box_closed = false;
         while (!m_box_closed) {
             yield(-1, true);

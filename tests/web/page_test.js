@@ -1,18 +1,19 @@
 // The game's page in headless Chromium, against the headless runner's pictures and text of the
 // same program state (the same start time, so the same random seed and maze).
-//   node page_test.js CHROMIUM PAGE_URL REFERENCE_DIR OUT_DIR [PACE_URL]
+//   node page_test.js CHROMIUM PAGE_URL REFERENCE_DIR OUT_DIR [PACE_URL [DEMO_URL]]
 // REFERENCE_DIR holds the runner's title.png, prompt.png, prompt.clip.txt, prompt.clip.png and
 // turned.png. Each check prints "ok NAME" or "FAIL NAME: why"; the last line counts them. Exit
 // status 1 when any failed. Figures of the run (download size, times, CPU) are printed as
 // "figure NAME VALUE", and with PACE_URL (the page of tests/web/pace_main.cpp) the game's pace
-// in the page as "pace NAME VALUE"; no figure is checked.
+// in the page as "pace NAME VALUE"; no figure is checked. DEMO_URL is the page of the runtime
+// error report's demonstration (tests/demo): its report, its help box and its registry.
 "use strict";
 
 const fs = require("fs");
 const path = require("path");
 const puppeteer = require("puppeteer-core");
 
-const [chromium, pageUrl, referenceDir, outDir, paceUrl] = process.argv.slice(2);
+const [chromium, pageUrl, referenceDir, outDir, paceUrl, demoUrl] = process.argv.slice(2);
 if (!outDir) {
   console.error("usage: node page_test.js CHROMIUM PAGE_URL REFERENCE_DIR OUT_DIR");
   process.exit(2);
@@ -149,6 +150,51 @@ async function awaitPicture(page, name, ms) {
 function describe(result) {
   if (result.error) return result.error;
   return result.differ + " pixels differ, the first at " + JSON.stringify(result.first);
+}
+
+// The error report's demonstration: error 5 at line 40 is reported on the screen with the
+// message library's text, the registry file in the page's local storage keeps it, F1 opens
+// help in a page dialog (once), and a key then ends the program.
+async function demo(browser) {
+  const page = await browser.newPage();
+  const problems = [];
+  page.on("pageerror", (e) => problems.push(e.message));
+  await page.goto(demoUrl, { waitUntil: "load" });
+  const copyText = async () => {
+    await page.evaluate(() => {
+      document.getElementById("screen").dispatchEvent(new MouseEvent("contextmenu", { bubbles: true, clientX: 10, clientY: 10 }));
+      const entry = Array.from(document.querySelectorAll("#menu button")).find((b) => b.textContent === "テキスト(T)");
+      if (entry) entry.click();
+    });
+    await sleep(100);
+    return page.evaluate(() => window.z1o0Page.clipboardText || "");
+  };
+  let text = "";
+  for (const end = Date.now() + 15000; Date.now() < end && !text.includes("任意のキーを押してください"); ) text = await copyText();
+  check(
+    "error_report_has_the_message_library_text",
+    text.includes("Demo [40行]:エラー[5]") && text.includes("引数の値が正しくありません"),
+    "the screen holds " + JSON.stringify(text.slice(0, 300))
+  );
+  const registry = await page.evaluate(() => localStorage.getItem("z1o0.registry") || "");
+  check("registry_file_in_local_storage", /^dword CODE=5$/m.test(registry) && /^dword LINE=40$/m.test(registry),
+    "local storage holds " + JSON.stringify(registry.slice(0, 300)));
+
+  await page.keyboard.down("F1");
+  const shown = await waitFor(page, () => document.querySelector("dialog[open]") !== null, 5000);
+  await page.keyboard.up("F1");
+  const helpText = shown ? await page.$eval("dialog[open]", (d) => d.textContent) : "";
+  await page.keyboard.press("Enter");
+  const closed = await waitFor(page, () => document.querySelector("dialog[open]") === null, 5000);
+  check("help_opens_in_a_page_dialog", shown && closed && helpText.includes("引数の値が正しくありません"),
+    "shown " + shown + ", closed " + closed + ", text " + JSON.stringify(helpText.slice(0, 200)));
+
+  await page.keyboard.press("x");
+  const ended = await waitFor(page, () => window.z1o0Page.ended !== null, 10000);
+  const boxes = await page.evaluate(() => window.z1o0Page.boxes.length);
+  check("a_key_ends_the_report_with_one_help_box", ended && boxes === 1, "ended " + ended + ", boxes " + boxes);
+  check("no_demo_page_errors", problems.length === 0, problems.join("; "));
+  await page.close();
 }
 
 // The pace page prints its figures on the console and ends at the first miss.
@@ -313,6 +359,7 @@ async function main() {
     await page.screenshot({ path: path.join(outDir, "page.png") });
     await page.close();
     if (paceUrl) await pace(browser);
+    if (demoUrl) await demo(browser);
   } finally {
     await browser.close();
   }
