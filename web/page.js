@@ -13,7 +13,7 @@
   const context = canvas.getContext("2d", { alpha: false });
   const caretBox = document.getElementById("caret");
   const menuBox = document.getElementById("menu");
-  const box = document.getElementById("box");
+  const boxTemplate = document.getElementById("box-template");
 
   // What the page shows of the program, readable by its tests.
   const state = {
@@ -39,7 +39,9 @@
   let scale = 1;
   let caret = { shown: false, x: 0, y: 0, w: 0, h: 0 };
   let menuItems = [];
-  let boxOpen = false;
+  let boxOpen = false;  // a message box is up (one may open over another: help over a report)
+  let openBoxes = 0;
+  let boxCount = 0;
   let registryStamp = null;
   let eventTaken = true;
 
@@ -282,14 +284,6 @@
   document.getElementById("close").addEventListener("click", () => push({ kind: 3 }));
   document.getElementById("again").addEventListener("click", () => location.reload());
 
-  box.addEventListener("close", () => {
-    if (!boxOpen) return;
-    boxOpen = false;
-    push({ kind: 8 });
-    canvas.focus();
-  });
-  document.getElementById("box-help").addEventListener("click", () => push({ kind: 7 }));
-
   // --- what the program calls ------------------------------------------------------------
   const page = {
     present(pixels, stride, width, height, x, y, w, h) {
@@ -330,8 +324,8 @@
       eventTaken = true;
       const f = fields >> 2;
       HEAP32[f] = e.kind;
-      HEAP32[f + 1] = e.kind === 4 ? e.command : e.shift ? 1 : 0;
-      HEAP32[f + 2] = e.ctrl ? 1 : 0;
+      HEAP32[f + 1] = e.kind === 4 || e.kind === 8 ? e.command : e.shift ? 1 : 0;
+      HEAP32[f + 2] = e.kind === 8 ? e.answer : e.ctrl ? 1 : 0;
       HEAP32[f + 3] = e.alt ? 1 : 0;
       HEAP32[f + 4] = e.repeat ? 1 : 0;
       HEAP32[f + 5] = e.x || 0;
@@ -385,16 +379,31 @@
       const png = new Promise((resolve) => c.toBlob(resolve, "image/png"));
       navigator.clipboard.write([new ClipboardItem({ "image/png": png })]).catch((e) => console.warn("ptpn98: copy: " + e));
     },
+    // A message box as a page dialog; its answer comes as an event with its number.
     box(text, caption, icon, help) {
       closeMenu();
+      const id = ++boxCount;
       state.boxes.push({ text: text, caption: caption });
-      document.getElementById("box-caption").textContent = caption;
-      document.getElementById("box-text").textContent = text;
-      document.getElementById("box-icon").textContent = ["", "⛔", "⚠", "ℹ"][icon] || "";
-      document.getElementById("box-help").hidden = !help;
+      const dialog = boxTemplate.content.firstElementChild.cloneNode(true);
+      dialog.querySelector(".box-caption").textContent = caption;
+      dialog.querySelector(".box-text").textContent = text;
+      dialog.querySelector(".box-icon").textContent = ["", "⛔", "⚠", "ℹ"][icon] || "";
+      const helpButton = dialog.querySelector(".box-help");
+      helpButton.hidden = !help;
+      helpButton.addEventListener("click", () => push({ kind: 7 }));
+      dialog.addEventListener("close", () => {
+        --openBoxes;
+        boxOpen = openBoxes > 0;
+        push({ kind: 8, command: id, answer: dialog.returnValue === "ok" ? 1 : 0 });
+        dialog.remove();
+        if (!boxOpen) canvas.focus();
+      });
+      document.body.appendChild(dialog);
+      ++openBoxes;
       boxOpen = true;
-      box.showModal();
-      document.getElementById("box-ok").focus();
+      dialog.showModal();
+      dialog.querySelector(".box-ok").focus();
+      return id;
     },
     // A note for the player, shown in the title bar for a moment.
     note(text) {

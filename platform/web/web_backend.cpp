@@ -41,8 +41,8 @@ EM_JS(void, page_clipboard_text, (const char* utf8), { Module.page.clipboardText
 EM_JS(void, page_clipboard_image, (const std::uint8_t* pixels, int stride, int width, int height), {
     Module.page.clipboardImage(pixels, stride, width, height);
 });
-EM_JS(void, page_box, (const char* text, const char* caption, int icon, int help), {
-    Module.page.box(UTF8ToString(text), UTF8ToString(caption), icon, help != 0);
+EM_JS(int, page_box, (const char* text, const char* caption, int icon, int help), {
+    return Module.page.box(UTF8ToString(text), UTF8ToString(caption), icon, help != 0);
 });
 EM_JS(void, page_beep, (), { Module.page.beep(); });
 EM_JS(void, page_ended, (int code), { Module.page.ended(code); });
@@ -71,7 +71,7 @@ enum PageEvent : int {
     focus_in = 5,
     focus_out = 6,
     help = 7,
-    box_closed = 8,  // the message box was answered
+    box_closed = 8,  // fields 1, 2: the box's number, 1 for OK (0: closed otherwise)
     expose = 9,
     mouse_move = 10,   // fields 5..7: x, y (client), the buttons held (bit 0 left, bit 1 right)
     button_down = 11,  // fields 5..7: x, y, the button (0 left, 1 right)
@@ -237,20 +237,22 @@ public:
     }
     BoxAnswer message_box(WindowId, std::string_view text_utf8, std::string_view caption_utf8, BoxIcon icon,
                           BoxButtons buttons, EventSink& sink) override {
-        page_box(std::string(text_utf8).c_str(), std::string(caption_utf8).c_str(), static_cast<int>(icon),
-                 buttons == BoxButtons::ok_help ? 1 : 0);
+        const int box = page_box(std::string(text_utf8).c_str(), std::string(caption_utf8).c_str(),
+                                 static_cast<int>(icon), buttons == BoxButtons::ok_help ? 1 : 0);
         // The box takes the keyboard, as a window that loses the focus to it: the keys held
         // now are released there, where the program never sees them.
         m_events.release_all_keys();
-        m_box_closed = false;
-        while (!m_box_closed) {
+        // A help event may open another box over this one, which answers first.
+        while (!m_box_answers.contains(box)) {
             yield(-1, true);
             take_page_events();
             // Only the Help button's events reach the program while the box is up.
             m_events.deliver(m_help_sink.to(sink));
         }
+        const bool ok = m_box_answers[box];
+        m_box_answers.erase(box);
         for (const NativeEvent& e : m_help_sink.take_later()) m_events.push(e);
-        return BoxAnswer::ok;
+        return ok ? BoxAnswer::ok : BoxAnswer::closed;
     }
     void beep() override { page_beep(); }
 
@@ -358,7 +360,7 @@ private:
                     m_events.push(event(NativeEvent::Kind::help));
                     break;
                 case box_closed:
-                    m_box_closed = true;
+                    m_box_answers[fields[1]] = fields[2] != 0;
                     break;
                 case expose:
                     m_events.push(event(NativeEvent::Kind::expose));
@@ -393,7 +395,7 @@ private:
     std::string m_menu_json;
     qt::EventBuffer m_events;
     HelpSink m_help_sink;
-    bool m_box_closed = false;
+    std::map<int, bool> m_box_answers;  // boxes answered and not yet returned
 };
 
 }  // namespace
