@@ -3,9 +3,12 @@
 // files answers that it cannot.
 #include "platform/png.h"
 
+#include <cerrno>
+
 namespace platform {
 
 bool write_png(const Surface&, const std::string&) {
+    errno = ENOTSUP;  // what the player's note tells
     return false;
 }
 
