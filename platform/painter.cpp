@@ -8,6 +8,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
 #include <utility>
 #include <vector>
 
@@ -400,6 +403,29 @@ void Painter::draw_rectangle(const Rect& r) {
     m_surface->add_damage(window);
 }
 
+#if defined(__x86_64__) && defined(__GNUC__)
+namespace {
+
+// Rows of 8 to 16 pixels in two overlapping 32-byte stores, where the processor has them.
+__attribute__((target("avx"))) void fill_cell_rows_wide(std::uint32_t* row, int stride, int rows, int count,
+                                                        Rgb colour) {
+    const __m256i c8 = _mm256_set1_epi32(static_cast<int>(colour));
+    for (int y = 0; y < rows; ++y, row += stride) {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(row), c8);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + count - 8), c8);
+    }
+}
+
+bool has_wide_stores() {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx");
+}
+const bool g_wide_stores = has_wide_stores();
+
+}  // namespace
+#define Z1O0_WIDE_STORES 1
+#endif
+
 void fill_solid_box(Surface& surface, const Rect& r, const Rect& clip, Rgb colour) {
     const Rect d = r.intersect(clip).intersect(surface.bounds());
     if (d.empty()) return;
@@ -409,6 +435,13 @@ void fill_solid_box(Surface& surface, const Rect& r, const Rect& clip, Rgb colou
     std::uint32_t* row = surface.row(d.top) + d.left;
 #if defined(__SSE2__)
     if (count >= 8 && count <= 16) {
+#if defined(Z1O0_WIDE_STORES)
+        if (g_wide_stores) {
+            fill_cell_rows_wide(row, stride, d.height(), count, colour);
+            surface.add_damage(d);
+            return;
+        }
+#endif
         // A cell's width: four overlapping stores a row, whatever the width in between.
         const __m128i c4 = _mm_set1_epi32(static_cast<int>(colour));
         for (int y = d.top; y < d.bottom; ++y, row += stride) {

@@ -110,10 +110,12 @@ bool within_direct_limit(int v) {
 // painters of the pair would clip it, each surface's damage added once. False when the box
 // needs the painters.
 bool draw_solid_box(const screen::Target& t, const screen::ScreenState& s, const platform::Rect& box,
-                    const platform::Pen& pen, const platform::Brush& brush, platform::RasterOp rop) {
+                    const platform::Pen& pen, platform::Rgb brush_rgb, platform::RasterOp rop) {
+    // Fill styles 1 to 7 are hollow or hatched (see fill_brush_of); every other one is solid.
+    const bool solid_brush = s.fill_style < 1 || s.fill_style > 7;
     if (!screen::direct_filled_boxes || rop != platform::RasterOp::copy_pen ||
-        pen.style != platform::PenStyle::solid || pen.width > 1 || brush.kind != platform::BrushKind::solid ||
-        ((pen.colour ^ brush.colour) & 0x00FFFFFF) != 0)
+        pen.style != platform::PenStyle::solid || pen.width > 1 || !solid_brush ||
+        ((pen.colour ^ brush_rgb) & 0x00FFFFFF) != 0)
         return false;
     const int off_x = s.view_col * s.cell_width;
     const int off_y = s.view_row * s.cell_height;
@@ -190,9 +192,9 @@ void line_draw(std::uint32_t object, std::uint16_t step1, float x1, float y1, st
         return;
     }
     const screen::PixelScale scale = screen::pixel_scale(s);
-    const auto p1 = screen::scaled_to_pixel(scale, ax, ay);
-    const auto p2 = screen::scaled_to_pixel(scale, bx, by);
-    if (!p1 || !p2) {
+    screen::PixelPoint p1;
+    screen::PixelPoint p2;
+    if (!screen::scaled_to_pixel(scale, ax, ay, p1) || !screen::scaled_to_pixel(scale, bx, by, p2)) {
         raise_error(Error::overflow, site(Operation::line, 4));
         return;
     }
@@ -204,15 +206,13 @@ void line_draw(std::uint32_t object, std::uint16_t step1, float x1, float y1, st
     pen.width = s.pen_width;
     const platform::RasterOp rop = screen::raster_op_of(op, s.raster_op);
 
-    const int X1 = p1->x;
-    const int Y1 = p1->y;
-    const int X2 = p2->x;
-    const int Y2 = p2->y;
+    const int X1 = p1.x;
+    const int Y1 = p1.y;
+    const int X2 = p2.x;
+    const int Y2 = p2.y;
     const platform::Rect box{std::min(X1, X2), std::min(Y1, Y2), screen::past(std::max(X1, X2)),
                              screen::past(std::max(Y1, Y2))};
-    const platform::Brush fill =
-        shape == shape_filled_box ? screen::fill_brush_of(s.fill_style, brush_rgb) : platform::Brush{};
-    if (shape != shape_filled_box || !draw_solid_box(*t, s, box, pen, fill, rop)) {
+    if (shape != shape_filled_box || !draw_solid_box(*t, s, box, pen, brush_rgb, rop)) {
         auto pair = screen::open_graphics_pair(*t, s);
         if (!pair) {
             raise_error(Error::out_of_memory, site(Operation::line, 5));
@@ -240,7 +240,7 @@ void line_draw(std::uint32_t object, std::uint16_t step1, float x1, float y1, st
                     p.draw_rectangle(box);
                     break;
                 case shape_filled_box:
-                    st.brush = fill;
+                    st.brush = screen::fill_brush_of(s.fill_style, brush_rgb);
                     p.draw_rectangle(box);
                     break;
                 default:

@@ -109,51 +109,65 @@ void restore_cells(const Target& t, const ScreenState& s, const platform::Rect& 
 
 namespace {
 
-// Rounds a single to the nearest 32-bit integer, ties to even; nothing when out of range.
-std::optional<std::int32_t> round_to_int32(float v) {
-    if (!std::isfinite(v)) return std::nullopt;
+// Rounds a single to the nearest 32-bit integer, ties to even; false when out of range.
+bool round_to_int32(float v, std::int64_t& out) {
     // Ties to even without a library call: below 2^23 adding and taking away 2^23 rounds in
     // the default mode; larger singles are whole already.
-    float r = v;
     if (std::fabs(v) < 8388608.0f) {
         const float big = std::copysign(8388608.0f, v);
-        r = (v + big) - big;
+        out = static_cast<std::int64_t>((v + big) - big);
+        return true;
     }
-    if (r < -2147483648.0f || r >= 2147483648.0f) return std::nullopt;
-    return static_cast<std::int32_t>(r);
+    if (!std::isfinite(v) || v < -2147483648.0f || v >= 2147483648.0f) return false;
+    out = static_cast<std::int64_t>(v);
+    return true;
 }
 
 }  // namespace
 
 PixelScale pixel_scale(const ScreenState& s) {
-    const float w1 = static_cast<float>(s.surface_width() - 1);
-    const float h1 = static_cast<float>(s.surface_height() - 1);
+    const int w1i = s.surface_width() - 1;
+    const int h1i = s.surface_height() - 1;
+    const float w1 = static_cast<float>(w1i);
+    const float h1 = static_cast<float>(h1i);
     PixelScale k;
     k.world_x1 = s.world_x1;
     k.world_y1 = s.world_y1;
+    k.view_left = s.view_left;
+    k.view_top = s.view_top;
+    if (w1i > 0 && h1i > 0 && s.world_x1 == 0.0f && s.world_y1 == 0.0f && s.world_x2 == w1 &&
+        s.world_y2 == h1 && s.view_right - s.view_left == w1i && s.view_bottom - s.view_top == h1i) {
+        // World units are the pixels of a view as large as the surface: every factor is
+        // exactly 1, so the products are the coordinates themselves and need not be formed.
+        k.to_surface_x = k.to_surface_y = k.to_view_x = k.to_view_y = 1.0f;
+        k.identity = true;
+        return k;
+    }
     k.to_surface_x = w1 / (s.world_x2 - s.world_x1);
     k.to_surface_y = h1 / (s.world_y2 - s.world_y1);
     k.to_view_x = static_cast<float>(s.view_right - s.view_left) / w1;
     k.to_view_y = static_cast<float>(s.view_bottom - s.view_top) / h1;
-    k.view_left = s.view_left;
-    k.view_top = s.view_top;
     return k;
 }
 
-std::optional<PixelPoint> scaled_to_pixel(const PixelScale& k, float x, float y) {
-    const float fx = ((x - k.world_x1) * k.to_surface_x) * k.to_view_x;
-    const float fy = ((y - k.world_y1) * k.to_surface_y) * k.to_view_y;
-    const auto px = round_to_int32(fx);
-    const auto py = round_to_int32(fy);
-    if (!px || !py) return std::nullopt;
-    const std::int64_t X = std::int64_t{*px} + k.view_left;
-    const std::int64_t Y = std::int64_t{*py} + k.view_top;
-    if (X < INT32_MIN || X > INT32_MAX || Y < INT32_MIN || Y > INT32_MAX) return std::nullopt;
-    return PixelPoint{static_cast<std::int32_t>(X), static_cast<std::int32_t>(Y)};
+bool scaled_to_pixel(const PixelScale& k, float x, float y, PixelPoint& out) {
+    const float fx = k.identity ? x : ((x - k.world_x1) * k.to_surface_x) * k.to_view_x;
+    const float fy = k.identity ? y : ((y - k.world_y1) * k.to_surface_y) * k.to_view_y;
+    std::int64_t px = 0;
+    std::int64_t py = 0;
+    if (!round_to_int32(fx, px) || !round_to_int32(fy, py)) return false;
+    const std::int64_t X = px + k.view_left;
+    const std::int64_t Y = py + k.view_top;
+    if (X < INT32_MIN || X > INT32_MAX || Y < INT32_MIN || Y > INT32_MAX) return false;
+    out.x = static_cast<std::int32_t>(X);
+    out.y = static_cast<std::int32_t>(Y);
+    return true;
 }
 
 std::optional<PixelPoint> world_to_pixel(const ScreenState& s, float x, float y) {
-    return scaled_to_pixel(pixel_scale(s), x, y);
+    PixelPoint p;
+    if (!scaled_to_pixel(pixel_scale(s), x, y, p)) return std::nullopt;
+    return p;
 }
 
 void draw_layers(platform::Painter& p, const ScreenState& s, const platform::Surface* backing_bitmap,

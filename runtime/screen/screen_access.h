@@ -94,9 +94,11 @@ struct PixelScale {
     float to_view_y = 0.0f;
     std::int32_t view_left = 0;
     std::int32_t view_top = 0;
+    bool identity = false;  // world units are view pixels: the factors are all 1
 };
 PixelScale pixel_scale(const ScreenState& s);
-std::optional<PixelPoint> scaled_to_pixel(const PixelScale& k, float x, float y);
+// False on overflow, `out` then unchanged.
+bool scaled_to_pixel(const PixelScale& k, float x, float y, PixelPoint& out);
 
 // The paint of the window: the backing bitmap, then the text grid in runs over it.
 void repaint(platform::WindowId w);
