@@ -121,6 +121,16 @@ public:
     virtual std::uint64_t monotonic_us() = 0;
     virtual void sleep_ms(std::uint32_t ms) = 0;
     virtual void count_statements(std::uint32_t) {}
+    // Asked right after a poll: within how many more statements (counted as count_statements
+    // is told them) a poll could first deliver or do anything, so that pumps before then need
+    // not poll. 0 (as here): poll at every pump.
+    virtual std::uint64_t quiet_statements() { return 0; }
+    // A count the backend raises whenever something makes its last quiet_statements answer
+    // stale (an event scheduled from outside a poll); read through the pointer at every pump.
+    virtual const std::uint64_t* quiet_generation() const {
+        static const std::uint64_t never = 0;
+        return &never;
+    }
 
     virtual void set_clipboard_text(const std::string& utf8) = 0;
     virtual void set_clipboard_image(const Surface& image) = 0;

@@ -78,6 +78,11 @@ struct State {
     // value when the pump last found none due.
     std::uint64_t paint_epoch = 0;
     std::uint64_t paint_checked_epoch = ~std::uint64_t{0};
+    // Pumps before this statement count need not poll, while the backend's quiet generation
+    // stays as it was at the last full pump.
+    std::uint64_t quiet_until = 0;
+    std::uint64_t quiet_generation = 0;
+    const std::uint64_t* backend_generation = nullptr;  // set with quiet_until
 };
 
 extern State g_state;

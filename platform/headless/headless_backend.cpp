@@ -115,6 +115,18 @@ void HeadlessBackend::poll_events(EventSink& sink) {
     if (!m_limit_reached && m_now_us >= m_options.time_limit_us) reach_time_limit(sink);
 }
 
+std::uint64_t HeadlessBackend::quiet_statements() {
+    // An observer of every poll, or a clock that statements do not move: poll every time.
+    if (on_poll || m_options.quantum_us == 0) return 0;
+    std::uint64_t next = ~std::uint64_t{0};
+    if (!m_events.empty()) next = m_events.front().at_us;
+    if (!m_limit_reached) next = std::min(next, m_options.time_limit_us);
+    if (next <= m_now_us) return 0;
+    // The fewest statements that bring the clock to the next event or the limit.
+    const std::uint64_t q = m_options.quantum_us;
+    return (next - m_now_us) / q + ((next - m_now_us) % q != 0 ? 1 : 0);
+}
+
 std::uint64_t HeadlessBackend::wait_end(std::uint64_t until_us) const {
     // Before the limit is reached, no wait passes it: the limit's closes end the wait there.
     if (!m_limit_reached && until_us > m_options.time_limit_us)

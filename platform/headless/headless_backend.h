@@ -98,6 +98,9 @@ public:
     std::uint64_t monotonic_us() override { return m_now_us; }
     void sleep_ms(std::uint32_t ms) override { m_now_us += std::uint64_t{ms} * 1000; }
     void count_statements(std::uint32_t n) override { m_now_us += m_options.quantum_us * n; }
+    std::uint64_t quiet_statements() override;
+    // Every event scheduled makes the last quiet answer stale.
+    const std::uint64_t* quiet_generation() const override { return &m_seq; }
     void set_clipboard_text(const std::string& utf8) override { m_clipboard_text = utf8; }
     void set_clipboard_image(const Surface& image) override { m_clipboard_image = image; }
     BoxAnswer message_box(WindowId owner, std::string_view text_utf8, std::string_view caption_utf8,

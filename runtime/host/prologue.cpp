@@ -39,6 +39,9 @@ int pump_messages() {
     const std::uint64_t statements = statements_run();
     platform::count_statements(static_cast<std::uint32_t>(statements - r.statements_at_last_pump));
     r.statements_at_last_pump = statements;
+    // The backend has said that it has nothing to deliver until then, and the window system
+    // has nothing to take, present or paint: the pump would find nothing.
+    if (r.event_procedure_depth == 0 && platform::pump_can_skip(statements)) return 1;
 
     MessageRange range;
     if (r.event_procedure_depth != 0) {
@@ -48,7 +51,9 @@ int pump_messages() {
         if (!ctrl_c) return 1;
         range = {platform::msg::key_first, platform::msg::key_last};
     }
-    return pump_queue(range, PumpWait::queued, dispatch_step) == PumpEnd::quit ? 0 : 1;
+    if (pump_queue(range, PumpWait::queued, dispatch_step) == PumpEnd::quit) return 0;
+    platform::pumped(statements);
+    return 1;
 }
 
 core::TrapHandler check_events() {
