@@ -322,13 +322,28 @@ void compose_glyph_any(std::uint32_t* d, int d_stride, const std::uint32_t* s, i
     }
 }
 
+// A glyph as its character's cells place it, `x` pixels from the first cell.
+inline PlacedGlyph placed_at(const Glyph& g, int x) {
+    const bool ink = g.width > 0 && g.height > 0;
+    return {ink ? g.row_bits.data() : nullptr,
+            ink ? g.top : 0,
+            ink ? g.top + g.height : 0,
+            ink ? g.left : 0,
+            x,
+            g.advance / 8};
+}
+
 template <bool Opaque>
 void compose_rows(Surface& target, const Rect& area, const Surface& under, Point from,
-                  const PlacedGlyph* placed, int count, int text_width, Rgb ink, Rgb back) {
+                  const Glyph* const* glyphs, int count, int text_width, Rgb ink, Rgb back) {
     std::uint32_t* d = target.row(area.top) + area.left;
     const std::uint32_t* s = under.row(from.y) + from.x;
-    for (int k = 0; k < count; ++k)
-        compose_glyph_any<Opaque>(d, target.width(), s, under.width(), area.height(), placed[k], ink, back);
+    int x = 0;
+    for (int k = 0; k < count; ++k) {
+        compose_glyph_any<Opaque>(d, target.width(), s, under.width(), area.height(),
+                                  placed_at(*glyphs[k], x), ink, back);
+        x += glyphs[k]->advance;
+    }
     const int rest = area.width() - text_width;
     if (rest <= 0) return;
     for (int y = 0; y < area.height(); ++y, d += target.width(), s += under.width())
@@ -353,7 +368,7 @@ bool compose_text_cells(Surface& target, const Rect& clip, const TextCells& c, c
 
     // A row of the console holds at most this many characters.
     constexpr int most = 128;
-    PlacedGlyph placed[most];
+    const Glyph* glyphs[most];
     int count = 0;
     int pen = 0;
     bool fits = true;
@@ -367,13 +382,7 @@ bool compose_text_cells(Surface& target, const Rect& clip, const TextCells& c, c
             fits = false;
             return;
         }
-        const bool ink = g.width > 0 && g.height > 0;
-        placed[count++] = {ink ? g.row_bits.data() : nullptr,
-                           ink ? g.top : 0,
-                           ink ? g.top + g.height : 0,
-                           ink ? g.left : 0,
-                           pen,
-                           a / 8};
+        glyphs[count++] = &g;
         pen += a;
     });
     if (!fits) return false;
@@ -381,9 +390,9 @@ bool compose_text_cells(Surface& target, const Rect& clip, const TextCells& c, c
     const Rgb ink = c.ink & colour_bits;
     const Rgb back = c.back & colour_bits;
     if (c.opaque) {
-        compose_rows<true>(target, area, *c.under, {from.left, from.top}, placed, count, pen, ink, back);
+        compose_rows<true>(target, area, *c.under, {from.left, from.top}, glyphs, count, pen, ink, back);
     } else {
-        compose_rows<false>(target, area, *c.under, {from.left, from.top}, placed, count, pen, ink, back);
+        compose_rows<false>(target, area, *c.under, {from.left, from.top}, glyphs, count, pen, ink, back);
     }
     target.add_damage(area);
     return true;
