@@ -215,9 +215,18 @@ public:
     }
 
     void poll_events(EventSink& sink) override {
-        if (m_clock.due()) pump(QEventLoop::AllEvents);
+        if (m_clock.due()) {
+            pump(QEventLoop::AllEvents);
+            // Half the statements of the last poll interval: the pumps within them skip their
+            // poll, and the next native poll still comes about when the clock says.
+            m_quiet = (m_statements - m_statements_at_poll) / 2;
+            m_statements_at_poll = m_statements;
+        }
         m_events.deliver(sink);
     }
+    void count_statements(std::uint32_t n) override { m_statements += n; }
+    // Events come only from a native poll, so none can come before the clock is due again.
+    std::uint64_t quiet_statements() override { return m_quiet; }
     void wait_events(EventSink& sink, std::uint64_t max_us) override {
         if (m_events.empty()) pump(QEventLoop::AllEvents);
         const std::uint64_t start = monotonic_us();
@@ -294,6 +303,9 @@ private:
 
     QApplication m_app;  // first: constructed before and destroyed after everything of Qt
     PollClock m_clock;
+    std::uint64_t m_statements = 0;  // counted so far
+    std::uint64_t m_statements_at_poll = 0;
+    std::uint64_t m_quiet = 0;
     QTimer m_wake;
     EventBuffer m_events;
     Caret m_caret;
