@@ -90,8 +90,8 @@ void time_s() {
     // The game reads the clock in its busiest loops, and the text changes once a second.
     const std::uint64_t now = platform::monotonic_us();
     TimeText& c = g_time;
-    if (c.backend != platform::current_backend() || c.run != lang::strings_released() || now < c.read_at_us ||
-        now - c.read_at_us >= c.lasts_us)
+    if (now - c.read_at_us >= c.lasts_us || now < c.read_at_us || c.run != lang::strings_released() ||
+        c.backend != platform::current_backend())
         read_time_text(c, now);
     lang::make_temporary(8, c.text);
 }

@@ -53,8 +53,26 @@ namespace rt {
 
 using namespace rt::lang;
 
+namespace {
+
+// The error flags that stand, as fetestexcept gives them: on x86-64 those of the x87 unit and
+// of SSE together, read here without the library call.
+int raised_errors() {
+#if defined(__x86_64__) && defined(__GNUC__)
+    unsigned short x87 = 0;
+    __asm__ volatile("fnstsw %0" : "=am"(x87));
+    unsigned int sse = 0;
+    __asm__ volatile("stmxcsr %0" : "=m"(sse));
+    return static_cast<int>((x87 | sse) & (FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW));
+#else
+    return std::fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW);
+#endif
+}
+
+}  // namespace
+
 void check_float() {
-    const int raised = std::fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW);
+    const int raised = raised_errors();
     // Underflow and inexact are no errors; left standing they change no later check.
     if (raised == 0) return;
     std::feclearexcept(FE_ALL_EXCEPT);

@@ -29,12 +29,6 @@ constexpr bool compact_every_allocation = false;
 // Constant-initialised, so that the accessor needs no guard.
 constinit StringHeap detail::g_string_heap;
 
-StringHeap::BlockHeader StringHeap::header_at(const char* at) {
-    BlockHeader h;
-    std::memcpy(&h, at, header_size);
-    return h;
-}
-
 bool StringHeap::contains(const char* p) const {
     auto at = reinterpret_cast<std::uintptr_t>(p);
     auto begin = reinterpret_cast<std::uintptr_t>(m_base);

@@ -107,7 +107,11 @@ public:
 
 private:
     char* allocate_slow(std::uint32_t length, const char* bytes);
-    static BlockHeader header_at(const char* at);
+    static BlockHeader header_at(const char* at) {
+        BlockHeader h;
+        std::memcpy(&h, at, header_size);
+        return h;
+    }
     bool create(std::uint32_t units);
     bool resize(std::uint32_t units);
     void repoint_owners(std::size_t from, std::size_t to);

@@ -26,7 +26,6 @@ constexpr bool compacts_every_allocation = false;
 #endif
 
 char g_scratch[scratch_size];
-std::uint32_t g_releases = 0;
 std::unique_ptr<char[]> g_large_scratch;
 
 // Makes `variable` the owner of the string in `s` (a temporary just popped, or empty).
@@ -215,12 +214,10 @@ void release_strings() {
     string_stack().clear();
     string_heap().free_area();
     g_large_scratch.reset();
-    ++g_releases;
+    ++detail::g_strings_released;
 }
 
-std::uint32_t strings_released() {
-    return g_releases;
-}
+std::uint32_t detail::g_strings_released = 0;
 
 }  // namespace rt::lang
 

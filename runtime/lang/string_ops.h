@@ -70,6 +70,11 @@ constexpr std::size_t scratch_size = 512;
 void release_strings();
 // How many times release_strings has run: a value kept beside the strings of one run (a text
 // made ready for the next one) is stale once this changes.
-std::uint32_t strings_released();
+namespace detail {
+extern std::uint32_t g_strings_released;
+}  // namespace detail
+inline std::uint32_t strings_released() {
+    return detail::g_strings_released;
+}
 
 }  // namespace rt::lang

@@ -196,7 +196,8 @@ TEST_F(StringHeapTest, BytesInsideTheHeapSurviveTheMoveTheyCause) {
 TEST_F(StringHeapTest, FailureToGrowIsError82) {
     m_heap.set_unit_limit(1);
     assign(0, std::string(60000, 'a'));
-    EXPECT_THROW(m_heap.allocate(10000, "x"), rt::core::ProgramEnd);
+    const std::string bytes(10000, 'x');
+    EXPECT_THROW(m_heap.allocate(10000, bytes.data()), rt::core::ProgramEnd);
     EXPECT_EQ(rt::core::context().errors.number, 82);
     EXPECT_EQ(rt::core::context().errors.site, rt::core::site(rt::core::Operation{0xC6}, 2));
     expect_intact();
