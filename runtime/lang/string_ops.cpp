@@ -56,10 +56,6 @@ StringDescriptor peek_string() {
     return string_stack().peek();
 }
 
-void release(const StringDescriptor& s) {
-    StringHeap::release(s);
-}
-
 void assign(StringDescriptor& variable) {
     StringDescriptor s = string_stack().pop();
     if (is_fixed_length(variable.kind)) {

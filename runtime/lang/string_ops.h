@@ -37,7 +37,9 @@ StringDescriptor peek_string();
 
 // Marks the heap block of a variable or temporary as garbage; constants and fixed kinds own
 // nothing. Frees no memory: compaction does.
-void release(const StringDescriptor& s);
+inline void release(const StringDescriptor& s) {
+    StringHeap::release(s);
+}
 // Releases `s` only when it is a temporary (what a popping operation does with its operands).
 inline void release_if_temporary(const StringDescriptor& s) {
     if (s.kind == string_kind::temporary) release(s);
