@@ -39,10 +39,13 @@
   let scale = 1;
   let caret = { shown: false, x: 0, y: 0, w: 0, h: 0 };
   let menuItems = [];
-  let boxOpen = false;  // a message box is up (one may open over another: help over a report)
-  let openBoxes = 0;
   let boxCount = 0;
+  // A message box is up (one may open over another: help over a report). Asked of the page
+  // itself: a dialog's close event comes a moment after it has closed, and a key typed in that
+  // moment is the program's.
+  const boxIsOpen = () => document.querySelector("dialog.box[open]") !== null;
   let registryStamp = null;
+  let registryCheckedAt = 0;
   let eventTaken = true;
 
   // A zero-delay turn of the browser's loop that timers would clamp to 4 ms.
@@ -197,7 +200,7 @@
   }
 
   function openMenu(pageX, pageY) {
-    if (state.ended !== null || boxOpen) return;
+    if (state.ended !== null || boxIsOpen()) return;
     menuBox.textContent = "";
     addItems(menuItems, 0);
     if (menuItems.length > 0) menuBox.appendChild(document.createElement("hr"));
@@ -224,7 +227,7 @@
   }
 
   document.addEventListener("keydown", (e) => {
-    if (boxOpen || state.ended !== null) return;
+    if (boxIsOpen() || state.ended !== null) return;
     if (!menuBox.hidden) {
       if (e.key === "Escape") {
         e.preventDefault();
@@ -243,7 +246,7 @@
     if (e.key === "ContextMenu" || (e.key === "F10" && e.shiftKey)) openMenuAtCaret();
   });
   document.addEventListener("keyup", (e) => {
-    if (boxOpen || state.ended !== null || !menuBox.hidden) return;
+    if (boxIsOpen() || state.ended !== null || !menuBox.hidden) return;
     e.preventDefault();
     push(keyEvent(2, e));
   });
@@ -257,18 +260,18 @@
     return { kind: kind, x: x, y: y, button: button };
   }
   canvas.addEventListener("mousemove", (e) => {
-    if (state.ended !== null || boxOpen) return;
+    if (state.ended !== null || boxIsOpen()) return;
     const last = events[events.length - 1];
     if (last !== undefined && last.kind === 10) events.pop();
     push(mouseEvent(10, e));
   });
   canvas.addEventListener("mousedown", (e) => {
-    if (state.ended !== null || boxOpen || (e.button !== 0 && e.button !== 2)) return;
+    if (state.ended !== null || boxIsOpen() || (e.button !== 0 && e.button !== 2)) return;
     canvas.focus();
     push(mouseEvent(e.detail === 2 ? 13 : 11, e));
   });
   canvas.addEventListener("mouseup", (e) => {
-    if (state.ended !== null || boxOpen || (e.button !== 0 && e.button !== 2)) return;
+    if (state.ended !== null || boxIsOpen() || (e.button !== 0 && e.button !== 2)) return;
     push(mouseEvent(12, e));
   });
   canvas.addEventListener("contextmenu", (e) => {
@@ -281,6 +284,7 @@
   window.addEventListener("focus", () => push({ kind: 5 }));
   window.addEventListener("blur", () => push({ kind: 6 }));
   window.addEventListener("resize", fitScale);
+  window.addEventListener("pagehide", () => saveRegistry());
   document.getElementById("close").addEventListener("click", () => push({ kind: 3 }));
   document.getElementById("again").addEventListener("click", () => location.reload());
 
@@ -342,8 +346,13 @@
         wakeUp();
         return;
       }
-      // The program sleeps after what it wrote: the registry file is kept now.
-      saveRegistry();
+      // The program sleeps after what it wrote: the registry file is kept now, before a long
+      // sleep at once, in a run of short ones (an idle INKEY$ loop) once a second.
+      const now = performance.now();
+      if (ms < 0 || ms > 100 || now - registryCheckedAt > 1000) {
+        registryCheckedAt = now;
+        saveRegistry();
+      }
       wake = wakeUp;
       wakeOnEvent = onEvent;
       if (ms === 0) {
@@ -392,15 +401,11 @@
       helpButton.hidden = !help;
       helpButton.addEventListener("click", () => push({ kind: 7 }));
       dialog.addEventListener("close", () => {
-        --openBoxes;
-        boxOpen = openBoxes > 0;
         push({ kind: 8, command: id, answer: dialog.returnValue === "ok" ? 1 : 0 });
         dialog.remove();
-        if (!boxOpen) canvas.focus();
+        if (!boxIsOpen()) canvas.focus();
       });
       document.body.appendChild(dialog);
-      ++openBoxes;
-      boxOpen = true;
       dialog.showModal();
       dialog.querySelector(".box-ok").focus();
       return id;

@@ -192,7 +192,8 @@ async function demo(browser) {
   await page.keyboard.press("x");
   const ended = await waitFor(page, () => window.z1o0Page.ended !== null, 10000);
   const boxes = await page.evaluate(() => window.z1o0Page.boxes.length);
-  check("a_key_ends_the_report_with_one_help_box", ended && boxes === 1, "ended " + ended + ", boxes " + boxes);
+  const after = ended ? "" : await page.evaluate(() => JSON.stringify({ menu: !document.getElementById("menu").hidden, state: window.z1o0Page }));
+  check("a_key_ends_the_report_with_one_help_box", ended && boxes === 1, "ended " + ended + ", boxes " + boxes + " " + after);
   check("no_demo_page_errors", problems.length === 0, problems.join("; "));
   await page.close();
 }
