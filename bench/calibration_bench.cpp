@@ -2,13 +2,10 @@
 // read the last digit of TIME$, compare it with the previous one, assign and count.
 #include <benchmark/benchmark.h>
 
-#include <limits>
-
-#include "embed.h"
 #include "host.h"
+#include "in_program.h"
 #include "lang.h"
 #include "platform/headless/headless_backend.h"
-#include "platform/window_system.h"
 
 namespace {
 
@@ -66,24 +63,13 @@ void BM_TimeString(benchmark::State& state) {
 }
 BENCHMARK(BM_TimeString);
 
-void run_registered_benchmarks() {
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
     // On the real clock a pass takes a tiny part of a second, so the seconds digit changes once
     // in millions of passes; a virtual clock that statements do not move gives that case (at
     // 100 us a statement the digit would change every other pass).
     platform::headless::Options options;
     options.quantum_us = 0;
-    options.time_limit_us = std::numeric_limits<std::uint64_t>::max();
-    platform::headless::HeadlessBackend backend(options);
-    platform::init_window_system(backend);
-    const int code = rt::embed::run_program(&run_registered_benchmarks, platform::Show::normal);
-    platform::shutdown_window_system();
-    return code;
+    return bench_support::run_in_program(argc, argv, options);
 }
