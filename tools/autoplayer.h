@@ -30,6 +30,9 @@ public:
     void on_phase(ptpn98::Phase p);
     // At every message pump.
     void on_poll();
+    // The earliest virtual time at which on_poll may press a key: none while no key waits for
+    // its answer.
+    std::uint64_t poll_deadline() const { return m_waiting ? m_pressed_us + retry_us : ~std::uint64_t{0}; }
 
     int moves() const { return m_moves; }
 

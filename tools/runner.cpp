@@ -1,5 +1,6 @@
 #include "tools/runner.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -54,6 +55,7 @@ Runner::Runner(const RunnerOptions& options, std::vector<ScriptEvent> events)
 RunResult Runner::run() {
     arm_next_event();
     m_backend.on_poll = [this] { on_poll(); };
+    m_backend.on_poll_deadline = [this] { return poll_deadline(); };
     m_backend.on_idle_wait = [this] { on_idle_wait(); };
     m_backend.on_time_limit = [this] { on_time_limit(); };
     ptpn98::set_phase_observer([this](ptpn98::Phase p) { on_phase(p); });
@@ -70,6 +72,7 @@ RunResult Runner::run() {
 
     ptpn98::set_phase_observer(nullptr);
     m_backend.on_poll = nullptr;
+    m_backend.on_poll_deadline = nullptr;
     m_backend.on_idle_wait = nullptr;
     m_backend.on_time_limit = nullptr;
     r.files_ok = m_files_ok;
@@ -79,6 +82,15 @@ RunResult Runner::run() {
 void Runner::on_poll() {
     run_due_events(false);
     if (m_options.autoplay) m_autoplayer.on_poll();
+}
+
+std::uint64_t Runner::poll_deadline() const {
+    std::uint64_t at = ~std::uint64_t{0};
+    // An idle event, and all after it, wait for the program's own wait, never for a poll.
+    if (m_next_event < m_events.size() && m_events[m_next_event].action != ScriptAction::idle)
+        at = due_us(m_events[m_next_event]);
+    if (m_options.autoplay) at = std::min(at, m_autoplayer.poll_deadline());
+    return at;
 }
 
 void Runner::on_idle_wait() {
@@ -109,6 +121,8 @@ void Runner::run_due_events(bool program_idle) {
         m_previous_event_us = now;
         if (e.action != ScriptAction::idle) perform(e);
         arm_next_event();
+        // The next event's time is the polls' deadline now.
+        m_backend.quiet_changed();
     }
 }
 

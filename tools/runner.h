@@ -32,6 +32,8 @@ public:
 
 private:
     void on_poll();
+    // The earliest virtual time at which on_poll may act.
+    std::uint64_t poll_deadline() const;
     // The program polls an empty key queue with nothing to do: the moment an `idle` event waits for.
     void on_idle_wait();
     // Performs the script's events that are due now, in order; `idle` only when `program_idle`.

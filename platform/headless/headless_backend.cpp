@@ -28,6 +28,7 @@ void HeadlessBackend::schedule(std::uint64_t at_us, NativeEvent e) {
     const auto it = std::upper_bound(m_events.begin(), m_events.end(), at,
                                      [](std::uint64_t t, const Timed& x) { return t < x.at_us; });
     m_events.insert(it, Timed{at, m_seq++, e});
+    ++m_quiet_generation;
 }
 
 bool HeadlessBackend::press_key(const std::string& name, std::uint64_t at_us, WindowId window) {
@@ -116,9 +117,10 @@ void HeadlessBackend::poll_events(EventSink& sink) {
 }
 
 std::uint64_t HeadlessBackend::quiet_statements() {
-    // An observer of every poll, or a clock that statements do not move: poll every time.
-    if (on_poll || m_options.quantum_us == 0) return 0;
-    std::uint64_t next = ~std::uint64_t{0};
+    // An observer of every poll that tells no deadline, or a clock that statements do not
+    // move: poll every time.
+    if ((on_poll && !on_poll_deadline) || m_options.quantum_us == 0) return 0;
+    std::uint64_t next = on_poll ? on_poll_deadline() : ~std::uint64_t{0};
     if (!m_events.empty()) next = m_events.front().at_us;
     if (!m_limit_reached) next = std::min(next, m_options.time_limit_us);
     if (next <= m_now_us) return 0;

@@ -54,6 +54,12 @@ public:
     // the running program (the headless runner). Events it schedules for now are delivered by
     // the same poll.
     std::function<void()> on_poll;
+    // With on_poll: the earliest virtual time at which on_poll may act (it does nothing at
+    // polls before it), so that those polls may be skipped. Without it, every poll is made
+    // while on_poll is set. Call quiet_changed() when the time moves earlier other than by
+    // scheduling an event.
+    std::function<std::uint64_t()> on_poll_deadline;
+    void quiet_changed() { ++m_quiet_generation; }
     // Called at the start of every bounded wait, before it: a bounded wait is the window
     // system's wait_for_message, by which a program that polls and has nothing to do gives up
     // the processor (INKEY$ on an empty key queue past its run of empty reads), entered only
@@ -99,8 +105,7 @@ public:
     void sleep_ms(std::uint32_t ms) override { m_now_us += std::uint64_t{ms} * 1000; }
     void count_statements(std::uint32_t n) override { m_now_us += m_options.quantum_us * n; }
     std::uint64_t quiet_statements() override;
-    // Every event scheduled makes the last quiet answer stale.
-    const std::uint64_t* quiet_generation() const override { return &m_seq; }
+    const std::uint64_t* quiet_generation() const override { return &m_quiet_generation; }
     void set_clipboard_text(const std::string& utf8) override { m_clipboard_text = utf8; }
     void set_clipboard_image(const Surface& image) override { m_clipboard_image = image; }
     BoxAnswer message_box(WindowId owner, std::string_view text_utf8, std::string_view caption_utf8,
@@ -131,6 +136,8 @@ private:
     Options m_options;
     std::uint64_t m_now_us = 0;
     std::uint64_t m_seq = 0;
+    // Raised by every event scheduled and by quiet_changed(): the last quiet answer is stale.
+    std::uint64_t m_quiet_generation = 0;
     std::deque<Timed> m_events;  // kept sorted by (at_us, seq)
     std::map<WindowId, WindowView> m_views;
     std::map<int, bool> m_keys_down;
