@@ -150,12 +150,7 @@ char* StringHeap::allocate_slow(std::uint32_t length, const char* bytes) {
             }
         }
     }
-    char* block = m_base + m_used;
-    const BlockHeader h{nullptr, 0, length};
-    std::memcpy(block, &h, header_size);
-    std::memcpy(block + header_size, bytes, length);
-    m_used += need;
-    return block + header_size;
+    return append_block(length, bytes);
 }
 
 void StringHeap::free_area() {

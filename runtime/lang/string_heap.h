@@ -40,14 +40,7 @@ public:
 #ifndef Z1O0_HEAP_STRESS
         // The common case: the block fits behind the last one.
         const std::size_t need = header_size + length;
-        if (m_base != nullptr && free_bytes() >= need) {
-            char* block = m_base + m_used;
-            const BlockHeader h{nullptr, 0, length};
-            std::memcpy(block, &h, header_size);
-            std::memcpy(block + header_size, bytes, length);
-            m_used += need;
-            return block + header_size;
-        }
+        if (m_base != nullptr && free_bytes() >= need) return append_block(length, bytes);
 #endif
         return allocate_slow(length, bytes);
     }
@@ -107,6 +100,15 @@ public:
 
 private:
     char* allocate_slow(std::uint32_t length, const char* bytes);
+    // Writes an unowned block behind the last one, which the caller has made room for.
+    char* append_block(std::uint32_t length, const char* bytes) {
+        char* block = m_base + m_used;
+        const BlockHeader h{nullptr, 0, length};
+        std::memcpy(block, &h, header_size);
+        std::memcpy(block + header_size, bytes, length);
+        m_used += header_size + length;
+        return block + header_size;
+    }
     static BlockHeader header_at(const char* at) {
         BlockHeader h;
         std::memcpy(&h, at, header_size);
