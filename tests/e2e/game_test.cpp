@@ -29,12 +29,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct RunnerRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-    std::string dir;  // the snapshot folder
-};
+// A run of the headless runner; dir is its snapshot folder.
+using RunnerRun = test_support::ProgramRun;
 
 using test_support::read_file;
 using test_support::shell_quoted;
@@ -55,23 +51,14 @@ enum class Snapshots { none, written };
 RunnerRun run_headless(const std::string& name, std::vector<std::string> args, const std::string& script = "",
                        Snapshots snapshots = Snapshots::written,
                        const std::function<void(const std::string&)>& prepare = {}) {
-    RunnerRun r;
-    r.dir = fresh_dir(name);
-    if (prepare) prepare(r.dir);
-    if (snapshots == Snapshots::written) args.insert(args.end(), {"--snapshot-dir", r.dir});
+    const std::string dir = fresh_dir(name);
+    if (prepare) prepare(dir);
+    if (snapshots == Snapshots::written) args.insert(args.end(), {"--snapshot-dir", dir});
     if (!script.empty()) {
-        std::ofstream(r.dir + "/script.txt") << script;
-        args.insert(args.end(), {"--script", r.dir + "/script.txt"});
+        std::ofstream(dir + "/script.txt") << script;
+        args.insert(args.end(), {"--script", dir + "/script.txt"});
     }
-    std::string command = shell_quoted(PTPN98_HEADLESS);
-    for (const std::string& a : args) command.append(" ").append(shell_quoted(a));
-    command.append(" >").append(shell_quoted(r.dir + "/stdout.txt"));
-    command.append(" 2>").append(shell_quoted(r.dir + "/stderr.txt"));
-    const int raw = std::system(command.c_str());
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    r.out = read_file(r.dir + "/stdout.txt");
-    r.err = read_file(r.dir + "/stderr.txt");
-    return r;
+    return test_support::run_program_in(dir, shell_quoted(PTPN98_HEADLESS), args);
 }
 
 std::vector<std::string> lines_of(const std::string& text) {

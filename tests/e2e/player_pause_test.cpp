@@ -23,32 +23,19 @@ namespace fs = std::filesystem;
 using test_support::read_file;
 using test_support::shell_quoted;
 
-struct RunnerRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-    std::string dir;
-};
+using RunnerRun = test_support::ProgramRun;
 
 // Runs the runner with a script in a fresh folder NAME, snapshots there; HOME is the folder's
 // home/, so that screenshots land in its Pictures.
 RunnerRun run_script(const std::string& name, const std::string& script, std::vector<std::string> args = {}) {
-    RunnerRun r;
-    r.dir = test_support::output_dir() + "/e2e-pause/" + name;
-    fs::remove_all(r.dir);
-    fs::create_directories(r.dir + "/home");
-    std::ofstream(r.dir + "/script.txt") << script;
-    args.insert(args.end(), {"--snapshot-dir", r.dir, "--script", r.dir + "/script.txt"});
-    std::string command =
-        "HOME=" + shell_quoted(r.dir + "/home") + " XDG_CONFIG_HOME= " + shell_quoted(PTPN98_HEADLESS);
-    for (const std::string& a : args) command.append(" ").append(shell_quoted(a));
-    command.append(" >").append(shell_quoted(r.dir + "/stdout.txt"));
-    command.append(" 2>").append(shell_quoted(r.dir + "/stderr.txt"));
-    const int raw = std::system(command.c_str());
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    r.out = read_file(r.dir + "/stdout.txt");
-    r.err = read_file(r.dir + "/stderr.txt");
-    return r;
+    const std::string dir = test_support::output_dir() + "/e2e-pause/" + name;
+    fs::remove_all(dir);
+    fs::create_directories(dir + "/home");
+    std::ofstream(dir + "/script.txt") << script;
+    args.insert(args.end(), {"--snapshot-dir", dir, "--script", dir + "/script.txt"});
+    return test_support::run_program_in(
+        dir, "HOME=" + shell_quoted(dir + "/home") + " XDG_CONFIG_HOME= " + shell_quoted(PTPN98_HEADLESS),
+        args);
 }
 
 platform::Surface picture(const std::string& path) {
