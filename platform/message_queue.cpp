@@ -125,16 +125,12 @@ bool peek_message(Message& m, std::uint32_t min, std::uint32_t max, Peek mode) {
     return false;
 }
 
-bool nothing_to_pump() {
-    return g_state.queue.empty() && !g_state.quit_posted &&
-           Surface::damage_count() == g_state.presented_damage_count &&
-           g_state.paint_epoch == g_state.paint_checked_epoch && !paused();
-}
-
 bool pump_can_skip(std::uint64_t statements) {
     // quiet_until is 0 until the first full pump has set it and the generation with it.
     return statements < g_state.quiet_until && *g_state.backend_generation == g_state.quiet_generation &&
-           nothing_to_pump();
+           g_state.queue.empty() && !g_state.quit_posted &&
+           Surface::damage_count() == g_state.presented_damage_count &&
+           g_state.paint_epoch == g_state.paint_checked_epoch && !paused();
 }
 
 void pumped(std::uint64_t statements) {

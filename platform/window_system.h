@@ -178,14 +178,10 @@ enum class Peek : std::uint8_t { keep, remove };
 // quit, then paint of a window with an update region. Native events are taken from the
 // backend first when the queue holds nothing.
 bool peek_message(Message& m, std::uint32_t min, std::uint32_t max, Peek mode);
-// Nothing for a pump to take, present or paint: the queue is empty, no quit is posted, no
-// picture has changed since the last present, no paint can be due and no pause is asked for.
-// A pump that finds this within the backend's quiet statements (see quiet_statements) has
-// nothing to do.
-bool nothing_to_pump();
-// Whether the pump at this statement count may do nothing: nothing_to_pump(), and the backend
-// said at the last full pump that no poll could deliver anything before this count (and has
-// not taken that back since).
+// Whether the pump at this statement count may do nothing: the queue is empty, no quit is
+// posted, no picture has changed since the last present, no paint can be due, no pause is
+// asked for, and the backend said at the last full pump that no poll could deliver anything
+// before this count (and has not taken that back since).
 bool pump_can_skip(std::uint64_t statements);
 // A full pump at this statement count has polled: asks the backend how long it stays quiet.
 void pumped(std::uint64_t statements);
