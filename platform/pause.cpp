@@ -46,6 +46,8 @@ void reset_pause() {
 
 void request_pause(bool on) {
     g_pause.requested = on;
+    // The next pump looks.
+    g_state.quiet_until = 0;
 }
 
 void hold_while_paused() {

@@ -117,13 +117,15 @@ void HeadlessBackend::poll_events(EventSink& sink) {
 }
 
 std::uint64_t HeadlessBackend::quiet_statements() {
-    // An observer of every poll that tells no deadline, or a clock that statements do not
-    // move: poll every time.
-    if ((on_poll && !on_poll_deadline) || m_options.quantum_us == 0) return 0;
+    // An observer of every poll that tells no deadline: poll every time.
+    if (on_poll && !on_poll_deadline) return 0;
     std::uint64_t next = on_poll ? on_poll_deadline() : ~std::uint64_t{0};
     if (!m_events.empty()) next = m_events.front().at_us;
     if (!m_limit_reached) next = std::min(next, m_options.time_limit_us);
     if (next <= m_now_us) return 0;
+    // A clock that statements do not move reaches nothing by statements; only a wait or a
+    // sleep moves it, and they take this answer back.
+    if (m_options.quantum_us == 0) return ~std::uint64_t{0};
     // The fewest statements that bring the clock to the next event or the limit.
     const std::uint64_t q = m_options.quantum_us;
     return (next - m_now_us) / q + ((next - m_now_us) % q != 0 ? 1 : 0);
@@ -137,6 +139,8 @@ std::uint64_t HeadlessBackend::wait_end(std::uint64_t until_us) const {
 }
 
 void HeadlessBackend::wait_events(EventSink& sink, std::uint64_t max_us) {
+    // The wait moves the clock nearer the next event and the limit than the last quiet answer.
+    ++m_quiet_generation;
     if (max_us != wait_forever && on_idle_wait) on_idle_wait();
     if (m_events.empty()) {
         if (max_us != wait_forever) {

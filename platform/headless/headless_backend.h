@@ -102,7 +102,11 @@ public:
     bool key_down_now(int virtual_key) const override;
     LocalTime local_time() override;
     std::uint64_t monotonic_us() override { return m_now_us; }
-    void sleep_ms(std::uint32_t ms) override { m_now_us += std::uint64_t{ms} * 1000; }
+    // A sleep brings the next event closer than the last quiet answer said.
+    void sleep_ms(std::uint32_t ms) override {
+        m_now_us += std::uint64_t{ms} * 1000;
+        ++m_quiet_generation;
+    }
     void count_statements(std::uint32_t n) override { m_now_us += m_options.quantum_us * n; }
     std::uint64_t quiet_statements() override;
     const std::uint64_t* quiet_generation() const override { return &m_quiet_generation; }

@@ -37,11 +37,12 @@ using core::trap_pending;
 int pump_messages() {
     core::RunContext& r = core::context();
     const std::uint64_t statements = statements_run();
-    platform::count_statements(static_cast<std::uint32_t>(statements - r.statements_at_last_pump));
+    const auto counted = static_cast<std::uint32_t>(statements - r.statements_at_last_pump);
     r.statements_at_last_pump = statements;
     // The backend has said that it has nothing to deliver until then, and the window system
     // has nothing to take, present or paint: the pump would find nothing.
-    if (r.event_procedure_depth == 0 && platform::pump_can_skip(statements)) return 1;
+    if (r.event_procedure_depth == 0 && platform::quiet_pump(statements, counted)) return 1;
+    platform::count_statements(counted);
 
     MessageRange range;
     if (r.event_procedure_depth != 0) {
