@@ -21,6 +21,9 @@ namespace rt {
 inline float empty_for_next(float first, float last) {
     float k = first;
     std::uint32_t c = host_detail::pump_countdown;
+    // NEXT's range check cannot fail while the counter stays between a first value above
+    // -1e38 and a limit below 1e38 (the step is 1): the loop then adds and compares only.
+    const bool in_range = first > -1e38f && last < 1e38f;
     while (k <= last) {
         // NEXT's prologue. The countdown in memory is kept current for whatever the pump, an
         // event or a raise reads of it; only its reading back is saved.
@@ -34,7 +37,7 @@ inline float empty_for_next(float first, float last) {
             host_detail::check_events();
             c = host_detail::pump_countdown;
         }
-        k = next(k);
+        k = in_range ? static_cast<float>(k + 1.0) : next(k);
     }
     return k;
 }
