@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "host.h"
@@ -44,7 +45,7 @@ Trace run_loop(int lead, float last, bool as_one_call) {
 }
 
 TEST(EmptyForNext, PumpsCountsAndEndsAsTheLoopWrittenOut) {
-    const float lasts[] = {0, 1, 9, 10, 11, 12, 23, 1000};
+    const float lasts[] = {-5, 0, 1, 2.5f, 9, 10, 11, 12, 23, 1000, std::numeric_limits<float>::quiet_NaN()};
     for (int lead : {0, 1, 5, 10, 11}) {
         for (float last : lasts) {
             const Trace written = run_loop(lead, last, false);
