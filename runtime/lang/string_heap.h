@@ -105,9 +105,29 @@ private:
         char* block = m_base + m_used;
         const BlockHeader h{nullptr, 0, length};
         std::memcpy(block, &h, header_size);
-        std::memcpy(block + header_size, bytes, length);
+        copy_bytes(block + header_size, bytes, length);
         m_used += header_size + length;
         return block + header_size;
+    }
+    // memcpy, with the short strings of most statements copied inline rather than by a call.
+    static void copy_bytes(char* to, const char* from, std::uint32_t n) {
+        if (n > 16) {
+            std::memcpy(to, from, n);
+        } else if (n >= 8) {
+            std::uint64_t head, tail;
+            std::memcpy(&head, from, 8);
+            std::memcpy(&tail, from + n - 8, 8);
+            std::memcpy(to, &head, 8);
+            std::memcpy(to + n - 8, &tail, 8);
+        } else if (n >= 4) {
+            std::uint32_t head, tail;
+            std::memcpy(&head, from, 4);
+            std::memcpy(&tail, from + n - 4, 4);
+            std::memcpy(to, &head, 4);
+            std::memcpy(to + n - 4, &tail, 4);
+        } else {
+            for (std::uint32_t i = 0; i < n; ++i) to[i] = from[i];
+        }
     }
     static BlockHeader header_at(const char* at) {
         BlockHeader h;
