@@ -93,6 +93,26 @@ public:
         std::memcpy(const_cast<char*>(bytes) - header_size, &owner, sizeof owner);
     }
 
+    // Whether `bytes`, `length` long, are the whole of the last block.
+    bool is_last_block(const char* bytes, std::uint32_t length) const {
+        return m_base != nullptr && bytes + length == m_base + m_used && header_of(bytes).length == length;
+    }
+    // Cuts the last block (at `bytes`) to its last `keep` bytes, moved to its start, and gives
+    // the rest back to the free area; a block cut to nothing goes altogether.
+    void keep_tail_of_last_block(const char* bytes, std::uint32_t keep) {
+        const std::uint32_t length = header_of(bytes).length;
+        if (keep == 0) {
+            m_used -= header_size + length;
+            return;
+        }
+        // The block is this heap's own, so its bytes are ours to move.
+        char* block = const_cast<char*>(bytes);
+        std::memmove(block, block + (length - keep), keep);
+        const BlockHeader h{header_of(bytes).owner, header_of(bytes).frame_id, keep};
+        std::memcpy(block - header_size, &h, header_size);
+        m_used -= length - keep;
+    }
+
     // Marks the block of a variable or temporary as garbage; other kinds own nothing.
     static void release(const StringDescriptor& s) {
         if (s.data != nullptr && owns_block(s.kind)) set_owner(s.data, nullptr);

@@ -155,7 +155,22 @@ void right(std::int32_t count) {
         return;
     }
     const std::uint32_t k = std::min(static_cast<std::uint32_t>(count), s.length);
-    const StringHeap& heap = string_heap();
+    StringHeap& heap = string_heap();
+    if (!compacts_every_allocation && s.kind == string_kind::temporary && s.data != nullptr &&
+        heap.is_last_block(s.data, s.length)) {
+        // A temporary just made (RIGHT$(TIME$, 1)) is cut where it lies: nothing is allocated.
+        StringStack& stack = string_stack();
+        stack.make_room();  // the pop made room
+        heap.keep_tail_of_last_block(s.data, k);
+        if (k == 0) {
+            stack.push_value(StringDescriptor{string_kind::temporary, 0, nullptr});
+        } else {
+            StringDescriptor* slot = stack.push_value(StringDescriptor{string_kind::temporary, k, s.data});
+            StringHeap::set_owner(s.data, slot);
+        }
+        g_large_scratch.reset();
+        return;
+    }
     if (!compacts_every_allocation && k <= scratch_size && heap.exists() &&
         heap.free_bytes() >= StringHeap::header_size + k) {
         // The new block fits without moving any other, so the bytes can be taken from where

@@ -141,6 +141,40 @@ TEST_F(StringOps, RightCountsBytes) {
     EXPECT_EQ(live_blocks(), 0u);
 }
 
+// RIGHT$ of the temporary just made (RIGHT$(TIME$, 1)) cuts its block in place; any other
+// string's right part is a new block.
+TEST_F(StringOps, RightOfTheNewestTemporaryCutsItsBlockInPlace) {
+    StringHeap& heap = string_heap();
+    push_text("12:34:56");
+    const std::size_t used = heap.used();
+    rt::right_s(1);
+    EXPECT_EQ(heap.used(), used - 7);
+    StringDescriptor v{};
+    rt::str_assign(v);
+    heap.compact();
+    EXPECT_EQ(text(v), "6");
+    expect_owned(v);
+
+    const std::size_t before = heap.used();
+    push_text("abc");
+    rt::right_s(0);
+    EXPECT_EQ(heap.used(), before) << "a block cut to nothing goes";
+    EXPECT_EQ(pop_text(), "");
+
+    push_text("first");
+    push_text("second");
+    StringDescriptor x{};
+    rt::str_assign(x);  // "second" is the newest block, and x owns it
+    rt::right_s(3);
+    EXPECT_EQ(pop_text(), "rst");
+    EXPECT_EQ(text(x), "second");
+    expect_owned(x);
+    heap.compact();
+    EXPECT_EQ(text(v), "6");
+    EXPECT_EQ(live_blocks(), 2u);
+    EXPECT_EQ(string_stack().depth(), 0u);
+}
+
 TEST_F(StringOps, RightOfAVariableLeavesItAlone) {
     StringDescriptor t{};
     push_text("13:07:09");
