@@ -89,6 +89,9 @@ struct WindowView {
 // sink given, never from inside another call.
 class Backend {
 public:
+    Backend() = default;
+    Backend(const Backend&) = delete;
+    Backend& operator=(const Backend&) = delete;
     virtual ~Backend() = default;
 
     // Size that the frame adds around the inner area of a window of `style`: left, top,
@@ -120,7 +123,10 @@ public:
     virtual LocalTime local_time() = 0;
     virtual std::uint64_t monotonic_us() = 0;
     virtual void sleep_ms(std::uint32_t ms) = 0;
-    virtual void count_statements(std::uint32_t) {}
+    // Statements run since the last count, told at every pump. The pumps of a quiet program
+    // come tens of millions of times a second, so this is a plain add, not a call: each
+    // statement adds the weight that count_statements_into set to the total it names.
+    void count_statements(std::uint32_t n) { *m_statement_total += m_statement_weight * n; }
     // Asked right after a poll: within how many more statements (counted as count_statements
     // is told them) a poll could first deliver or do anything, so that pumps before then need
     // not poll. 0 (as here): poll at every pump.
@@ -147,6 +153,19 @@ public:
     virtual void show_note(WindowId /*id*/, const std::string& /*utf8*/) {}
     // A display command: the scale (1 to 4) or fullscreen; the headless display has neither.
     virtual void display_command(WindowId /*id*/, DisplayCommand /*command*/) {}
+
+protected:
+    // Where count_statements adds, and what a statement adds there (a virtual clock's time a
+    // statement, or 1 to count them). Until this is called the counts go nowhere.
+    void count_statements_into(std::uint64_t* total, std::uint64_t weight) {
+        m_statement_total = total;
+        m_statement_weight = weight;
+    }
+
+private:
+    std::uint64_t m_uncounted = 0;
+    std::uint64_t* m_statement_total = &m_uncounted;
+    std::uint64_t m_statement_weight = 0;
 };
 
 }  // namespace platform

@@ -20,7 +20,10 @@ NativeEvent key_event(NativeEvent::Kind kind, int virtual_key, WindowId window, 
 
 }  // namespace
 
-HeadlessBackend::HeadlessBackend(Options options) : m_options(options) {}
+HeadlessBackend::HeadlessBackend(Options options) : m_options(options) {
+    // Each counted statement moves the virtual clock by the quantum.
+    count_statements_into(&m_now_us, m_options.quantum_us);
+}
 
 void HeadlessBackend::schedule(std::uint64_t at_us, NativeEvent e) {
     const std::uint64_t at = std::max(at_us, m_now_us);

@@ -107,7 +107,6 @@ public:
         m_now_us += std::uint64_t{ms} * 1000;
         ++m_quiet_generation;
     }
-    void count_statements(std::uint32_t n) override { m_now_us += m_options.quantum_us * n; }
     std::uint64_t quiet_statements() override;
     const std::uint64_t* quiet_generation() const override { return &m_quiet_generation; }
     void set_clipboard_text(const std::string& utf8) override { m_clipboard_text = utf8; }

@@ -181,6 +181,7 @@ public:
         m_wake.setSingleShot(true);
         m_wake.setTimerType(Qt::PreciseTimer);
         m_bar_size = QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+        count_statements_into(&m_statements, 1);
     }
     ~QtBackend() override { m_windows.clear(); }
 
@@ -224,7 +225,6 @@ public:
         }
         m_events.deliver(sink);
     }
-    void count_statements(std::uint32_t n) override { m_statements += n; }
     // Events come only from a native poll, so none can come before the clock is due again.
     std::uint64_t quiet_statements() override { return m_quiet; }
     void wait_events(EventSink& sink, std::uint64_t max_us) override {
