@@ -9,6 +9,8 @@
 
 namespace platform {
 
+class GlyphCache;
+
 // One rendered character: a monochrome mask placed relative to the top-left corner of its
 // character cell (the text position), and the advance along the baseline.
 struct Glyph {
@@ -21,6 +23,11 @@ struct Glyph {
     // The mask again as one word per row (bit x = column x), for masks up to 64 wide; empty
     // for wider ones. The glyph cache fills it.
     std::vector<std::uint64_t> row_bits;
+    // The whole character cell as one word per cell row (bit x = column x), the mask shifted
+    // to its place and blank rows around it, for a glyph of advance 8 or 16 that lies inside
+    // a cell of its font's height; empty otherwise. Filled by a glyph cache that knows the
+    // cell height, so that text cells are composed in one row loop.
+    std::vector<std::uint16_t> cell_rows;
 };
 
 // A font answers glyphs for Shift-JIS characters: a single byte (code < 0x100) or a
@@ -43,6 +50,13 @@ public:
     // The baseline's turn counter-clockwise in tenths of a degree, 0..3599.
     virtual int escapement() const { return 900 * quarter_turns(); }
     virtual const Glyph& glyph(std::uint16_t code) const = 0;
+
+    // The cache that glyph() answers from, when the font keeps one: the drawing paths read a
+    // glyph rendered before without a call.
+    const GlyphCache* glyph_cache() const { return m_glyph_cache; }
+
+protected:
+    const GlyphCache* m_glyph_cache = nullptr;
 };
 
 // Where the font files are looked up; tests point these at missing files.

@@ -7,7 +7,11 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
 
+#include "platform/glyph_cache.h"
 #include "platform/painter.h"
 #include "platform/sjis.h"
 #include "platform/text_cells.h"
@@ -350,6 +354,172 @@ void compose_rows(Surface& target, const Rect& area, const Surface& under, Point
         std::memcpy(d + text_width, s + text_width, static_cast<std::size_t>(rest) * sizeof(*d));
 }
 
+// The cells of one character from its glyph's cell rows: one loop over the rows, the
+// `Pieces` 8-pixel pieces of a row spelled out.
+template <bool Opaque, int Pieces>
+void compose_cell(std::uint32_t* __restrict d, std::ptrdiff_t d_stride, const std::uint32_t* __restrict s,
+                  std::ptrdiff_t s_stride, const std::uint16_t* rows, int height, Rgb ink, Rgb back) {
+    for (int y = 0; y < height; ++y, d += d_stride, s += s_stride) {
+        const unsigned bits = rows[y];
+        compose_piece<Opaque>(d, s, bits & 0xFFu, ink, back);
+        if constexpr (Pieces == 2) compose_piece<Opaque>(d + 8, s + 8, bits >> 8, ink, back);
+    }
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// The same with eight pixels in one register, where the processor has the wide operations:
+// each piece is one select of the ink over the layer (or the back colour).
+template <bool Opaque>
+__attribute__((target("avx2"))) inline void compose_piece_wide(std::uint32_t* to, const std::uint32_t* from,
+                                                               unsigned bits, __m256i ink8, __m256i back8) {
+    const __m256i k = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pixel_masks.m[bits]));
+    const __m256i under = Opaque ? back8 : _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(to), _mm256_blendv_epi8(under, ink8, k));
+}
+
+template <bool Opaque, int Pieces>
+__attribute__((target("avx2"))) void compose_cell_wide(std::uint32_t* __restrict d, std::ptrdiff_t d_stride,
+                                                       const std::uint32_t* __restrict s,
+                                                       std::ptrdiff_t s_stride, const std::uint16_t* rows,
+                                                       int height, Rgb ink, Rgb back) {
+    const __m256i ink8 = _mm256_set1_epi32(static_cast<int>(ink));
+    const __m256i back8 = _mm256_set1_epi32(static_cast<int>(back));
+    for (int y = 0; y < height; ++y, d += d_stride, s += s_stride) {
+        const unsigned bits = rows[y];
+        compose_piece_wide<Opaque>(d, s, bits & 0xFFu, ink8, back8);
+        if constexpr (Pieces == 2) compose_piece_wide<Opaque>(d + 8, s + 8, bits >> 8, ink8, back8);
+    }
+}
+
+bool has_wide_selects() {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2");
+}
+const bool g_wide_selects = has_wide_selects();
+#define Z1O0_WIDE_SELECTS 1
+#endif
+
+template <bool Opaque>
+void compose_cell_any(std::uint32_t* d, std::ptrdiff_t d_stride, const std::uint32_t* s,
+                      std::ptrdiff_t s_stride, const Glyph& g, int height, Rgb ink, Rgb back) {
+#if defined(Z1O0_WIDE_SELECTS)
+    if (g_wide_selects) {
+        if (g.advance == 8) {
+            compose_cell_wide<Opaque, 1>(d, d_stride, s, s_stride, g.cell_rows.data(), height, ink, back);
+        } else {
+            compose_cell_wide<Opaque, 2>(d, d_stride, s, s_stride, g.cell_rows.data(), height, ink, back);
+        }
+        return;
+    }
+#endif
+    if (g.advance == 8) {
+        compose_cell<Opaque, 1>(d, d_stride, s, s_stride, g.cell_rows.data(), height, ink, back);
+    } else {
+        compose_cell<Opaque, 2>(d, d_stride, s, s_stride, g.cell_rows.data(), height, ink, back);
+    }
+}
+
+// The cells of characters whose glyphs all have their cell rows, then what the text leaves
+// of the cells from the layer.
+template <bool Opaque>
+void compose_cell_rows(Surface& target, const Rect& area, const Surface& under, Point from,
+                       const Glyph* const* glyphs, int count, int text_width, Rgb ink, Rgb back) {
+    const std::ptrdiff_t d_stride = target.width();
+    const std::ptrdiff_t s_stride = under.width();
+    const int height = area.height();
+    std::uint32_t* const d0 = target.row(area.top) + area.left;
+    const std::uint32_t* const s0 = under.row(from.y) + from.x;
+    int x = 0;
+    for (int k = 0; k < count; ++k) {
+        compose_cell_any<Opaque>(d0 + x, d_stride, s0 + x, s_stride, *glyphs[k], height, ink, back);
+        x += glyphs[k]->advance;
+    }
+    const int rest = area.width() - text_width;
+    if (rest <= 0) return;
+    std::uint32_t* d = d0;
+    const std::uint32_t* s = s0;
+    for (int y = 0; y < height; ++y, d += d_stride, s += s_stride)
+        std::memcpy(d + text_width, s + text_width, static_cast<std::size_t>(rest) * sizeof(*d));
+}
+
+// The font's glyph of `code`, from its cache without a call when it was rendered before.
+inline const Glyph& glyph_of(const Font& font, std::uint16_t code) {
+    if (const GlyphCache* cache = font.glyph_cache()) {
+        if (const Glyph* g = cache->cached(code)) return *g;
+    }
+    return font.glyph(code);
+}
+
+// The glyph of text that is one character filling the cells exactly, when its font's cache
+// has rendered it with cell rows of the cells' height; otherwise null. Such a cache belongs to
+// an upright font of that cell height (see GlyphCache).
+const Glyph* filling_glyph(const TextCells& c, const Font& font, std::string_view sjis) {
+    const GlyphCache* cache = font.glyph_cache();
+    if (cache == nullptr) return nullptr;
+    const auto* b = reinterpret_cast<const std::uint8_t*>(sjis.data());
+    std::uint16_t code = 0;
+    if (sjis.size() == 1 && !sjis::is_lead_byte(b[0])) {
+        code = b[0];
+    } else if (sjis.size() == 2 && sjis::is_lead_byte(b[0])) {
+        code = static_cast<std::uint16_t>((b[0] << 8) | b[1]);
+    } else {
+        return nullptr;
+    }
+    const Glyph* g = cache->cached(code);
+    if (g == nullptr || g->advance != c.cells * c.cell_width ||
+        g->cell_rows.size() != static_cast<std::size_t>(c.cell_height))
+        return nullptr;
+    return g;
+}
+
+// compose_text_cells for any text, the cells already checked to lie inside.
+[[gnu::noinline]] bool compose_any_text(Surface& target, const Rect& area, const Rect& from,
+                                        const TextCells& c, const Font& font, std::string_view sjis) {
+    if (font.quarter_turns() != 0 || font.cell_height() != c.cell_height) return false;
+    const int width = area.width();
+
+    // A row of the console holds at most this many characters.
+    constexpr int most = 128;
+    const Glyph* glyphs[most];
+    int count = 0;
+    int pen = 0;
+    bool fits = true;
+    // Whether every glyph has its cell rows for this height.
+    bool cell_rows = true;
+    for_each_character(sjis, [&](std::uint16_t code) {
+        if (!fits) return;
+        const Glyph& g = glyph_of(font, code);
+        const int a = g.advance;
+        const bool inside = g.width <= 0 || (!g.row_bits.empty() && g.left >= 0 && g.top >= 0 &&
+                                             g.left + g.width <= a && g.top + g.height <= c.cell_height);
+        if (count == most || a <= 0 || a % 8 != 0 || a > 64 || pen + a > width || !inside) {
+            fits = false;
+            return;
+        }
+        cell_rows = cell_rows && g.cell_rows.size() == static_cast<std::size_t>(c.cell_height);
+        glyphs[count++] = &g;
+        pen += a;
+    });
+    if (!fits) return false;
+
+    const Rgb ink = c.ink & colour_bits;
+    const Rgb back = c.back & colour_bits;
+    const Point under_at{from.left, from.top};
+    if (cell_rows) {
+        if (c.opaque) {
+            compose_cell_rows<true>(target, area, *c.under, under_at, glyphs, count, pen, ink, back);
+        } else {
+            compose_cell_rows<false>(target, area, *c.under, under_at, glyphs, count, pen, ink, back);
+        }
+    } else if (c.opaque) {
+        compose_rows<true>(target, area, *c.under, under_at, glyphs, count, pen, ink, back);
+    } else {
+        compose_rows<false>(target, area, *c.under, under_at, glyphs, count, pen, ink, back);
+    }
+    target.add_damage(area);
+    return true;
+}
+
 }  // namespace
 
 bool compose_text_cells(Surface& target, const Rect& clip, const TextCells& c, const Font& font,
@@ -364,35 +534,18 @@ bool compose_text_cells(Surface& target, const Rect& clip, const TextCells& c, c
                r.bottom <= outer.bottom;
     };
     if (!holds(clip, area) || !holds(target.bounds(), area) || !holds(c.under->bounds(), from)) return false;
-    if (font.quarter_turns() != 0 || font.cell_height() != c.cell_height) return false;
 
-    // A row of the console holds at most this many characters.
-    constexpr int most = 128;
-    const Glyph* glyphs[most];
-    int count = 0;
-    int pen = 0;
-    bool fits = true;
-    for_each_character(sjis, [&](std::uint16_t code) {
-        if (!fits) return;
-        const Glyph& g = font.glyph(code);
-        const int a = g.advance;
-        const bool inside = g.width <= 0 || (!g.row_bits.empty() && g.left >= 0 && g.top >= 0 &&
-                                             g.left + g.width <= a && g.top + g.height <= c.cell_height);
-        if (count == most || a <= 0 || a % 8 != 0 || a > 64 || pen + a > width || !inside) {
-            fits = false;
-            return;
-        }
-        glyphs[count++] = &g;
-        pen += a;
-    });
-    if (!fits) return false;
-
+    // The usual output, one character in its cells, without the general set-up.
+    const Glyph* g = filling_glyph(c, font, sjis);
+    if (g == nullptr) return compose_any_text(target, area, from, c, font, sjis);
+    std::uint32_t* d = target.row(area.top) + area.left;
+    const std::uint32_t* s = c.under->row(from.top) + from.left;
     const Rgb ink = c.ink & colour_bits;
     const Rgb back = c.back & colour_bits;
     if (c.opaque) {
-        compose_rows<true>(target, area, *c.under, {from.left, from.top}, glyphs, count, pen, ink, back);
+        compose_cell_any<true>(d, target.width(), s, c.under->width(), *g, c.cell_height, ink, back);
     } else {
-        compose_rows<false>(target, area, *c.under, {from.left, from.top}, glyphs, count, pen, ink, back);
+        compose_cell_any<false>(d, target.width(), s, c.under->width(), *g, c.cell_height, ink, back);
     }
     target.add_damage(area);
     return true;

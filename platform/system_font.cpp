@@ -50,6 +50,7 @@ public:
         m_double = open_bitmap_face(paths.double_byte);
         // Unifont is only needed for pairs jiskan16 lacks: opened on the first such pair.
         m_unifont_path = paths.unifont;
+        m_glyph_cache = &m_cache;
     }
 
     int cell_height() const override { return cell_h; }
@@ -119,7 +120,7 @@ private:
     std::string m_unifont_path;
     mutable std::shared_ptr<FontFace> m_unifont;  // opened under freetype_mutex()
     mutable bool m_unifont_tried = false;
-    GlyphCache m_cache;
+    GlyphCache m_cache{cell_h};
 };
 
 }  // namespace

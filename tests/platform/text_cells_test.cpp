@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "platform/font.h"
 #include "platform/painter.h"
+#include "platform/sjis.h"
 #include "platform/surface.h"
 #include "platform/text_cells.h"
 
@@ -117,6 +120,108 @@ TEST(TextCells, SystemFontCellsMatchCopyThenText) {
 // A font whose glyphs may leave their cells: whatever it composes matches the two steps.
 TEST(TextCells, ScaledFontCellsMatchCopyThenTextWhereComposed) {
     check_cases(platform::make_mincho_font(16, 36, 0), 16, 36, false);
+}
+
+// The system font's glyphs without their cache: every character goes the way of glyphs that
+// have only their row bits.
+class UncachedFont final : public Font {
+public:
+    explicit UncachedFont(std::shared_ptr<const Font> of) : m_of(std::move(of)) {}
+    int cell_height() const override { return m_of->cell_height(); }
+    int cell_width() const override { return m_of->cell_width(); }
+    const Glyph& glyph(std::uint16_t code) const override {
+        auto [it, added] = m_glyphs.try_emplace(code);
+        if (added) {
+            it->second = m_of->glyph(code);
+            it->second.cell_rows.clear();
+        }
+        return it->second;
+    }
+
+private:
+    std::shared_ptr<const Font> m_of;
+    mutable std::map<std::uint16_t, Glyph> m_glyphs;
+};
+
+// Text of one character or a run, for every single byte and a spread of double-byte ones.
+std::vector<std::string> every_character() {
+    std::vector<std::string> texts;
+    for (int b = 0; b < 256; ++b) {
+        if (!platform::sjis::is_lead_byte(static_cast<std::uint8_t>(b)))
+            texts.emplace_back(1, static_cast<char>(b));
+    }
+    for (const char* pair : {"\x81\x9C", "\x81\xA1", "\x82\xA0", "\x83\x41", "\x88\x9F", "\x93\xFA",
+                             "\x9F\xFC", "\xE0\x40", "\xEA\xA4", "\x81\x40", "\xFC\xFC"})
+        texts.emplace_back(pair);
+    return texts;
+}
+
+// One character that fills its cells is composed straight from the glyph's cell rows once the
+// font has it; the same text through a font without cell rows, in a run, and in the two steps
+// leaves the same pixels and damage.
+TEST(TextCells, OneCharacterLeavesWhatEveryOtherWayLeaves) {
+    const auto font = platform::system_fixed_font();
+    const UncachedFont uncached(font);
+    const Surface under = patterned(700, 72, 40);
+    const Rect clip{0, 0, 640, 54};
+    for (const std::string& text : every_character()) {
+        const int cells = static_cast<int>(text.size());
+        for (const bool opaque : {false, true}) {
+            SCOPED_TRACE(::testing::Message()
+                         << "bytes " << std::hex << static_cast<int>(static_cast<std::uint8_t>(text[0]))
+                         << ", " << (opaque ? "opaque" : "transparent"));
+            const TextCells c{{48, 18}, cells, 8, 18, &under, {61, 23}, 0xFFFF55, 0x0000AA, opaque};
+            font->glyph(text.size() == 1
+                            ? static_cast<std::uint8_t>(text[0])
+                            : static_cast<std::uint16_t>(static_cast<std::uint8_t>(text[0]) << 8 |
+                                                         static_cast<std::uint8_t>(text[1])));
+            const Surface start = patterned(640, 72, 5);
+            Surface straight = start;
+            Surface plain = start;
+            Surface run = start;
+            Surface two = start;
+            ASSERT_TRUE(platform::compose_text_cells(straight, clip, c, *font, text));
+            ASSERT_TRUE(platform::compose_text_cells(plain, clip, c, uncached, text));
+            // The character after a blank, the blank's cell then put back by the two steps.
+            TextCells wider = c;
+            wider.at.x -= 8;
+            wider.under_at.x -= 8;
+            wider.cells += 1;
+            ASSERT_TRUE(platform::compose_text_cells(run, clip, wider, *font, " " + text));
+            two_steps(two, clip, c, font, text);
+            EXPECT_TRUE(same_pixels(straight, two));
+            EXPECT_TRUE(same_pixels(plain, two));
+            EXPECT_EQ(straight.damage(), two.damage());
+            EXPECT_EQ(plain.damage(), two.damage());
+            two_steps(two, clip, wider, font, " " + text);
+            EXPECT_TRUE(same_pixels(run, two));
+        }
+    }
+}
+
+// The cell rows of a glyph are its mask placed in the cell, with blank rows around it.
+TEST(TextCells, CellRowsAreTheMaskInItsCell) {
+    const auto font = platform::system_fixed_font();
+    for (const std::string& text : every_character()) {
+        const std::uint16_t code = text.size() == 1
+                                       ? static_cast<std::uint8_t>(text[0])
+                                       : static_cast<std::uint16_t>(static_cast<std::uint8_t>(text[0]) << 8 |
+                                                                    static_cast<std::uint8_t>(text[1]));
+        const Glyph& g = font->glyph(code);
+        SCOPED_TRACE(code);
+        ASSERT_EQ(g.cell_rows.size(), 18u);
+        for (int y = 0; y < 18; ++y) {
+            for (int x = 0; x < g.advance; ++x) {
+                const bool in_mask =
+                    x >= g.left && x < g.left + g.width && y >= g.top && y < g.top + g.height;
+                const bool ink =
+                    in_mask && g.mask[static_cast<std::size_t>(y - g.top) * g.width + (x - g.left)] != 0;
+                EXPECT_EQ(((g.cell_rows[static_cast<std::size_t>(y)] >> x) & 1u) != 0, ink) << x << "," << y;
+            }
+        }
+    }
+    // A font of other cells keeps none: its glyphs go the general way.
+    EXPECT_TRUE(platform::make_mincho_font(16, 36, 0)->glyph('A').cell_rows.empty());
 }
 
 TEST(TextCells, ATurnedFontOrAnotherHeightIsLeftToTheTwoSteps) {
