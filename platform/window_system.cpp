@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "platform/backend.h"
+#include "platform/client_picture.h"
 #include "platform/pause.h"
 #include "platform/screenshot.h"
 #include "platform/sjis.h"
@@ -232,6 +233,12 @@ Rect client_rect(WindowId id) {
     const Window* w = find(id);
     if (w == nullptr || w->minimized) return {};
     return {0, 0, w->client.width, w->client.height};
+}
+
+ClientPicture client_picture(WindowId id) {
+    Window* w = find(id);
+    if (w == nullptr || w->minimized) return {};
+    return {&w->picture, {0, 0, w->client.width, w->client.height}};
 }
 
 Rect adjust_window_rect(const Rect& client, std::uint32_t style_bits) {

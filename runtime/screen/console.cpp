@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "platform/client_picture.h"
 #include "platform/sjis.h"
 #include "platform/text_cells.h"
 #include "screen/text_grid.h"
@@ -26,7 +27,11 @@ platform::Point cursor_pixel(const ScreenState& s) {
 }  // namespace
 
 void place_caret(const ScreenState& s) {
-    platform::set_caret_position(cursor_pixel(s));
+    const platform::Point at = cursor_pixel(s);
+    // A caret already there is left alone: moving it to where it stands shows nothing new.
+    const platform::Caret& caret = platform::caret();
+    if (caret.owner != 0 && caret.position == at) return;
+    platform::set_caret_position(at);
 }
 
 void take_caret_away(const Target& t, const ScreenState& s) {
@@ -336,8 +341,10 @@ bool write_in_row(const Target& t, const std::uint8_t* bytes, std::size_t length
         {x, y},        cells,    s.cell_width,
         s.cell_height, bitmap,   {x + s.view_col * s.cell_width, y + s.view_row * s.cell_height},
         ink.ink,       ink.back, ink.opaque};
-    if (!platform::compose_text_cells(platform::window_surface(t.window), platform::client_rect(t.window), c,
-                                      platform::system_fixed_font_ref(),
+    // A window gone or minimised has no client area to compose in.
+    const platform::ClientPicture window = platform::client_picture(t.window);
+    if (window.surface == nullptr ||
+        !platform::compose_text_cells(*window.surface, window.client, c, platform::system_fixed_font_ref(),
                                       {reinterpret_cast<const char*>(bytes), length}))
         return false;
     ConsoleOutput(t, s, nullptr).write_drawn_in_row(bytes, length);
