@@ -197,8 +197,15 @@ void print_start(std::uint32_t object) {
 
 void print_end() {}
 
-void print_item(std::uint16_t separator) {
-    const StringDescriptor item = lang::pop_string();
+namespace {
+
+// An item this long or shorter that needs no placing is written as it is.
+constexpr std::size_t short_item = 32;
+
+// The item placed in a work buffer (TABs expanded, a new line or the separator's blanks
+// added) and written.
+[[gnu::noinline]] void print_placed_item(const StringDescriptor& item, const screen::Target& t,
+                                         std::uint16_t separator) {
     const std::size_t length = item.length;
     const std::size_t capacity = length + screen::item_room;
     // Short items, nearly all of them, work on the stack.
@@ -218,9 +225,6 @@ void print_item(std::uint16_t separator) {
     buffer[length] = 0;
     lang::release_if_temporary(item);
 
-    // The window may have gone since the PRINT start.
-    screen::Target t = screen::g_print_target;
-    t.record = platform::is_window(t.window) ? screen::window_screen(t.window) : nullptr;
     screen::PrintPosition position;
     position.length = static_cast<std::int32_t>(length);
     if (const Error error = screen::place_item(t, buffer, capacity, position, separator);
@@ -232,6 +236,43 @@ void print_item(std::uint16_t separator) {
         error != Error::none) {
         raise_error(error, site(Operation::print_string_item, 3));
     }
+}
+
+// Whether placing the item would leave it as it is: a short item after which the line goes
+// on (";"), with no TAB, that fits the rest of the line of a pixel-mode main window.
+bool needs_no_placing(const screen::Target& t, const StringDescriptor& item, std::uint16_t separator) {
+    if (separator != separator_semicolon || item.length > short_item || t.kind != screen::kind_main_window ||
+        t.record == nullptr || t.record->screen == nullptr)
+        return false;
+    const screen::ScreenState& s = *t.record->screen;
+    if (s.map_mode != 0) return false;
+    // The column and width as the print position holds them.
+    const auto column = static_cast<std::uint16_t>(s.cursor_col);
+    const auto width = static_cast<std::uint16_t>(s.print_width);
+    if (width != 0 && column + static_cast<std::int32_t>(item.length) > width) return false;
+    for (std::size_t i = 0; i < item.length; ++i)
+        if (static_cast<std::uint8_t>(item.data[i]) == screen::tab) return false;
+    return true;
+}
+
+}  // namespace
+
+void print_item(std::uint16_t separator) {
+    const StringDescriptor item = lang::pop_string();
+    // The window may have gone since the PRINT start: a window gone has no record.
+    screen::Target t = screen::g_print_target;
+    t.record = screen::window_screen(t.window);
+    if (!needs_no_placing(t, item, separator)) {
+        print_placed_item(item, t, separator);
+        return;
+    }
+    // The bytes outlive the item, which may be a temporary.
+    std::uint8_t bytes[short_item];
+    const std::size_t length = item.length;
+    if (length > 0) std::memcpy(bytes, item.data, length);
+    lang::release_if_temporary(item);
+    if (const Error error = screen::console_write(t, bytes, length); error != Error::none)
+        raise_error(error, site(Operation::print_string_item, 3));
 }
 
 }  // namespace rt

@@ -28,7 +28,8 @@ std::optional<Target> resolve_object(std::uint32_t designator, std::uint32_t acc
         raise_error(Error::wrong_object_kind, site(operation, 0xF1));
         return std::nullopt;
     }
-    if (t.window == 0 || !platform::is_window(t.window) || (t.record = window_screen(t.window)) == nullptr) {
+    // A window that is gone (or never was) has no value: one lookup answers both.
+    if ((t.record = window_screen(t.window)) == nullptr) {
         raise_error(Error::window_gone, site(operation, 0xF2));
         return std::nullopt;
     }

@@ -87,6 +87,74 @@ TEST(Locate, Errors) {
     EXPECT_EQ(rt::core::context().errors.number, 0);
 }
 
+// Short items that need no placing are written as they are, longer ones through the work
+// buffer: either way the cells show the text over the graphics, and the grid holds it.
+TEST(Print, ShortAndLongItemsShowAndStoreAlike) {
+    struct Case {
+        const char* name;
+        Cursor from;
+        std::string bytes;
+        Cursor to;
+    };
+    const std::string run31(31, 'k');
+    const std::string run32 = "0123456789abcdefghijklmnopqrstuv";
+    const std::string run33 = run32 + "w";
+    const Case cases[] = {
+        {"one character", {20, 10}, "X", {21, 10}},
+        {"a double-byte character", {40, 7}, ball, {42, 7}},
+        {"31 bytes", {3, 2}, run31, {34, 2}},
+        {"32 bytes", {3, 2}, run32, {35, 2}},
+        {"33 bytes", {3, 2}, run33, {36, 2}},
+        {"32 bytes up to the last column", {48, 4}, run32, {0, 5}},
+        {"33 bytes up to the last column", {47, 4}, run33, {0, 5}},
+        {"kana and a blank", {0, 0}, "\xB1\xB2 \x82\xA0", {5, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RuntimeHarness h;
+        h.run([&] {
+            rt::line_draw(0, 0, 0, 0, 0, 639, 431, 65535, 10, rt::shape_filled_box, 0, 0, 7);
+            locate(c.from.col, c.from.row);
+            print(c.bytes);
+            const int end = c.from.col + static_cast<int>(c.bytes.size());
+            EXPECT_EQ(grid_text(c.from.row, c.from.col, end), c.bytes);
+            EXPECT_EQ(cursor().col, c.to.col);
+            EXPECT_EQ(cursor().row, c.to.row);
+            const auto want =
+                with_text(RuntimeHarness::bitmap(), {c.from.col * 8, c.from.row * 18}, c.bytes, white);
+            EXPECT_TRUE(test_support::same_pixels(RuntimeHarness::picture(), want, "print-short-long"));
+        });
+    }
+}
+
+// The caret stands at the cursor after every LOCATE and PRINT, also when one of them puts it
+// back where it stood.
+TEST(Print, TheCaretFollowsLocateAndPrintAtTheSameCell) {
+    RuntimeHarness h;
+    h.run([&] {
+        if (!RuntimeHarness::screen().has_focus) send_window_event(h, platform::NativeEvent::Kind::focus_in);
+        ASSERT_TRUE(RuntimeHarness::screen().has_focus);
+        rt::locate(0, 0, 0, 1, rt::locate_cursor);
+        for (int round = 0; round < 3; ++round) {
+            locate(20, 10);
+            EXPECT_EQ(platform::caret().position, (platform::Point{160, 180}));
+            EXPECT_EQ(h.backend().caret_state().position, (platform::Point{160, 180}));
+            locate(20, 10);
+            EXPECT_EQ(h.backend().caret_state().position, (platform::Point{160, 180}));
+            print("X");
+            EXPECT_EQ(platform::caret().position, (platform::Point{168, 180}));
+            EXPECT_EQ(h.backend().caret_state().position, (platform::Point{168, 180}));
+            EXPECT_TRUE(h.backend().caret_state().visible());
+        }
+        // Focus leaves and comes back: the new caret is put at the cursor.
+        send_window_event(h, platform::NativeEvent::Kind::focus_out);
+        send_window_event(h, platform::NativeEvent::Kind::focus_in);
+        locate(21, 10);
+        EXPECT_EQ(h.backend().caret_state().position, (platform::Point{168, 180}));
+        EXPECT_TRUE(h.backend().caret_state().visible());
+    });
+}
+
 TEST(Print, ItemsThatDoNotFitStartANewLine) {
     struct Case {
         const char* name;
