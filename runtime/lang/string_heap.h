@@ -9,6 +9,29 @@
 
 namespace rt::lang {
 
+// Copies n bytes (the two may overlap only with the destination below the source), the short
+// strings of most statements inline rather than by a call: every word is read before any is
+// written.
+inline void copy_bytes(char* to, const char* from, std::uint32_t n) {
+    if (n > 16) {
+        std::memmove(to, from, n);
+    } else if (n >= 8) {
+        std::uint64_t head, tail;
+        std::memcpy(&head, from, 8);
+        std::memcpy(&tail, from + n - 8, 8);
+        std::memcpy(to, &head, 8);
+        std::memcpy(to + n - 8, &tail, 8);
+    } else if (n >= 4) {
+        std::uint32_t head, tail;
+        std::memcpy(&head, from, 4);
+        std::memcpy(&tail, from + n - 4, 4);
+        std::memcpy(to, &head, 4);
+        std::memcpy(to + n - 4, &tail, 4);
+    } else {
+        for (std::uint32_t i = 0; i < n; ++i) to[i] = from[i];
+    }
+}
+
 // The garbage-collected area that holds the bytes of the strings made at run time. It is sized
 // in units of 65536 bytes, zero-filled, and holds blocks back to back without alignment: a
 // header {owner, frame id, length} and then the bytes. The owner is the descriptor that points
@@ -107,7 +130,7 @@ public:
         }
         // The block is this heap's own, so its bytes are ours to move.
         char* block = const_cast<char*>(bytes);
-        std::memmove(block, block + (length - keep), keep);
+        copy_bytes(block, block + (length - keep), keep);
         const BlockHeader h{header_of(bytes).owner, header_of(bytes).frame_id, keep};
         std::memcpy(block - header_size, &h, header_size);
         m_used -= length - keep;
@@ -128,26 +151,6 @@ private:
         copy_bytes(block + header_size, bytes, length);
         m_used += header_size + length;
         return block + header_size;
-    }
-    // memcpy, with the short strings of most statements copied inline rather than by a call.
-    static void copy_bytes(char* to, const char* from, std::uint32_t n) {
-        if (n > 16) {
-            std::memcpy(to, from, n);
-        } else if (n >= 8) {
-            std::uint64_t head, tail;
-            std::memcpy(&head, from, 8);
-            std::memcpy(&tail, from + n - 8, 8);
-            std::memcpy(to, &head, 8);
-            std::memcpy(to + n - 8, &tail, 8);
-        } else if (n >= 4) {
-            std::uint32_t head, tail;
-            std::memcpy(&head, from, 4);
-            std::memcpy(&tail, from + n - 4, 4);
-            std::memcpy(to, &head, 4);
-            std::memcpy(to + n - 4, &tail, 4);
-        } else {
-            for (std::uint32_t i = 0; i < n; ++i) to[i] = from[i];
-        }
     }
     static BlockHeader header_at(const char* at) {
         BlockHeader h;

@@ -85,6 +85,18 @@ void assign_variable(StringDescriptor& destination, const StringDescriptor& sour
     }
     const std::uint32_t length = source.length;
     const char* bytes = source.data;
+    if (destination.kind == string_kind::variable && length != 0 && destination.length == length &&
+        destination.data != nullptr && StringHeap::header_of(destination.data).owner == &destination) {
+        // prev$ = cur$ of the same length: the variable's own block takes the bytes.
+        if (!string_stack().make_room()) {
+            release(destination);
+            destination = StringDescriptor{string_kind::variable, 0, nullptr};
+            return;
+        }
+        // The block is the heap's and the variable's alone, so its bytes are writable.
+        if (destination.data != bytes) copy_bytes(const_cast<char*>(destination.data), bytes, length);
+        return;
+    }
     if (destination.kind == string_kind::variable) release(destination);
     // The copy goes to the variable at once; the stack is only checked for the room the copy
     // would take on its way there, so that a full stack fails as it always has.
@@ -156,8 +168,7 @@ void right(std::int32_t count) {
     }
     const std::uint32_t k = std::min(static_cast<std::uint32_t>(count), s.length);
     StringHeap& heap = string_heap();
-    if (!compacts_every_allocation && s.kind == string_kind::temporary && s.data != nullptr &&
-        heap.is_last_block(s.data, s.length)) {
+    if (s.kind == string_kind::temporary && s.data != nullptr && heap.is_last_block(s.data, s.length)) {
         // A temporary just made (RIGHT$(TIME$, 1)) is cut where it lies: nothing is allocated.
         StringStack& stack = string_stack();
         stack.make_room();  // the pop made room

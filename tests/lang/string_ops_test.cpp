@@ -262,6 +262,51 @@ TEST_F(StringOps, AssignCopiesConstantsAndVariables) {
     EXPECT_EQ(live_blocks(), 2u);  // each assignment released the block it replaced
 }
 
+// prev$ = cur$, the calibration loop's copy: a variable that already owns a block of the
+// length takes the bytes there; any other length gets a block of its own.
+TEST_F(StringOps, VariableCopyOfTheSameLengthReusesTheBlock) {
+    const struct {
+        std::string before;
+        std::string source;
+    } cases[] = {
+        {"4", "5"},
+        {"09:05:03", "10:00:00"},
+        {std::string(40, 'a'), std::string(40, 'b')},
+        {"7", "12"},
+        {"", "9"},
+        {"345", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.before + " <- " + c.source);
+        StringDescriptor prev{};
+        StringDescriptor cur{};
+        push_text(c.before);
+        rt::str_assign(prev);
+        push_text(c.source);
+        rt::str_assign(cur);
+        const char* block = prev.data;
+        const std::size_t used = string_heap().used();
+        rt::str_assign_var(prev, cur);
+        EXPECT_EQ(text(prev), c.source);
+        EXPECT_EQ(text(cur), c.source);
+        expect_owned(prev);
+        expect_owned(cur);
+        if (!c.source.empty() && c.before.size() == c.source.size()) {
+            EXPECT_EQ(prev.data, block);
+            EXPECT_EQ(string_heap().used(), used);
+        } else if (!c.source.empty()) {
+            EXPECT_NE(prev.data, cur.data);
+        }
+        string_heap().compact();
+        EXPECT_EQ(text(prev), c.source);
+        EXPECT_EQ(live_blocks(), c.source.empty() ? 0u : 2u);
+        rt::push_empty();
+        rt::str_assign(prev);
+        rt::push_empty();
+        rt::str_assign(cur);
+    }
+}
+
 TEST_F(StringOps, AssigningEmptyReleasesTheBlock) {
     StringDescriptor a{};
     push_text("x");
