@@ -96,7 +96,14 @@ public:
     void window_changed(const WindowView& view) override;
     void window_destroyed(WindowId id) override;
     void present(WindowId id, const Surface& picture, const Rect& damage) override;
-    void caret_changed(const Caret& caret) override { m_caret = caret; }
+    void caret_changed(const Caret& caret) override {
+        // Field by field: the window system has just stored one of them, and a wide copy across
+        // it would wait for that store.
+        m_caret.owner = caret.owner;
+        m_caret.size = caret.size;
+        m_caret.position = caret.position;
+        m_caret.hide_count = caret.hide_count;
+    }
     void poll_events(EventSink& sink) override;
     void wait_events(EventSink& sink, std::uint64_t max_us) override;
     bool key_down_now(int virtual_key) const override;

@@ -192,7 +192,10 @@ void print_start(std::uint32_t object) {
         object, screen::accepts_window | screen::accepts_picture | screen::accepts_printer,
         Operation::print_start);
     if (!t) return;
-    screen::g_print_target = *t;
+    // Field by field, as they were just stored: one wide copy would wait for those stores.
+    screen::g_print_target.window = t->window;
+    screen::g_print_target.record = t->record;
+    screen::g_print_target.kind = t->kind;
 }
 
 void print_end() {}
@@ -260,7 +263,9 @@ bool needs_no_placing(const screen::Target& t, const StringDescriptor& item, std
 void print_item(std::uint16_t separator) {
     const StringDescriptor item = lang::pop_string();
     // The window may have gone since the PRINT start: a window gone has no record.
-    screen::Target t = screen::g_print_target;
+    screen::Target t;
+    t.window = screen::g_print_target.window;
+    t.kind = screen::g_print_target.kind;
     t.record = screen::window_screen(t.window);
     if (!needs_no_placing(t, item, separator)) {
         print_placed_item(item, t, separator);

@@ -15,8 +15,8 @@ using core::Operation;
 using core::raise_error;
 using core::site;
 
-std::optional<Target> resolve_object(std::uint32_t designator, std::uint32_t accepted,
-                                     core::Operation operation) {
+std::optional<Target> resolve_object_or_raise(std::uint32_t designator, std::uint32_t accepted,
+                                              core::Operation operation) {
     if (designator != 0) {
         raise_error(Error::window_gone, site(operation, 0xF0));
         return std::nullopt;
@@ -44,7 +44,7 @@ std::optional<ScreenState> load_screen_state(const Target& t, core::Operation op
     return *t.record->screen;
 }
 
-ScreenState* screen_state_of(const Target& t, core::Operation operation) {
+ScreenState* screen_state_or_raise(const Target& t, core::Operation operation) {
     if (t.record == nullptr || t.record->screen == nullptr) {
         raise_error(Error::screen_state_missing, site(operation, 0xF3));
         return nullptr;

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "core/errors.h"
+#include "core/run_context.h"
 #include "platform/painter.h"
 #include "platform/window_system.h"
 #include "screen/screen_state.h"
@@ -36,15 +37,28 @@ struct Target {
 // Resolves an object designator (0 is the main window). Raises 1000 when it names nothing or
 // a window that is gone and 1002 for a kind not accepted, at the statement's operation;
 // returns nothing when raising was off.
-std::optional<Target> resolve_object(std::uint32_t designator, std::uint32_t accepted,
-                                     core::Operation operation);
+std::optional<Target> resolve_object_or_raise(std::uint32_t designator, std::uint32_t accepted,
+                                              core::Operation operation);
+// The main window, found without a call; anything else as resolve_object_or_raise finds it.
+inline std::optional<Target> resolve_object(std::uint32_t designator, std::uint32_t accepted,
+                                            core::Operation operation) {
+    if (designator == 0 && (accepted & accepts_window) != 0) {
+        const platform::WindowId w = core::context().main_window;
+        if (WindowScreen* record = window_screen(w)) return Target{w, record, kind_main_window};
+    }
+    return resolve_object_or_raise(designator, accepted, operation);
+}
 
 // A copy of the window's screen state; raises 27 when it cannot be reached.
 std::optional<ScreenState> load_screen_state(const Target& t, core::Operation operation);
 void store_screen_state(const Target& t, const ScreenState& s);
 // The window's screen state itself, for a statement that changes it in place because nothing
 // it calls can read it meanwhile; raises 27 when it cannot be reached.
-ScreenState* screen_state_of(const Target& t, core::Operation operation);
+ScreenState* screen_state_or_raise(const Target& t, core::Operation operation);
+inline ScreenState* screen_state_of(const Target& t, core::Operation operation) {
+    if (t.record != nullptr && t.record->screen != nullptr) return t.record->screen.get();
+    return screen_state_or_raise(t, operation);
+}
 
 // The window's picture and the backing bitmap, drawn alike: both clipped to the view
 // rectangle, text and hatches transparent, the window shifted by the scroll position.
