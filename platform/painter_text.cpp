@@ -371,8 +371,9 @@ void compose_cell(std::uint32_t* __restrict d, std::ptrdiff_t d_stride, const st
 // each piece is one select of the ink over the layer (or the back colour).
 template <bool Opaque>
 __attribute__((target("avx2"))) inline void compose_piece_wide(std::uint32_t* to, const std::uint32_t* from,
-                                                               unsigned bits, __m256i ink8, __m256i back8) {
-    const __m256i k = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pixel_masks.m[bits]));
+                                                               std::uint8_t piece, __m256i ink8,
+                                                               __m256i back8) {
+    const __m256i k = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pixel_masks.m[piece]));
     const __m256i under = Opaque ? back8 : _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from));
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(to), _mm256_blendv_epi8(under, ink8, k));
 }
@@ -384,10 +385,13 @@ __attribute__((target("avx2"))) void compose_cell_wide(std::uint32_t* __restrict
                                                        int height, Rgb ink, Rgb back) {
     const __m256i ink8 = _mm256_set1_epi32(static_cast<int>(ink));
     const __m256i back8 = _mm256_set1_epi32(static_cast<int>(back));
+    // Two rows a step: the loop's own counting is then a smaller part of the work.
+#pragma GCC unroll 2
     for (int y = 0; y < height; ++y, d += d_stride, s += s_stride) {
         const unsigned bits = rows[y];
-        compose_piece_wide<Opaque>(d, s, bits & 0xFFu, ink8, back8);
-        if constexpr (Pieces == 2) compose_piece_wide<Opaque>(d + 8, s + 8, bits >> 8, ink8, back8);
+        compose_piece_wide<Opaque>(d, s, static_cast<std::uint8_t>(bits), ink8, back8);
+        if constexpr (Pieces == 2)
+            compose_piece_wide<Opaque>(d + 8, s + 8, static_cast<std::uint8_t>(bits >> 8), ink8, back8);
     }
 }
 
@@ -400,8 +404,8 @@ const bool g_wide_selects = has_wide_selects();
 #endif
 
 template <bool Opaque>
-void compose_cell_any(std::uint32_t* d, std::ptrdiff_t d_stride, const std::uint32_t* s,
-                      std::ptrdiff_t s_stride, const Glyph& g, int height, Rgb ink, Rgb back) {
+inline void compose_cell_any(std::uint32_t* d, std::ptrdiff_t d_stride, const std::uint32_t* s,
+                             std::ptrdiff_t s_stride, const Glyph& g, int height, Rgb ink, Rgb back) {
 #if defined(Z1O0_WIDE_SELECTS)
     if (g_wide_selects) {
         if (g.advance == 8) {
