@@ -98,6 +98,11 @@ std::int16_t to_int16(double value) {
 }
 
 std::int32_t to_int32(double value) {
+    // Whole numbers in range (indices, coordinates, the usual arguments) need no rounding.
+    if (value >= -2147483648.0 && value <= 2147483647.0) {
+        const auto whole = static_cast<std::int32_t>(value);
+        if (static_cast<double>(whole) == value) return whole;
+    }
     std::int32_t out = 0;
     convert_to_int32(value, out);
     return out;
