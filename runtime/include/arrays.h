@@ -53,6 +53,8 @@ namespace array_detail {
 DimBlock block(ArrayDescriptor& d, ArrayBounds& b, int dimensions, std::initializer_list<double> values);
 void dim(const DimBlock& block);
 float* element(const DimBlock& block);
+// The element that element(block(d, b, dimensions, indices)) gives, without the block.
+float* element(ArrayDescriptor& d, ArrayBounds& b, int dimensions, std::initializer_list<double> indices);
 }  // namespace array_detail
 
 // DIM a(upper bounds…): bounds are numbers converted to 32-bit integers.
@@ -65,7 +67,7 @@ void dim(NumArray<N>& a, std::initializer_list<double> upper) {
 // the program is ending) a scratch cell stands in.
 template <int N>
 float& at(NumArray<N>& a, std::initializer_list<double> indices) {
-    return *array_detail::element(array_detail::block(a.descriptor, a.bounds, N, indices));
+    return *array_detail::element(a.descriptor, a.bounds, N, indices);
 }
 
 // GOSUB: runs the subroutine and comes back with the current line it had.

@@ -123,19 +123,23 @@ void* element_address(const DimBlock& b) {
         for (int k = 0; k < b.dimensions; ++k) b.bounds->counts[k] = 11;
         if (!allocate(implicit, Operation::array_element)) return nullptr;
     }
+    return element_address(d, b.values, b.element_size);
+}
+
+void* element_address(const ArrayDescriptor& d, const std::int64_t* indices, std::uint32_t element_size) {
     const ArrayBounds& bounds = *d.bounds;
     const int n = bounds.dimensions;
     // The last subscript is checked first, then the others from the second-to-last down.
     for (int k = n - 1; k >= 0; --k) {
-        if (static_cast<std::uint32_t>(b.values[k]) >= bounds.counts[k]) {
+        if (static_cast<std::uint32_t>(indices[k]) >= bounds.counts[k]) {
             raise_error(Error::subscript_out_of_range, site(Operation::array_subscript, 1));
             return nullptr;
         }
     }
     std::uint64_t offset = 0;
     for (int k = n - 1; k >= 0; --k)
-        offset = offset * bounds.counts[k] + static_cast<std::uint32_t>(b.values[k]);
-    return static_cast<char*>(d.data) + offset * b.element_size;
+        offset = offset * bounds.counts[k] + static_cast<std::uint32_t>(indices[k]);
+    return static_cast<char*>(d.data) + offset * element_size;
 }
 
 void release_arrays() {
@@ -183,10 +187,27 @@ void dim(const DimBlock& block) {
     lang::dim(block);
 }
 
+namespace {
+// What an access whose raise returned (only while the program is ending) reads and writes.
+float g_scratch_element = 0.0f;
+}  // namespace
+
 float* element(const DimBlock& block) {
-    static float scratch = 0.0f;
     auto* e = static_cast<float*>(lang::element_address(block));
-    return e != nullptr ? e : &scratch;
+    return e != nullptr ? e : &g_scratch_element;
+}
+
+float* element(ArrayDescriptor& d, ArrayBounds& b, int dimensions, std::initializer_list<double> indices) {
+    // A dimensioned array with an index per dimension, the usual access, needs no block: the
+    // indices are converted in the same order and checked by the same rule.
+    if (d.data == nullptr || d.bounds == nullptr || d.bounds->dimensions != dimensions ||
+        indices.size() != static_cast<std::size_t>(dimensions) || dimensions > max_array_dimensions)
+        return element(block(d, b, dimensions, indices));
+    std::int64_t values[max_array_dimensions];
+    int k = 0;
+    for (double v : indices) values[k++] = rt::to_int32(v);
+    auto* e = static_cast<float*>(lang::element_address(d, values, sizeof(float)));
+    return e != nullptr ? e : &g_scratch_element;
 }
 
 }  // namespace array_detail

@@ -19,6 +19,9 @@ void dim(const DimBlock& block);
 // The address of an element; an array never dimensioned gets 11 elements per dimension first.
 // An index outside its dimension is error 9. Null when a raise returned.
 void* element_address(const DimBlock& block);
+// The address of an element of a dimensioned array, one index per dimension, checked as
+// element_address checks them. Null when a raise returned.
+void* element_address(const ArrayDescriptor& d, const std::int64_t* indices, std::uint32_t element_size);
 
 // Frees every array (string elements released first) and empties the array list.
 void release_arrays();

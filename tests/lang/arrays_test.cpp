@@ -152,3 +152,46 @@ TEST(Arrays, ReleasingFreesEveryArray) {
 }
 
 }  // namespace
+
+namespace {
+
+// The program's own access, rt::at with number indices, finds the element that the block of
+// the same indices names, and fails with the same error at the same check.
+std::deque<rt::NumArray<3>> g_grids;
+
+TEST(Arrays, AccessByNumbersMatchesTheBlockOfTheSameIndices) {
+    const struct {
+        double layer, row, col;
+        int error;
+    } cases[] = {
+        {0, 0, 0, 0}, {2, 23, 23, 0}, {1.5, 2.49, 3.5, 0}, {-0.4, 0, 0, 0}, {-0.5, 0, 0, 9},
+        {3, 0, 0, 9}, {0, 0, 24, 9},  {0, 1e10, 0, 6},     {2.6, 0, 0, 9},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.layer << ", " << c.row << ", " << c.col);
+        std::uint32_t site = 0;
+        EXPECT_EQ(error_of([&] {
+                      rt::NumArray<3>& grid = g_grids.emplace_back();
+                      rt::dim(grid, {2, 23, 23});
+                      float* by_block = rt::array_detail::element(
+                          rt::array_detail::block(grid.descriptor, grid.bounds, 3, {c.layer, c.row, c.col}));
+                      float& e = rt::at(grid, {c.layer, c.row, c.col});
+                      EXPECT_EQ(&e, by_block);
+                  }),
+                  c.error);
+        site = rt::core::context().errors.site;
+        if (c.error != 0) {
+            // The block's raise ended the body first; the access alone must fail the same way.
+            EXPECT_EQ(error_of([&] {
+                          rt::NumArray<3>& grid = g_grids.emplace_back();
+                          rt::dim(grid, {2, 23, 23});
+                          rt::at(grid, {c.layer, c.row, c.col});
+                      }),
+                      c.error);
+            EXPECT_EQ(rt::core::context().errors.site, site);
+        }
+    }
+    g_grids.clear();
+}
+
+}  // namespace
