@@ -42,6 +42,31 @@ void BM_OutlinedBox(benchmark::State& state) {
 }
 BENCHMARK(BM_OutlinedBox);
 
+// The direct fill of a filled box without a painter: one maze cell, then the game's clearing
+// of the maze area (LINE (1, 1)-(400, 432), 0, BF) on the window and the backing bitmap.
+void BM_FillSolidBoxCell(benchmark::State& state) {
+    Surface surface(surface_width, surface_height);
+    for (auto _ : state) {
+        platform::fill_solid_box(surface, {184, 198, 200, 216}, surface.bounds(), 0x0000FF);
+        benchmark::DoNotOptimize(surface.data());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_FillSolidBoxCell);
+
+void BM_FillSolidBoxMazeArea(benchmark::State& state) {
+    Surface window(surface_width, surface_height);
+    Surface bitmap(surface_width, surface_height);
+    for (auto _ : state) {
+        platform::fill_solid_box(window, {1, 1, 401, 433}, window.bounds(), 0);
+        platform::fill_solid_box(bitmap, {1, 1, 401, 433}, bitmap.bounds(), 0);
+        benchmark::DoNotOptimize(window.data());
+        benchmark::DoNotOptimize(bitmap.data());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_FillSolidBoxMazeArea);
+
 void BM_FillRectWhole(benchmark::State& state) {
     Surface surface(surface_width, surface_height);
     Painter painter(surface);

@@ -8,13 +8,11 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
-#if defined(__x86_64__) && defined(__GNUC__)
-#include <immintrin.h>
-#endif
 #include <utility>
 #include <vector>
 
 #include "platform/hatch.h"
+#include "platform/pixel_fill.h"
 
 namespace platform {
 
@@ -132,21 +130,6 @@ void step_segment(Point a, Point b, const Rect& window, Skip&& skip, Plot&& plot
     skip(d_major - 1 - last);
 }
 
-// A plain fill made of 16-byte stores, the last one overlapping, so that short runs such as
-// the 16-pixel rows of a maze cell need no loop for their remainder.
-inline void fill_pixels(std::uint32_t* d, int count, Rgb colour) {
-#if defined(__SSE2__)
-    if (count >= 4) {
-        const __m128i c4 = _mm_set1_epi32(static_cast<int>(colour));
-        int i = 0;
-        for (; i + 4 <= count; i += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), c4);
-        if (i < count) _mm_storeu_si128(reinterpret_cast<__m128i*>(d + count - 4), c4);
-        return;
-    }
-#endif
-    for (int i = 0; i < count; ++i) d[i] = colour;
-}
-
 }  // namespace
 
 Rect Painter::to_device(const Rect& r) const {
@@ -166,9 +149,7 @@ void Painter::paint_rows(int x, int top, int bottom, int count, Rgb colour) {
     if (top >= bottom) return;
     // Copy is by far the most common operation: test it once, before the others.
     if (m_state.rop == RasterOp::copy_pen) {
-        const int stride = m_surface->width();
-        std::uint32_t* d = m_surface->row(top) + x;
-        for (int y = top; y < bottom; ++y, d += stride) fill_pixels(d, count, colour);
+        fill_rows(m_surface->row(top) + x, m_surface->width(), bottom - top, count, colour);
         return;
     }
     for (int y = top; y < bottom; ++y) {
@@ -403,58 +384,10 @@ void Painter::draw_rectangle(const Rect& r) {
     m_surface->add_damage(window);
 }
 
-#if defined(__x86_64__) && defined(__GNUC__)
-namespace {
-
-// Rows of 8 to 16 pixels in two overlapping 32-byte stores, where the processor has them.
-__attribute__((target("avx"))) void fill_cell_rows_wide(std::uint32_t* row, int stride, int rows, int count,
-                                                        Rgb colour) {
-    const __m256i c8 = _mm256_set1_epi32(static_cast<int>(colour));
-    for (int y = 0; y < rows; ++y, row += stride) {
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(row), c8);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + count - 8), c8);
-    }
-}
-
-bool has_wide_stores() {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx");
-}
-const bool g_wide_stores = has_wide_stores();
-
-}  // namespace
-#define Z1O0_WIDE_STORES 1
-#endif
-
 void fill_solid_box(Surface& surface, const Rect& r, const Rect& clip, Rgb colour) {
     const Rect d = r.intersect(clip).intersect(surface.bounds());
     if (d.empty()) return;
-    colour &= colour_bits;
-    const int stride = surface.width();
-    const int count = d.width();
-    std::uint32_t* row = surface.row(d.top) + d.left;
-#if defined(__SSE2__)
-    if (count >= 8 && count <= 16) {
-#if defined(Z1O0_WIDE_STORES)
-        if (g_wide_stores) {
-            fill_cell_rows_wide(row, stride, d.height(), count, colour);
-            surface.add_damage(d);
-            return;
-        }
-#endif
-        // A cell's width: four overlapping stores a row, whatever the width in between.
-        const __m128i c4 = _mm_set1_epi32(static_cast<int>(colour));
-        for (int y = d.top; y < d.bottom; ++y, row += stride) {
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(row), c4);
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(row + 4), c4);
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(row + count - 8), c4);
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(row + count - 4), c4);
-        }
-        surface.add_damage(d);
-        return;
-    }
-#endif
-    for (int y = d.top; y < d.bottom; ++y, row += stride) fill_pixels(row, count, colour);
+    fill_rows(surface.row(d.top) + d.left, surface.width(), d.height(), d.width(), colour & colour_bits);
     surface.add_damage(d);
 }
 

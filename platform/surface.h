@@ -1,6 +1,7 @@
 // A 32-bit pixel image with the rectangle changed since it was last presented.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -32,6 +33,16 @@ public:
 
     void add_damage(const Rect& r) {
         m_damage = m_damage.unite(r.intersect(bounds()));
+        ++s_damage_count;
+    }
+    // The same for a rectangle known to lie inside the surface and to be non-empty.
+    void add_damage_within(const Rect& r) {
+        if (m_damage.empty()) {
+            m_damage = r;
+        } else {
+            m_damage = {std::min(m_damage.left, r.left), std::min(m_damage.top, r.top),
+                        std::max(m_damage.right, r.right), std::max(m_damage.bottom, r.bottom)};
+        }
         ++s_damage_count;
     }
     // Damage added to any surface so far: a presenter that saw the same count last time knows
