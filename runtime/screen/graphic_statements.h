@@ -21,8 +21,10 @@ platform::PenStyle pen_style_of(int style);
 // The brush of a fill style in `colour`: 0 solid, 1 hollow, 2..7 hatches, anything else solid.
 platform::Brush fill_brush_of(int fill_style, platform::Rgb colour);
 
-// Whether LINE paints a solid filled box straight into the surfaces (true) or through the
-// painters like every other shape; a test turns it off to hold the two against each other.
-extern bool direct_filled_boxes;
+// Whether LINE takes its direct paths (true): the points of a world whose units are the view's
+// pixels without the general mapping, and a solid filled box straight into the surfaces rather
+// than through the painters like every other shape. A test turns them off to hold the two
+// against each other.
+extern bool line_direct_paths;
 
 }  // namespace rt::screen

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "core/raise.h"
+#include "platform/solid_box.h"
 #include "platform/window_system.h"
 #include "screen.h"
 #include "screen/graphic_statements.h"
@@ -44,7 +45,7 @@ int step_towards(int from, int to) {
 
 }  // namespace
 
-bool direct_filled_boxes = true;
+bool line_direct_paths = true;
 
 platform::PenStyle pen_style_of(int style) {
     switch (style) {
@@ -105,15 +106,43 @@ bool within_direct_limit(int v) {
     return v > -direct_limit && v < direct_limit;
 }
 
+// Rounds to the nearest integer, ties to even, as the general mapping does for singles below
+// 2^23: adding and taking away 2^23 rounds in the current mode.
+inline int round_small(float v) {
+    const float big = std::copysign(8388608.0f, v);
+    return static_cast<int>((v + big) - big);
+}
+
+// The two points in pixels when world units are the pixels of a view as large as the surface
+// (the state the screen starts in): every factor of the mapping is exactly 1, so a point is
+// its coordinates rounded plus the view's corner. False when the state or the points need
+// the general mapping; the points are then unchanged.
+inline bool unit_world_points(const screen::ScreenState& s, float ax, float ay, float bx, float by,
+                              screen::PixelPoint& p1, screen::PixelPoint& p2) {
+    const int w1 = s.surface_width() - 1;
+    const int h1 = s.surface_height() - 1;
+    if (w1 <= 0 || h1 <= 0 || s.world_x1 != 0.0f || s.world_y1 != 0.0f ||
+        s.world_x2 != static_cast<float>(w1) || s.world_y2 != static_cast<float>(h1) ||
+        s.view_right - s.view_left != w1 || s.view_bottom - s.view_top != h1 ||
+        !within_direct_limit(s.view_left) || !within_direct_limit(s.view_top))
+        return false;
+    constexpr float limit = 8388608.0f;
+    if (!(std::fabs(ax) < limit && std::fabs(ay) < limit && std::fabs(bx) < limit && std::fabs(by) < limit))
+        return false;
+    p1 = {round_small(ax) + s.view_left, round_small(ay) + s.view_top};
+    p2 = {round_small(bx) + s.view_left, round_small(by) + s.view_top};
+    return true;
+}
+
 // A filled box with a solid one-pixel pen of the brush's own colour through the copy
 // operation paints every pixel of the box alike: straight into both surfaces, clipped as the
 // painters of the pair would clip it, each surface's damage added once. False when the box
 // needs the painters.
-bool draw_solid_box(const screen::Target& t, const screen::ScreenState& s, const platform::Rect& box,
-                    const platform::Pen& pen, platform::Rgb brush_rgb, platform::RasterOp rop) {
+inline bool draw_solid_box(const screen::Target& t, const screen::ScreenState& s, const platform::Rect& box,
+                           const platform::Pen& pen, platform::Rgb brush_rgb, platform::RasterOp rop) {
     // Fill styles 1 to 7 are hollow or hatched (see fill_brush_of); every other one is solid.
     const bool solid_brush = s.fill_style < 1 || s.fill_style > 7;
-    if (!screen::direct_filled_boxes || rop != platform::RasterOp::copy_pen ||
+    if (!screen::line_direct_paths || rop != platform::RasterOp::copy_pen ||
         pen.style != platform::PenStyle::solid || pen.width > 1 || !solid_brush ||
         ((pen.colour ^ brush_rgb) & 0x00FFFFFF) != 0)
         return false;
@@ -124,13 +153,56 @@ bool draw_solid_box(const screen::Target& t, const screen::ScreenState& s, const
         return false;
     if (box.width() < 1 || box.height() < 1) return true;
     const platform::Rect view{s.view_left, s.view_top, s.view_right + 1, s.view_bottom + 1};
-    if (!platform::is_minimized(t.window)) {
-        platform::Painter p = platform::window_painter(t.window);
-        platform::fill_solid_box(p.surface(), box.offset(-off_x, -off_y),
-                                 p.state().clip.intersect(view.offset(-off_x, -off_y)), pen.colour);
+    platform::fill_solid_box_pair(t.window, {off_x, off_y}, t.record->backing_bitmap.get(), box, view,
+                                  pen.colour);
+    return true;
+}
+
+// Every shape through the painters of the window and the bitmap; false when they could not
+// be opened (raised).
+[[gnu::noinline]] bool draw_with_painters(const screen::Target& t, const screen::ScreenState& s,
+                                          std::uint16_t shape, const platform::Pen& pen,
+                                          platform::RasterOp rop, platform::Rgb brush_rgb,
+                                          screen::PixelPoint p1, screen::PixelPoint p2,
+                                          const platform::Rect& box) {
+    auto pair = screen::open_graphics_pair(t, s);
+    if (!pair) {
+        raise_error(Error::out_of_memory, site(Operation::line, 5));
+        return false;
     }
-    if (t.record->backing_bitmap != nullptr)
-        platform::fill_solid_box(*t.record->backing_bitmap, box, view, pen.colour);
+    const int X1 = p1.x;
+    const int Y1 = p1.y;
+    const int X2 = p2.x;
+    const int Y2 = p2.y;
+    pair->each([&](platform::Painter& p) {
+        platform::DrawState& st = p.state();
+        st.pen = pen;
+        st.rop = rop;
+        switch (shape) {
+            case shape_line: {
+                // One more point past the end, so that the end pixel is drawn too.
+                int ex = screen::step_towards(X1, X2);
+                int ey = screen::step_towards(Y1, Y2);
+                const long long adx = std::llabs(static_cast<long long>(X2) - X1);
+                const long long ady = std::llabs(static_cast<long long>(Y2) - Y1);
+                if (2 * ady < adx) ey = 0;
+                if (2 * adx < ady) ex = 0;
+                const platform::Point points[] = {{X1, Y1}, {X2, Y2}, {X2 + ex, Y2 + ey}};
+                p.draw_polyline(points);
+                break;
+            }
+            case shape_box:
+                st.brush = {platform::BrushKind::none, 0, platform::Hatch::horizontal};
+                p.draw_rectangle(box);
+                break;
+            case shape_filled_box:
+                st.brush = screen::fill_brush_of(s.fill_style, brush_rgb);
+                p.draw_rectangle(box);
+                break;
+            default:
+                break;
+        }
+    });
     return true;
 }
 
@@ -191,12 +263,14 @@ void line_draw(std::uint32_t object, std::uint16_t step1, float x1, float y1, st
         raise_error(Error::overflow, site(Operation::line, 3));
         return;
     }
-    const screen::PixelScale scale = screen::pixel_scale(s);
     screen::PixelPoint p1;
     screen::PixelPoint p2;
-    if (!screen::scaled_to_pixel(scale, ax, ay, p1) || !screen::scaled_to_pixel(scale, bx, by, p2)) {
-        raise_error(Error::overflow, site(Operation::line, 4));
-        return;
+    if (!screen::line_direct_paths || !unit_world_points(s, ax, ay, bx, by, p1, p2)) {
+        const screen::PixelScale scale = screen::pixel_scale(s);
+        if (!screen::scaled_to_pixel(scale, ax, ay, p1) || !screen::scaled_to_pixel(scale, bx, by, p2)) {
+            raise_error(Error::overflow, site(Operation::line, 4));
+            return;
+        }
     }
 
     if (op != default_value && op == 1) pen_rgb = s.back_rgb;
@@ -206,47 +280,10 @@ void line_draw(std::uint32_t object, std::uint16_t step1, float x1, float y1, st
     pen.width = s.pen_width;
     const platform::RasterOp rop = screen::raster_op_of(op, s.raster_op);
 
-    const int X1 = p1.x;
-    const int Y1 = p1.y;
-    const int X2 = p2.x;
-    const int Y2 = p2.y;
-    const platform::Rect box{std::min(X1, X2), std::min(Y1, Y2), screen::past(std::max(X1, X2)),
-                             screen::past(std::max(Y1, Y2))};
+    const platform::Rect box{std::min(p1.x, p2.x), std::min(p1.y, p2.y), screen::past(std::max(p1.x, p2.x)),
+                             screen::past(std::max(p1.y, p2.y))};
     if (shape != shape_filled_box || !draw_solid_box(*t, s, box, pen, brush_rgb, rop)) {
-        auto pair = screen::open_graphics_pair(*t, s);
-        if (!pair) {
-            raise_error(Error::out_of_memory, site(Operation::line, 5));
-            return;
-        }
-        pair->each([&](platform::Painter& p) {
-            platform::DrawState& st = p.state();
-            st.pen = pen;
-            st.rop = rop;
-            switch (shape) {
-                case shape_line: {
-                    // One more point past the end, so that the end pixel is drawn too.
-                    int ex = screen::step_towards(X1, X2);
-                    int ey = screen::step_towards(Y1, Y2);
-                    const long long adx = std::llabs(static_cast<long long>(X2) - X1);
-                    const long long ady = std::llabs(static_cast<long long>(Y2) - Y1);
-                    if (2 * ady < adx) ey = 0;
-                    if (2 * adx < ady) ex = 0;
-                    const platform::Point points[] = {{X1, Y1}, {X2, Y2}, {X2 + ex, Y2 + ey}};
-                    p.draw_polyline(points);
-                    break;
-                }
-                case shape_box:
-                    st.brush = {platform::BrushKind::none, 0, platform::Hatch::horizontal};
-                    p.draw_rectangle(box);
-                    break;
-                case shape_filled_box:
-                    st.brush = screen::fill_brush_of(s.fill_style, brush_rgb);
-                    p.draw_rectangle(box);
-                    break;
-                default:
-                    break;
-            }
-        });
+        if (!draw_with_painters(*t, s, shape, pen, rop, brush_rgb, p1, p2, box)) return;
     }
 
     s.last_x = bx;

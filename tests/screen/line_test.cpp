@@ -279,6 +279,7 @@ struct BoxCase {
     int view_col = 0;
     int view_row = 0;
     bool minimised = false;
+    float world[4] = {0, 0, 639, 431};  // WINDOW (x1, y1)-(x2, y2)
 };
 
 struct Drawn {
@@ -307,17 +308,21 @@ Drawn draw_box(const BoxCase& c, bool direct) {
     s.view_bottom = c.view.bottom;
     s.view_col = c.view_col;
     s.view_row = c.view_row;
+    s.world_x1 = c.world[0];
+    s.world_y1 = c.world[1];
+    s.world_x2 = c.world[2];
+    s.world_y2 = c.world[3];
     s.fill_style = c.fill_style;
     s.pen_width = c.pen_width;
     s.last_x = 3;
     s.last_y = 4;
     paint_pattern();
-    rt::screen::direct_filled_boxes = direct;
+    rt::screen::line_direct_paths = direct;
     const bool fill = c.fill_colour >= 0;
     rt::line_draw(0, 0, c.x1, c.y1, 0, c.x2, c.y2, c.op, c.colour, rt::shape_filled_box,
                   static_cast<std::uint16_t>(fill ? c.fill_colour : 0), c.style,
                   points_and_colour | (fill ? rt::line_fill_colour : 0));
-    rt::screen::direct_filled_boxes = true;
+    rt::screen::line_direct_paths = true;
     return {RuntimeHarness::picture(),
             RuntimeHarness::picture().damage(),
             RuntimeHarness::bitmap(),
@@ -363,6 +368,57 @@ TEST(Line, FilledBoxesStraightIntoTheSurfacesMatchThePainters) {
         {"other fill colour", 100, 100, 160, 150, dflt, dflt, 12, 0, 0, 9},
         {"same fill colour", 100, 100, 160, 150, dflt, dflt, 12, 0, 0, 12},
         {"other fill colour, narrow", 100, 100, 101, 150, dflt, dflt, 12, 0, 0, 9},
+        {"negative ties", -1.5f, -0.5f, 2.5f, 3.5f},
+        {"past the small range", 8388608.0f, 100, 8388612.0f, 120},
+        {"view moved off the corner", 184, 198, 199, 215, dflt, dflt, 12, 0, 0, -1, {10, 5, 649, 436}},
+        {"world of half the pixels",
+         92,
+         99,
+         99.5f,
+         107.5f,
+         dflt,
+         dflt,
+         12,
+         0,
+         0,
+         -1,
+         {0, 0, 639, 431},
+         0,
+         0,
+         false,
+         {0, 0, 319.5f, 215.5f}},
+        {"world moved",
+         184,
+         198,
+         199,
+         215,
+         dflt,
+         dflt,
+         12,
+         0,
+         0,
+         -1,
+         {0, 0, 639, 431},
+         0,
+         0,
+         false,
+         {10, 20, 649, 451}},
+        {"world flipped",
+         184,
+         198,
+         199,
+         215,
+         dflt,
+         dflt,
+         12,
+         0,
+         0,
+         -1,
+         {0, 0, 639, 431},
+         0,
+         0,
+         false,
+         {0, 431, 639, 0}},
     };
     for (const BoxCase& c : cases) {
         SCOPED_TRACE(c.name);
