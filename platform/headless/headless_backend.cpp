@@ -123,7 +123,7 @@ std::uint64_t HeadlessBackend::quiet_statements() {
     // An observer of every poll that tells no deadline: poll every time.
     if (on_poll && !on_poll_deadline) return 0;
     std::uint64_t next = on_poll ? on_poll_deadline() : ~std::uint64_t{0};
-    if (!m_events.empty()) next = m_events.front().at_us;
+    if (!m_events.empty()) next = std::min(next, m_events.front().at_us);
     if (!m_limit_reached) next = std::min(next, m_options.time_limit_us);
     if (next <= m_now_us) return 0;
     // A clock that statements do not move reaches nothing by statements; only a wait or a

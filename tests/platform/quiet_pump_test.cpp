@@ -59,6 +59,20 @@ TEST_F(QuietPumpTest, TheNextEventEndsTheQuietAtItsStatement) {
     EXPECT_FALSE(quiet_pump(statements + 50, 1));
 }
 
+// An observer of the polls that says when it next acts ends the quiet there, even with an
+// event due later.
+TEST_F(QuietPumpTest, AnObserversDeadlineEndsTheQuietBeforeALaterEvent) {
+    const std::uint64_t now = backend.now_us();
+    ASSERT_TRUE(backend.press_key("A", now + 500 * k_quantum_us, w));
+    backend.on_poll = [] {};
+    backend.on_poll_deadline = [&] { return now + 30 * k_quantum_us; };
+    full_pump();
+    EXPECT_TRUE(quiet_pump(statements + 29, 29));
+    EXPECT_FALSE(quiet_pump(statements + 30, 1));
+    backend.on_poll = nullptr;
+    backend.on_poll_deadline = nullptr;
+}
+
 // Each thing a program can do between two pumps that gives the next pump work.
 TEST_F(QuietPumpTest, WhatGivesThePumpWorkTakesTheQuietBack) {
     const struct {
