@@ -1,4 +1,5 @@
-// A window's picture and client area found together, for the text paths that need both.
+// What the console's text paths ask of the window system, each in one call: a window's picture
+// and client area together, and the caret moved only where it moves.
 #pragma once
 
 #include "platform/geometry.h"
@@ -14,5 +15,9 @@ struct ClientPicture {
     Rect client;
 };
 ClientPicture client_picture(WindowId id);
+
+// set_caret_position for a caret that is not there already; false, telling the backend
+// nothing, when there is no caret or it stands at `p`.
+bool move_caret(Point p);
 
 }  // namespace platform

@@ -235,6 +235,14 @@ Rect client_rect(WindowId id) {
     return {0, 0, w->client.width, w->client.height};
 }
 
+bool move_caret(Point p) {
+    Caret& c = g_state.caret;
+    if (c.owner == 0 || c.position == p) return false;
+    c.position = p;
+    g_state.backend->caret_changed(c);
+    return true;
+}
+
 ClientPicture client_picture(WindowId id) {
     Window* w = find(id);
     if (w == nullptr || w->minimized) return {};

@@ -27,11 +27,8 @@ platform::Point cursor_pixel(const ScreenState& s) {
 }  // namespace
 
 void place_caret(const ScreenState& s) {
-    const platform::Point at = cursor_pixel(s);
     // A caret already there is left alone: moving it to where it stands shows nothing new.
-    const platform::Caret& caret = platform::caret();
-    if (caret.owner != 0 && caret.position == at) return;
-    platform::set_caret_position(at);
+    platform::move_caret(cursor_pixel(s));
 }
 
 void take_caret_away(const Target& t, const ScreenState& s) {
