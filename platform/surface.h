@@ -36,7 +36,7 @@ public:
         ++s_damage_count;
     }
     // The same for a rectangle known to lie inside the surface and to be non-empty.
-    void add_damage_within(const Rect& r) {
+    [[gnu::always_inline]] void add_damage_within(const Rect& r) {
         if (m_damage.empty()) {
             m_damage = r;
         } else {

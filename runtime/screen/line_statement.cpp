@@ -4,6 +4,9 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "core/raise.h"
 #include "platform/solid_box.h"
@@ -48,20 +51,12 @@ int step_towards(int from, int to) {
 bool line_direct_paths = true;
 
 platform::PenStyle pen_style_of(int style) {
-    switch (style) {
-        case 1:
-            return platform::PenStyle::dash;
-        case 2:
-            return platform::PenStyle::dot;
-        case 3:
-            return platform::PenStyle::dash_dot;
-        case 4:
-            return platform::PenStyle::dash_dot_dot;
-        case 5:
-            return platform::PenStyle::none;
-        default:
-            return platform::PenStyle::solid;
-    }
+    // A table rather than a switch, so that every statement gets it inline.
+    static constexpr platform::PenStyle styles[] = {
+        platform::PenStyle::dash, platform::PenStyle::dot, platform::PenStyle::dash_dot,
+        platform::PenStyle::dash_dot_dot, platform::PenStyle::none};
+    const unsigned index = static_cast<unsigned>(style) - 1u;
+    return index < 5u ? styles[index] : platform::PenStyle::solid;
 }
 
 platform::Brush fill_brush_of(int fill_style, platform::Rgb colour) {
@@ -106,17 +101,16 @@ bool within_direct_limit(int v) {
     return v > -direct_limit && v < direct_limit;
 }
 
-// Rounds to the nearest integer, ties to even, as the general mapping does for singles below
-// 2^23: adding and taking away 2^23 rounds in the current mode.
-inline int round_small(float v) {
-    const float big = std::copysign(8388608.0f, v);
-    return static_cast<int>((v + big) - big);
-}
+// The view's corner this close to the origin keeps every point of a unit world, and the box
+// through it, within the direct limit.
+constexpr int corner_limit = 1 << 28;
 
 // The two points in pixels when world units are the pixels of a view as large as the surface
 // (the state the screen starts in): every factor of the mapping is exactly 1, so a point is
-// its coordinates rounded plus the view's corner. False when the state or the points need
-// the general mapping; the points are then unchanged.
+// its coordinates rounded to the nearest integer, ties to even, plus the view's corner. The
+// rounding is the general mapping's for singles below 2^23 (adding and taking away 2^23
+// rounds in the current mode). False when the state or the points need the general mapping
+// (a point at or past 2^23, not finite); the points are then unchanged.
 inline bool unit_world_points(const screen::ScreenState& s, float ax, float ay, float bx, float by,
                               screen::PixelPoint& p1, screen::PixelPoint& p2) {
     const int w1 = s.surface_width() - 1;
@@ -124,13 +118,32 @@ inline bool unit_world_points(const screen::ScreenState& s, float ax, float ay, 
     if (w1 <= 0 || h1 <= 0 || s.world_x1 != 0.0f || s.world_y1 != 0.0f ||
         s.world_x2 != static_cast<float>(w1) || s.world_y2 != static_cast<float>(h1) ||
         s.view_right - s.view_left != w1 || s.view_bottom - s.view_top != h1 ||
-        !within_direct_limit(s.view_left) || !within_direct_limit(s.view_top))
+        s.view_left <= -corner_limit || s.view_left >= corner_limit || s.view_top <= -corner_limit ||
+        s.view_top >= corner_limit)
         return false;
-    constexpr float limit = 8388608.0f;
-    if (!(std::fabs(ax) < limit && std::fabs(ay) < limit && std::fabs(bx) < limit && std::fabs(by) < limit))
+    constexpr float small = 8388608.0f;
+#if defined(__SSE2__)
+    // All four at once: the range test (false for a NaN too) and the rounding.
+    const __m128 v = _mm_setr_ps(ax, ay, bx, by);
+    const __m128 sign = _mm_set1_ps(-0.0f);
+    if (_mm_movemask_ps(_mm_cmplt_ps(_mm_andnot_ps(sign, v), _mm_set1_ps(small))) != 0xF) return false;
+    const __m128 big = _mm_or_ps(_mm_and_ps(v, sign), _mm_set1_ps(small));
+    const __m128i whole = _mm_cvttps_epi32(_mm_sub_ps(_mm_add_ps(v, big), big));
+    const __m128i at = _mm_add_epi32(whole, _mm_setr_epi32(s.view_left, s.view_top, s.view_left, s.view_top));
+    alignas(16) std::int32_t out[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(out), at);
+    p1 = {out[0], out[1]};
+    p2 = {out[2], out[3]};
+#else
+    if (!(std::fabs(ax) < small && std::fabs(ay) < small && std::fabs(bx) < small && std::fabs(by) < small))
         return false;
-    p1 = {round_small(ax) + s.view_left, round_small(ay) + s.view_top};
-    p2 = {round_small(bx) + s.view_left, round_small(by) + s.view_top};
+    const auto round = [](float f) {
+        const float big = std::copysign(small, f);
+        return static_cast<std::int32_t>((f + big) - big);
+    };
+    p1 = {round(ax) + s.view_left, round(ay) + s.view_top};
+    p2 = {round(bx) + s.view_left, round(by) + s.view_top};
+#endif
     return true;
 }
 
@@ -138,8 +151,10 @@ inline bool unit_world_points(const screen::ScreenState& s, float ax, float ay, 
 // operation paints every pixel of the box alike: straight into both surfaces, clipped as the
 // painters of the pair would clip it, each surface's damage added once. False when the box
 // needs the painters.
+// `near` says the box is known to lie within the direct limit.
 inline bool draw_solid_box(const screen::Target& t, const screen::ScreenState& s, const platform::Rect& box,
-                           const platform::Pen& pen, platform::Rgb brush_rgb, platform::RasterOp rop) {
+                           bool near, const platform::Pen& pen, platform::Rgb brush_rgb,
+                           platform::RasterOp rop) {
     // Fill styles 1 to 7 are hollow or hatched (see fill_brush_of); every other one is solid.
     const bool solid_brush = s.fill_style < 1 || s.fill_style > 7;
     if (!screen::line_direct_paths || rop != platform::RasterOp::copy_pen ||
@@ -148,8 +163,9 @@ inline bool draw_solid_box(const screen::Target& t, const screen::ScreenState& s
         return false;
     const int off_x = s.view_col * s.cell_width;
     const int off_y = s.view_row * s.cell_height;
-    if (!within_direct_limit(box.left) || !within_direct_limit(box.top) || !within_direct_limit(box.right) ||
-        !within_direct_limit(box.bottom) || !within_direct_limit(off_x) || !within_direct_limit(off_y))
+    if (!within_direct_limit(off_x) || !within_direct_limit(off_y)) return false;
+    if (!near && (!within_direct_limit(box.left) || !within_direct_limit(box.top) ||
+                  !within_direct_limit(box.right) || !within_direct_limit(box.bottom)))
         return false;
     if (box.width() < 1 || box.height() < 1) return true;
     const platform::Rect view{s.view_left, s.view_top, s.view_right + 1, s.view_bottom + 1};
@@ -259,13 +275,14 @@ void line_draw(std::uint32_t object, std::uint16_t step1, float x1, float y1, st
         bx += ax;
         by += ay;
     }
-    if (!std::isfinite(ax) || !std::isfinite(ay) || !std::isfinite(bx) || !std::isfinite(by)) {
-        raise_error(Error::overflow, site(Operation::line, 3));
-        return;
-    }
     screen::PixelPoint p1;
     screen::PixelPoint p2;
-    if (!screen::line_direct_paths || !unit_world_points(s, ax, ay, bx, by, p1, p2)) {
+    const bool near = screen::line_direct_paths && unit_world_points(s, ax, ay, bx, by, p1, p2);
+    if (!near) {
+        if (!std::isfinite(ax) || !std::isfinite(ay) || !std::isfinite(bx) || !std::isfinite(by)) {
+            raise_error(Error::overflow, site(Operation::line, 3));
+            return;
+        }
         const screen::PixelScale scale = screen::pixel_scale(s);
         if (!screen::scaled_to_pixel(scale, ax, ay, p1) || !screen::scaled_to_pixel(scale, bx, by, p2)) {
             raise_error(Error::overflow, site(Operation::line, 4));
@@ -282,7 +299,7 @@ void line_draw(std::uint32_t object, std::uint16_t step1, float x1, float y1, st
 
     const platform::Rect box{std::min(p1.x, p2.x), std::min(p1.y, p2.y), screen::past(std::max(p1.x, p2.x)),
                              screen::past(std::max(p1.y, p2.y))};
-    if (shape != shape_filled_box || !draw_solid_box(*t, s, box, pen, brush_rgb, rop)) {
+    if (shape != shape_filled_box || !draw_solid_box(*t, s, box, near, pen, brush_rgb, rop)) {
         if (!draw_with_painters(*t, s, shape, pen, rop, brush_rgb, p1, p2, box)) return;
     }
 
