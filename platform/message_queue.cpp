@@ -125,16 +125,16 @@ bool peek_message(Message& m, std::uint32_t min, std::uint32_t max, Peek mode) {
     return false;
 }
 
-std::uint64_t quiet_pump(std::uint64_t statements, std::uint32_t counted) {
+bool quiet_pump(std::uint64_t statements, std::uint32_t counted) {
     // quiet_until is 0 until the first full pump has set it and the generation with it, and a
     // pause request sets it back to 0.
     if (statements >= g_state.quiet_until || *g_state.backend_generation != g_state.quiet_generation ||
         !g_state.queue.empty() || g_state.quit_posted ||
         Surface::damage_count() != g_state.presented_damage_count ||
         g_state.paint_epoch != g_state.paint_checked_epoch)
-        return 0;
+        return false;
     g_state.backend->count_statements(counted);
-    return g_state.quiet_until;
+    return true;
 }
 
 void pumped(std::uint64_t statements) {

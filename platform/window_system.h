@@ -182,10 +182,9 @@ bool peek_message(Message& m, std::uint32_t min, std::uint32_t max, Peek mode);
 // posted, no picture has changed since the last present, no paint can be due, no pause is
 // asked for, and the backend said at the last full pump that no poll could deliver anything
 // before this count (and has not taken that back since). Then it counts the `counted`
-// statements run since the last pump, as count_statements does, and returns the statement
-// count before which the pumps stay as quiet while nothing else happens (above `statements`);
-// otherwise it does nothing and returns 0.
-std::uint64_t quiet_pump(std::uint64_t statements, std::uint32_t counted);
+// statements run since the last pump, as count_statements does, and returns true; otherwise
+// it does nothing and returns false.
+bool quiet_pump(std::uint64_t statements, std::uint32_t counted);
 // A full pump at this statement count has polled: asks the backend how long it stays quiet.
 void pumped(std::uint64_t statements);
 // Waits for a message; false when it is quit (m.wparam is the quit code).

@@ -1,8 +1,6 @@
 // The statement prologue: the message pump every eleventh statement, the event check, traps.
 #include "host/prologue.h"
 
-#include <algorithm>
-
 #include "core/end_path.h"
 #include "core/raise.h"
 #include "core/run_context.h"
@@ -17,23 +15,6 @@ namespace rt::host_detail {
 void pump_or_end() {
     set_pump_countdown(host::setting(host::Setting::pump_interval));
     if (host::pump_messages() == 0) core::go_to_end_path();
-}
-
-std::uint32_t pump_or_end_in_loop() {
-    set_pump_countdown(host::setting(host::Setting::pump_interval));
-    std::uint64_t quiet_until = 0;
-    if (host::pump_messages(&quiet_until) == 0) core::go_to_end_path();
-    // The pump points that follow come every countdown_start + 1 statements from here.
-    const std::uint64_t here = statements_counted;
-    if (quiet_until <= here) return 0;
-    const std::uint64_t ahead = (quiet_until - 1 - here) / (std::uint64_t{countdown_start} + 1);
-    return static_cast<std::uint32_t>(std::min<std::uint64_t>(ahead, 0xFFFFFFFFu));
-}
-
-void count_passed_pumps() {
-    core::RunContext& r = core::context();
-    platform::count_statements(static_cast<std::uint32_t>(statements_counted - r.statements_at_last_pump));
-    r.statements_at_last_pump = statements_counted;
 }
 
 void check_events() {
@@ -53,20 +34,14 @@ using core::trap_held;
 using core::trap_on;
 using core::trap_pending;
 
-int pump_messages(std::uint64_t* quiet_until) {
+int pump_messages() {
     core::RunContext& r = core::context();
     const std::uint64_t statements = statements_run();
     const auto counted = static_cast<std::uint32_t>(statements - r.statements_at_last_pump);
     r.statements_at_last_pump = statements;
     // The backend has said that it has nothing to deliver until then, and the window system
     // has nothing to take, present or paint: the pump would find nothing.
-    if (quiet_until != nullptr) *quiet_until = 0;
-    if (r.event_procedure_depth == 0) {
-        if (const std::uint64_t until = platform::quiet_pump(statements, counted)) {
-            if (quiet_until != nullptr) *quiet_until = until;
-            return 1;
-        }
-    }
+    if (r.event_procedure_depth == 0 && platform::quiet_pump(statements, counted)) return 1;
     platform::count_statements(counted);
 
     MessageRange range;

@@ -49,12 +49,6 @@ extern std::uint64_t statements_counted;
 extern std::uint32_t events_waiting;
 void pump_or_end();
 void check_events();
-// pump_or_end for a loop in which nothing but its NEXTs runs: also returns how many of the pump
-// points that follow would find nothing to do either (0 when this pump had work). Such a point
-// may pass with set_pump_countdown(countdown_start) alone, and count_passed_pumps then counts
-// the statements of the points passed, before anything else can read the clock.
-std::uint32_t pump_or_end_in_loop();
-void count_passed_pumps();
 
 // Sets the countdown (0: the next statement pumps), keeping the statement count.
 inline void set_pump_countdown(std::uint32_t n) {

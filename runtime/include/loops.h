@@ -6,11 +6,8 @@
 //
 // Each NEXT is one statement with its prologue, as when the loop is written out: the same
 // pumps at the same statements, the same event checks, the same counter arithmetic and checks.
-// The pump countdown is kept in a register between pumps instead of being read back from
-// memory at every statement, which is what bounds the written-out loop. And where a pump has
-// found the window system quiet until some statement, the pump points before it pass without
-// the call: nothing runs in the loop that could give them work, and their statements are
-// counted on the clock before anything can read it.
+// Only the pump countdown is kept in a register between pumps instead of being read back from
+// memory at every statement, which is what bounds the written-out loop.
 
 #include <cstdint>
 
@@ -24,10 +21,6 @@ namespace rt {
 inline float empty_for_next(float first, float last) {
     float k = first;
     std::uint32_t c = host_detail::pump_countdown;
-    // Pump points ahead that would find nothing (nothing else runs in this loop to change
-    // that), and whether one has passed without its statements counted on the clock.
-    std::uint32_t quiet = 0;
-    bool passed = false;
     // NEXT's range check cannot fail while the counter stays between a first value above
     // -1e38 and a limit below 1e38 (the step is 1): the loop then adds and compares only.
     const bool in_range = first > -1e38f && last < 1e38f;
@@ -37,27 +30,15 @@ inline float empty_for_next(float first, float last) {
         const bool pump = c-- == 0;
         host_detail::pump_countdown = c;
         if (pump) {
-            if (quiet != 0) {
-                --quiet;
-                passed = true;
-                host_detail::set_pump_countdown(host_detail::countdown_start);
-            } else {
-                quiet = host_detail::pump_or_end_in_loop();
-                passed = false;
-            }
+            host_detail::pump_or_end();
             c = host_detail::pump_countdown;
         }
         if (host_detail::events_waiting != 0) {
-            // A trap procedure may read the clock, and may change what the pumps find.
-            if (passed) host_detail::count_passed_pumps();
-            passed = false;
-            quiet = 0;
             host_detail::check_events();
             c = host_detail::pump_countdown;
         }
         k = in_range ? static_cast<float>(k + 1.0) : next(k);
     }
-    if (passed) host_detail::count_passed_pumps();
     return k;
 }
 
