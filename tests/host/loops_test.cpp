@@ -9,6 +9,7 @@
 #include "lang.h"
 #include "loops.h"
 #include "platform/backend.h"
+#include "platform/clock.h"
 #include "support/runtime_harness.h"
 
 namespace {
@@ -53,6 +54,66 @@ TEST(EmptyForNext, PumpsCountsAndEndsAsTheLoopWrittenOut) {
             EXPECT_EQ(call.pumps, written.pumps) << "lead " << lead << " last " << last;
             EXPECT_EQ(call.statements, written.statements) << "lead " << lead << " last " << last;
             EXPECT_EQ(call.counter, written.counter) << "lead " << lead << " last " << last;
+        }
+    }
+}
+
+// The loop between pumps that find the window system quiet: an observer of the polls that says
+// when it next acts (every `quiet_us` of the virtual clock), and a key due at `key_us`.
+struct QuietTrace {
+    std::vector<std::uint64_t> polls;   // statements run at each poll
+    std::vector<std::uint64_t> clocks;  // the clock at each poll
+    std::uint64_t statements = 0;
+    std::uint64_t clock_after = 0;  // what the program reads after the loop
+    float counter = 0;
+};
+
+QuietTrace run_quiet_loop(int lead, float last, std::uint64_t quiet_us, bool as_one_call) {
+    RuntimeHarness h;
+    QuietTrace t;
+    platform::headless::HeadlessBackend& b = h.backend();
+    std::uint64_t next_act = 0;
+    b.on_poll = [&] {
+        t.polls.push_back(rt::statements_run());
+        t.clocks.push_back(b.now_us());
+        if (b.now_us() >= next_act) next_act = b.now_us() + quiet_us;
+    };
+    b.on_poll_deadline = [&] { return next_act; };
+    b.press_key("A", 37'000);
+    h.run([&] {
+        for (int i = 0; i < lead; ++i) rt::statement();
+        rt::statement();  // FOR
+        if (as_one_call) {
+            t.counter = rt::empty_for_next(1, last);
+        } else {
+            float k = 1;
+            while (k <= last) {
+                rt::statement();  // NEXT
+                k = rt::next(k);
+            }
+            t.counter = k;
+        }
+        t.statements = rt::statements_run();
+        t.clock_after = platform::monotonic_us();
+    });
+    return t;
+}
+
+TEST(EmptyForNext, QuietPumpPointsPassAsIfPumped) {
+    for (std::uint64_t quiet_us :
+         {std::uint64_t{0}, std::uint64_t{550}, std::uint64_t{5'000}, std::uint64_t{1} << 40}) {
+        for (int lead : {0, 3, 11}) {
+            for (float last : {5.0f, 100.0f, 1000.0f, 3000.0f}) {
+                SCOPED_TRACE(::testing::Message()
+                             << "quiet " << quiet_us << " lead " << lead << " last " << last);
+                const QuietTrace written = run_quiet_loop(lead, last, quiet_us, false);
+                const QuietTrace call = run_quiet_loop(lead, last, quiet_us, true);
+                EXPECT_EQ(call.polls, written.polls);
+                EXPECT_EQ(call.clocks, written.clocks);
+                EXPECT_EQ(call.statements, written.statements);
+                EXPECT_EQ(call.clock_after, written.clock_after);
+                EXPECT_EQ(call.counter, written.counter);
+            }
         }
     }
 }
