@@ -349,11 +349,8 @@ bool write_in_row(const Target& t, const std::uint8_t* bytes, std::size_t length
     return true;
 }
 
-}  // namespace
-
-core::Error console_write(const Target& t, const std::uint8_t* bytes, std::size_t length) {
-    if (t.record == nullptr || t.record->screen == nullptr) return core::Error::screen_state_missing;
-    if (write_in_row(t, bytes, length)) return core::Error::none;
+// Any output, on a copy of the state that is stored back at the end.
+[[gnu::noinline]] core::Error write_on_copy(const Target& t, const std::uint8_t* bytes, std::size_t length) {
     ScreenState s = *t.record->screen;
     if (s.map_mode != 0) return write_at_last_point(t, s, bytes, length);
 
@@ -383,6 +380,14 @@ core::Error console_write(const Target& t, const std::uint8_t* bytes, std::size_
     store_screen_state(t, s);
     put_caret_back(t, s);
     return core::Error::none;
+}
+
+}  // namespace
+
+core::Error console_write(const Target& t, const std::uint8_t* bytes, std::size_t length) {
+    if (t.record == nullptr || t.record->screen == nullptr) return core::Error::screen_state_missing;
+    if (write_in_row(t, bytes, length)) return core::Error::none;
+    return write_on_copy(t, bytes, length);
 }
 
 }  // namespace rt::screen
