@@ -16,21 +16,6 @@ namespace rt::screen {
 
 using platform::sjis::is_lead_byte;
 
-namespace {
-
-// The top-left pixel of the cursor's cell in the window: where the caret stands and where the
-// next character is drawn.
-platform::Point cursor_pixel(const ScreenState& s) {
-    return {(s.cursor_col - s.view_col) * s.cell_width, (s.cursor_row - s.view_row) * s.cell_height};
-}
-
-}  // namespace
-
-void place_caret(const ScreenState& s) {
-    // A caret already there is left alone: moving it to where it stands shows nothing new.
-    platform::move_caret(cursor_pixel(s));
-}
-
 void take_caret_away(const Target& t, const ScreenState& s) {
     if (s.has_focus) platform::hide_caret(t.window);
 }

@@ -1,6 +1,7 @@
 // Text output on the screen: the caret, clearing rows, advancing the cursor.
 #pragma once
 
+#include "platform/client_picture.h"
 #include "screen/screen_access.h"
 #include "screen/screen_state.h"
 
@@ -11,8 +12,17 @@ namespace rt::screen {
 // shows does not change.
 void take_caret_away(const Target& t, const ScreenState& s);
 void put_caret_back(const Target& t, const ScreenState& s);
-// Moves the caret to the text cursor's cell in the view; it neither shows nor hides it.
-void place_caret(const ScreenState& s);
+// The top-left pixel of the cursor's cell in the window: where the caret stands and where the
+// next character is drawn.
+inline platform::Point cursor_pixel(const ScreenState& s) {
+    return {(s.cursor_col - s.view_col) * s.cell_width, (s.cursor_row - s.view_row) * s.cell_height};
+}
+// Moves the caret to the text cursor's cell in the view; it neither shows nor hides it. Inline,
+// so that a statement that has just set the cursor hands it on without reading it back.
+inline void place_caret(const ScreenState& s) {
+    // A caret already there is left alone: moving it to where it stands shows nothing new.
+    platform::move_caret(cursor_pixel(s));
+}
 
 // Clears `count` text rows from `first`: on the window (unless minimised) the cells show the
 // graphics layer again, or bars of the text colour under a reversed function; in the grid
