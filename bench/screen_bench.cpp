@@ -65,6 +65,15 @@ void BM_LineFilledBox16x18(benchmark::State& state) {
 }
 BENCHMARK(BM_LineFilledBox16x18);
 
+// LINE (1, 1)-(400, 432), 0, BF: the game clears the maze area so before every turned maze.
+void BM_LineFilledMazeArea(benchmark::State& state) {
+    for (auto _ : state) {
+        rt::line_draw(0, 0, 1, 1, 0, 400, 432, 65535, 0, rt::shape_filled_box, 0, 0,
+                      rt::line_first | rt::line_second | rt::line_colour);
+    }
+}
+BENCHMARK(BM_LineFilledMazeArea);
+
 }  // namespace
 
 int main(int argc, char** argv) {
