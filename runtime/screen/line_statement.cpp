@@ -150,8 +150,7 @@ inline bool unit_world_points(const screen::ScreenState& s, float ax, float ay, 
 // A filled box with a solid one-pixel pen of the brush's own colour through the copy
 // operation paints every pixel of the box alike: straight into both surfaces, clipped as the
 // painters of the pair would clip it, each surface's damage added once. False when the box
-// needs the painters.
-// `near` says the box is known to lie within the direct limit.
+// needs the painters. `near`: the box is known to lie within the direct limit.
 inline bool draw_solid_box(const screen::Target& t, const screen::ScreenState& s, const platform::Rect& box,
                            bool near, const platform::Pen& pen, platform::Rgb brush_rgb,
                            platform::RasterOp rop) {
