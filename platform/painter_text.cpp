@@ -399,7 +399,8 @@ bool has_wide_selects() {
     __builtin_cpu_init();
     return __builtin_cpu_supports("avx2");
 }
-const bool g_wide_selects = has_wide_selects();
+const bool g_has_wide_selects = has_wide_selects();
+bool g_wide_selects = g_has_wide_selects;
 #define Z1O0_WIDE_SELECTS 1
 #endif
 
@@ -525,6 +526,17 @@ const Glyph* filling_glyph(const TextCells& c, const Font& font, std::string_vie
 }
 
 }  // namespace
+
+bool use_wide_text_selects(bool on) {
+#if defined(Z1O0_WIDE_SELECTS)
+    const bool was = g_wide_selects;
+    g_wide_selects = on && g_has_wide_selects;
+    return was;
+#else
+    (void)on;
+    return false;
+#endif
+}
 
 bool compose_text_cells(Surface& target, const Rect& clip, const TextCells& c, const Font& font,
                         std::string_view sjis) {

@@ -30,4 +30,9 @@ struct TextCells {
 bool compose_text_cells(Surface& target, const Rect& clip, const TextCells& c, const Font& font,
                         std::string_view sjis);
 
+// Whether one-pass cells use the processor's 8-pixel selects where it has them (the default)
+// or the 4-pixel ones every x86-64 processor has, so that tests see both give the same pixels.
+// Returns the setting before; asking for the wide ones without them keeps the narrow ones.
+bool use_wide_text_selects(bool on);
+
 }  // namespace platform

@@ -159,7 +159,20 @@ std::vector<std::string> every_character() {
 // One character that fills its cells is composed straight from the glyph's cell rows once the
 // font has it; the same text through a font without cell rows, in a run, and in the two steps
 // leaves the same pixels and damage.
+void check_every_character();
+
 TEST(TextCells, OneCharacterLeavesWhatEveryOtherWayLeaves) {
+    check_every_character();
+}
+
+// The same with the 4-pixel selects, which processors without the wide ones take.
+TEST(TextCells, OneCharacterLeavesTheSameWithNarrowSelects) {
+    const bool was = platform::use_wide_text_selects(false);
+    check_every_character();
+    platform::use_wide_text_selects(was);
+}
+
+void check_every_character() {
     const auto font = platform::system_fixed_font();
     const UncachedFont uncached(font);
     const Surface under = patterned(700, 72, 40);
