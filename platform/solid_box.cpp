@@ -16,26 +16,10 @@ bool lies_within(const Rect& inner, const Rect& outer) {
            inner.bottom <= outer.bottom;
 }
 
-}  // namespace
-
-void fill_solid_box_pair(WindowId window, Point scroll, Surface* bitmap, const Rect& box, const Rect& clip,
-                         Rgb colour) {
-    colour &= 0x00FFFFFF;  // pixels keep their top byte zero
-    detail::Window* const w = detail::find(window);
-    Surface* const picture = w != nullptr && !w->minimized ? &w->picture : nullptr;
+// A box that some clip cuts: each surface takes what is left of it.
+[[gnu::noinline]] void fill_clipped_pair(const detail::Window* w, Surface* picture, Point scroll,
+                                         Surface* bitmap, const Rect& box, const Rect& clip, Rgb colour) {
     const Rect shifted = box.offset(-scroll.x, -scroll.y);
-    // The usual box, a maze cell in the middle of the screen, loses nothing to any clip: both
-    // surfaces take it whole, in one row loop.
-    if (picture != nullptr && bitmap != nullptr && !box.empty() && lies_within(box, clip) &&
-        lies_within(box, bitmap->bounds()) && shifted.left >= 0 && shifted.top >= 0 &&
-        shifted.right <= std::min(w->client.width, picture->width()) &&
-        shifted.bottom <= std::min(w->client.height, picture->height())) {
-        fill_rows_pair(picture->row(shifted.top) + shifted.left, picture->width(),
-                       bitmap->row(box.top) + box.left, bitmap->width(), box.height(), box.width(), colour);
-        picture->add_damage_within(shifted);
-        bitmap->add_damage_within(box);
-        return;
-    }
     Rect on_picture;
     if (picture != nullptr) {
         const Rect client{0, 0, w->client.width, w->client.height};
@@ -60,6 +44,32 @@ void fill_solid_box_pair(WindowId window, Point scroll, Surface* bitmap, const R
     }
     if (to_picture) picture->add_damage(on_picture);
     if (to_bitmap) bitmap->add_damage(on_bitmap);
+}
+
+}  // namespace
+
+void fill_solid_box_pair(WindowId window, Point scroll, Surface* bitmap, const Rect& box, const Rect& clip,
+                         Rgb colour) {
+    colour &= 0x00FFFFFF;  // pixels keep their top byte zero
+    // Copies, which the damage written below cannot change behind the compiler's back.
+    const Rect b = box;
+    const Rect c = clip;
+    detail::Window* const w = detail::find(window);
+    Surface* const picture = w != nullptr && !w->minimized ? &w->picture : nullptr;
+    const Rect shifted = b.offset(-scroll.x, -scroll.y);
+    // The usual box, a maze cell in the middle of the screen, loses nothing to any clip: both
+    // surfaces take it whole, in one row loop.
+    if (picture != nullptr && bitmap != nullptr && !b.empty() && lies_within(b, c) &&
+        lies_within(b, bitmap->bounds()) && shifted.left >= 0 && shifted.top >= 0 &&
+        shifted.right <= std::min(w->client.width, picture->width()) &&
+        shifted.bottom <= std::min(w->client.height, picture->height())) {
+        fill_rows_pair(picture->row(shifted.top) + shifted.left, picture->width(),
+                       bitmap->row(b.top) + b.left, bitmap->width(), b.height(), b.width(), colour);
+        picture->add_damage_within(shifted);
+        bitmap->add_damage_within(b);
+        return;
+    }
+    fill_clipped_pair(w, picture, scroll, bitmap, b, c, colour);
 }
 
 }  // namespace platform
