@@ -22,24 +22,27 @@ struct Trace {
     float counter = 0;
 };
 
+// Runs `lead` statements, then FOR k = 1 TO last: NEXT k as one call or written out; gives the
+// counter's final value.
+float lead_and_loop(int lead, float last, bool as_one_call) {
+    for (int i = 0; i < lead; ++i) rt::statement();
+    rt::statement();  // FOR
+    if (as_one_call) return rt::empty_for_next(1, last);
+    float k = 1;
+    while (k <= last) {
+        rt::statement();  // NEXT
+        k = rt::next(k);
+    }
+    return k;
+}
+
 // Runs `lead` statements, then FOR k = 1 TO last: NEXT k either way, noting every pump.
 Trace run_loop(int lead, float last, bool as_one_call) {
     RuntimeHarness h;
     Trace t;
     h.backend().on_poll = [&t] { t.pumps.push_back(rt::statements_run()); };
     h.run([&] {
-        for (int i = 0; i < lead; ++i) rt::statement();
-        rt::statement();  // FOR
-        if (as_one_call) {
-            t.counter = rt::empty_for_next(1, last);
-        } else {
-            float k = 1;
-            while (k <= last) {
-                rt::statement();  // NEXT
-                k = rt::next(k);
-            }
-            t.counter = k;
-        }
+        t.counter = lead_and_loop(lead, last, as_one_call);
         t.statements = rt::statements_run();
     });
     return t;
@@ -59,7 +62,7 @@ TEST(EmptyForNext, PumpsCountsAndEndsAsTheLoopWrittenOut) {
 }
 
 // The loop between pumps that find the window system quiet: an observer of the polls that says
-// when it next acts (every `quiet_us` of the virtual clock), and a key due at `key_us`.
+// when it next acts (every `quiet_us` of the virtual clock), and a key due at 37 ms.
 struct QuietTrace {
     std::vector<std::uint64_t> polls;   // statements run at each poll
     std::vector<std::uint64_t> clocks;  // the clock at each poll
@@ -81,25 +84,14 @@ QuietTrace run_quiet_loop(int lead, float last, std::uint64_t quiet_us, bool as_
     b.on_poll_deadline = [&] { return next_act; };
     b.press_key("A", 37'000);
     h.run([&] {
-        for (int i = 0; i < lead; ++i) rt::statement();
-        rt::statement();  // FOR
-        if (as_one_call) {
-            t.counter = rt::empty_for_next(1, last);
-        } else {
-            float k = 1;
-            while (k <= last) {
-                rt::statement();  // NEXT
-                k = rt::next(k);
-            }
-            t.counter = k;
-        }
+        t.counter = lead_and_loop(lead, last, as_one_call);
         t.statements = rt::statements_run();
         t.clock_after = platform::monotonic_us();
     });
     return t;
 }
 
-TEST(EmptyForNext, QuietPumpPointsPassAsIfPumped) {
+TEST(EmptyForNext, QuietPumpsCountAsInTheLoopWrittenOut) {
     for (std::uint64_t quiet_us :
          {std::uint64_t{0}, std::uint64_t{550}, std::uint64_t{5'000}, std::uint64_t{1} << 40}) {
         for (int lead : {0, 3, 11}) {
