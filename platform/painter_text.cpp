@@ -521,7 +521,7 @@ const Glyph* filling_glyph(const TextCells& c, const Font& font, std::string_vie
     } else {
         compose_rows<false>(target, area, *c.under, under_at, glyphs, count, pen, ink, back);
     }
-    target.add_damage(area);
+    target.add_damage_within(area);
     return true;
 }
 
@@ -563,7 +563,8 @@ bool compose_text_cells(Surface& target, const Rect& clip, const TextCells& c, c
     } else {
         compose_cell_any<false>(d, target.width(), s, c.under->width(), *g, c.cell_height, ink, back);
     }
-    target.add_damage(area);
+    // The cells lie inside the target and are not empty (checked above).
+    target.add_damage_within(area);
     return true;
 }
 
