@@ -18,12 +18,13 @@ namespace rt {
 
 // Runs the NEXT statements of FOR counter = first TO last (step 1) with nothing between FOR
 // and NEXT; the FOR's own prologue has run. Returns the counter's final value.
-inline float empty_for_next(float first, float last) {
-    float k = first;
+namespace loops_detail {
+
+// The NEXTs of the loop with `step` as NEXT's addition; the countdown stays in a register
+// between pumps.
+template <typename Step>
+inline float next_until(float k, float last, Step step) {
     std::uint32_t c = host_detail::pump_countdown;
-    // NEXT's range check cannot fail while the counter stays between a first value above
-    // -1e38 and a limit below 1e38 (the step is 1): the loop then adds and compares only.
-    const bool in_range = first > -1e38f && last < 1e38f;
     while (k <= last) {
         // NEXT's prologue. The countdown in memory is kept current for whatever the pump, an
         // event or a raise reads of it; only its reading back is saved.
@@ -37,9 +38,19 @@ inline float empty_for_next(float first, float last) {
             host_detail::check_events();
             c = host_detail::pump_countdown;
         }
-        k = in_range ? static_cast<float>(k + 1.0) : next(k);
+        k = step(k);
     }
     return k;
+}
+
+}  // namespace loops_detail
+
+inline float empty_for_next(float first, float last) {
+    // NEXT's range check cannot fail while the counter stays between a first value above
+    // -1e38 and a limit below 1e38 (the step is 1): that loop adds and compares only.
+    if (first > -1e38f && last < 1e38f)
+        return loops_detail::next_until(first, last, [](float k) { return static_cast<float>(k + 1.0); });
+    return loops_detail::next_until(first, last, [](float k) { return next(k); });
 }
 
 }  // namespace rt
