@@ -165,6 +165,9 @@ bool destroy_caret() {
 
 bool set_caret_position(Point p) {
     if (g_state.caret.owner == 0) return false;
+    // The console places the caret after every output; one already there tells the backend
+    // nothing new.
+    if (g_state.caret.position == p) return true;
     g_state.caret.position = p;
     caret_changed();
     return true;

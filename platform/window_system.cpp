@@ -5,7 +5,6 @@
 #include <cstdio>
 
 #include "platform/backend.h"
-#include "platform/client_picture.h"
 #include "platform/pause.h"
 #include "platform/screenshot.h"
 #include "platform/sjis.h"
@@ -233,14 +232,6 @@ Rect client_rect(WindowId id) {
     const Window* w = find(id);
     if (w == nullptr || w->minimized) return {};
     return {0, 0, w->client.width, w->client.height};
-}
-
-bool move_caret(Point p) {
-    Caret& c = g_state.caret;
-    if (c.owner == 0 || c.position == p) return false;
-    c.position = p;
-    g_state.backend->caret_changed(c);
-    return true;
 }
 
 ClientPicture client_picture(WindowId id) {

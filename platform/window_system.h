@@ -134,6 +134,13 @@ WindowId active_window();
 
 // Painting. The window's picture is a surface of its client size, presented by the backend.
 Surface& window_surface(WindowId w);
+// The picture of a live window that is not minimised and its client rectangle, as
+// window_surface and client_rect give them, in one lookup; no surface otherwise.
+struct ClientPicture {
+    Surface* surface = nullptr;
+    Rect client;
+};
+ClientPicture client_picture(WindowId id);
 // A painter over the window's picture, clipped to the client area.
 Painter window_painter(WindowId w);
 void invalidate(WindowId w, const Rect* r, bool erase);  // null: the whole client area

@@ -6,7 +6,6 @@
 #include <cstring>
 #include <string_view>
 
-#include "platform/client_picture.h"
 #include "platform/sjis.h"
 #include "platform/text_cells.h"
 #include "screen/text_grid.h"

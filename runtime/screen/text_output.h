@@ -1,7 +1,6 @@
 // Text output on the screen: the caret, clearing rows, advancing the cursor.
 #pragma once
 
-#include "platform/client_picture.h"
 #include "screen/screen_access.h"
 #include "screen/screen_state.h"
 
@@ -20,8 +19,7 @@ inline platform::Point cursor_pixel(const ScreenState& s) {
 // Moves the caret to the text cursor's cell in the view; it neither shows nor hides it. Inline,
 // so that a statement that has just set the cursor hands it on without reading it back.
 inline void place_caret(const ScreenState& s) {
-    // A caret already there is left alone: moving it to where it stands shows nothing new.
-    platform::move_caret(cursor_pixel(s));
+    platform::set_caret_position(cursor_pixel(s));
 }
 
 // Clears `count` text rows from `first`: on the window (unless minimised) the cells show the
