@@ -29,6 +29,10 @@ struct Rect {
     int height() const { return bottom - top; }
     bool empty() const { return right <= left || bottom <= top; }
     bool contains(Point p) const { return p.x >= left && p.x < right && p.y >= top && p.y < bottom; }
+    // Whether `r` lies within this rectangle, edge by edge (an empty `r` is judged by its edges).
+    bool encloses(const Rect& r) const {
+        return r.left >= left && r.top >= top && r.right <= right && r.bottom <= bottom;
+    }
     Rect offset(int dx, int dy) const { return {left + dx, top + dy, right + dx, bottom + dy}; }
     Rect intersect(const Rect& o) const {
         Rect r{std::max(left, o.left), std::max(top, o.top), std::min(right, o.right),

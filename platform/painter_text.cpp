@@ -545,11 +545,8 @@ bool compose_text_cells(Surface& target, const Rect& clip, const TextCells& c, c
     const int width = c.cells * c.cell_width;
     const Rect area{c.at.x, c.at.y, c.at.x + width, c.at.y + c.cell_height};
     const Rect from = area.offset(c.under_at.x - c.at.x, c.under_at.y - c.at.y);
-    const auto holds = [](const Rect& outer, const Rect& r) {
-        return r.left >= outer.left && r.top >= outer.top && r.right <= outer.right &&
-               r.bottom <= outer.bottom;
-    };
-    if (!holds(clip, area) || !holds(target.bounds(), area) || !holds(c.under->bounds(), from)) return false;
+    if (!clip.encloses(area) || !target.bounds().encloses(area) || !c.under->bounds().encloses(from))
+        return false;
 
     // The usual output, one character in its cells, without the general set-up.
     const Glyph* g = filling_glyph(c, font, sjis);

@@ -10,12 +10,6 @@ namespace platform {
 
 namespace {
 
-// Whether the non-empty `inner` lies wholly inside `outer`.
-bool lies_within(const Rect& inner, const Rect& outer) {
-    return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
-           inner.bottom <= outer.bottom;
-}
-
 // A box that some clip cuts: each surface takes what is left of it.
 [[gnu::noinline]] void fill_clipped_pair(const detail::Window* w, Surface* picture, Point scroll,
                                          Surface* bitmap, const Rect& box, const Rect& clip, Rgb colour) {
@@ -59,8 +53,8 @@ void fill_solid_box_pair(WindowId window, Point scroll, Surface* bitmap, const R
     const Rect shifted = b.offset(-scroll.x, -scroll.y);
     // The usual box, a maze cell in the middle of the screen, loses nothing to any clip: both
     // surfaces take it whole, in one row loop.
-    if (picture != nullptr && bitmap != nullptr && !b.empty() && lies_within(b, c) &&
-        lies_within(b, bitmap->bounds()) && shifted.left >= 0 && shifted.top >= 0 &&
+    if (picture != nullptr && bitmap != nullptr && !b.empty() && c.encloses(b) &&
+        bitmap->bounds().encloses(b) && shifted.left >= 0 && shifted.top >= 0 &&
         shifted.right <= std::min(w->client.width, picture->width()) &&
         shifted.bottom <= std::min(w->client.height, picture->height())) {
         fill_rows_pair(picture->row(shifted.top) + shifted.left, picture->width(),
