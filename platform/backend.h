@@ -9,6 +9,8 @@
 #include "clock.h"
 #include "geometry.h"
 #include "messages.h"
+#include "pause.h"
+#include "program_keys.h"
 #include "surface.h"
 #include "window_system.h"
 
@@ -39,6 +41,8 @@ struct NativeEvent {
         pause,         // the player holds the program and its clock (a menu entry, the runner)
         resume,        // the player lets the program go on
         screenshot,    // the player asks for a picture file of the window
+        hold,          // hold: the runtime's own menu or dialog opened, or the window was hidden
+        release,       // hold: that menu or dialog closed, or the window shows again
     };
     Kind kind = Kind::expose;
     WindowId window = 0;
@@ -46,7 +50,9 @@ struct NativeEvent {
     std::uint8_t text[4] = {};
     std::uint8_t text_length = 0;
     bool alt = false;
-    bool ctrl = false;  // Ctrl held with a key (the player's Ctrl+1..Ctrl+4)
+    bool ctrl = false;   // Ctrl held with a key (the player's Ctrl+1..Ctrl+4)
+    bool shift = false;  // Shift held with a key (the player's Shift+F10)
+    Hold hold = Hold::menu;
     Size size;
     Point point;
     int button = 0;
@@ -147,8 +153,22 @@ public:
     virtual void beep() = 0;
 
     // The player's own commands, which never reach the program (see player_keys.h).
-    // The program is held by a pause, or goes on again.
+    // The player's pause begins (true) or ends; the backend shows it over the picture. Called
+    // when the program is held by it, not for the other holds (an open menu or dialog).
     virtual void pause_changed(bool /*paused*/) {}
+    // The window menu, asked for from the keyboard (the Menu key, Shift+F10): opened below the
+    // caret when the window shows it, else at the pointer. The backend reports hold and release
+    // of Hold::menu around the time it is open, as for a menu opened by a right click.
+    virtual void open_menu(WindowId /*id*/) {}
+    // The player's screenshot: the picture the window shows, 1:1, and the file name it is to
+    // have. True when the display keeps it itself (the page offers it as a download); false,
+    // the window system saves it in the pictures folder.
+    virtual bool offer_screenshot(WindowId /*id*/, const Surface& /*picture*/, const std::string& /*name*/) {
+        return false;
+    }
+    // The running program's own keys, for the display's keys dialog (called when the program
+    // hands them over, before its first statement).
+    virtual void program_keys_changed(const std::vector<KeyHelp>& /*keys*/) {}
     // A short note for the player, shown for a moment (the title bar of the real window).
     virtual void show_note(WindowId /*id*/, const std::string& /*utf8*/) {}
     // A display command: the scale (1 to 4) or fullscreen; the headless display has neither.

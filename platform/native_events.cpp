@@ -69,9 +69,10 @@ void resize_inner(WindowId id, Size inner) {
     }
 }
 
-// The player's own commands and the input of a pause, which the program never sees: the
-// player's keys, pause, resume and screenshot; while paused, the keys pressed and the mouse
-// (a key or button released still comes through, and Alt+F4 closes as always).
+// The player's own commands and the input of a hold, which the program never sees: the
+// player's keys (those the program has not asked for), pause, resume, the holds and the
+// screenshot; while held, the keys pressed and the mouse (a key or button released still
+// comes through, and Alt+F4 closes as always).
 bool take_player_command(WindowId id, const NativeEvent& e) {
     using Kind = NativeEvent::Kind;
     switch (e.kind) {
@@ -79,12 +80,16 @@ bool take_player_command(WindowId id, const NativeEvent& e) {
         case Kind::resume:
             request_pause(e.kind == Kind::pause);
             return true;
+        case Kind::hold:
+        case Kind::release:
+            request_hold(e.hold, e.kind == Kind::hold);
+            return true;
         case Kind::screenshot:
             take_screenshot(id);
             return true;
         case Kind::key_down:
         case Kind::key_up: {
-            const PlayerKey k = player_key(e.key, e.alt, e.ctrl);
+            const PlayerKey k = player_key_left(e.key, e.alt, e.ctrl, e.shift);
             if (k == PlayerKey::none) {
                 const bool alt_f4 = e.alt && e.key == vk::f1 + 3;
                 return paused() && e.kind == Kind::key_down && !alt_f4;
@@ -92,13 +97,16 @@ bool take_player_command(WindowId id, const NativeEvent& e) {
             if (e.kind == Kind::key_up) return true;
             switch (k) {
                 case PlayerKey::pause:
-                    request_pause(!paused());
+                    request_pause(!player_paused());
                     break;
                 case PlayerKey::screenshot:
                     take_screenshot(id);
                     break;
                 case PlayerKey::fullscreen:
                     g_state.backend->display_command(id, DisplayCommand::toggle_fullscreen);
+                    break;
+                case PlayerKey::menu:
+                    g_state.backend->open_menu(id);
                     break;
                 default:
                     g_state.backend->display_command(
@@ -207,6 +215,8 @@ void NativeEventSink::deliver(const NativeEvent& e) {
             break;
         case Kind::pause:
         case Kind::resume:
+        case Kind::hold:
+        case Kind::release:
         case Kind::screenshot:
             break;  // taken above
     }

@@ -1,4 +1,4 @@
-// The pause: the hold loop of the window system and the time it held the clock.
+// The holds: the hold loop of the window system and the time it held the clock.
 #include "platform/pause.h"
 
 #include <algorithm>
@@ -12,8 +12,9 @@ namespace platform {
 namespace {
 
 struct PauseState {
-    bool requested = false;
+    std::uint8_t requested = 0;  // Hold bits
     bool holding = false;
+    bool pause_shown = false;  // as the backend was last told
     std::uint64_t hold_start_us = 0;
     std::uint64_t held_us = 0;  // the holds that ended
 };
@@ -27,10 +28,25 @@ bool ends_hold(const Message& m) {
     return m.kind == msg::sys_key_down || m.kind == msg::key_down;
 }
 
+constexpr std::uint8_t bit(Hold h) {
+    return static_cast<std::uint8_t>(h);
+}
+
+// Tells the backend when the player's pause comes or goes; the other holds show nothing.
+void show_pause(Backend& b, bool shown) {
+    if (shown == g_pause.pause_shown) return;
+    g_pause.pause_shown = shown;
+    b.pause_changed(shown);
+}
+
 }  // namespace
 
 bool paused() {
-    return g_pause.requested || g_pause.holding;
+    return g_pause.requested != 0 || g_pause.holding;
+}
+
+bool player_paused() {
+    return (g_pause.requested & bit(Hold::pause)) != 0;
 }
 
 std::uint64_t held_clock_us(std::uint64_t now_us) {
@@ -44,8 +60,12 @@ void reset_pause() {
     g_pause = PauseState{};
 }
 
-void request_pause(bool on) {
-    g_pause.requested = on;
+void request_hold(Hold hold, bool on) {
+    if (on) {
+        g_pause.requested |= bit(hold);
+    } else {
+        g_pause.requested &= static_cast<std::uint8_t>(~bit(hold));
+    }
     // The next pump looks.
     g_state.quiet_until = 0;
 }
@@ -55,12 +75,12 @@ void hold_while_paused() {
     Backend& b = *g_state.backend;
     g_pause.holding = true;
     g_pause.hold_start_us = b.monotonic_us();
-    b.pause_changed(true);
+    show_pause(b, player_paused());
     // What came before the pause stays queued for the program; what comes meanwhile is the
     // window's own business (menu commands, scroll bars) and is handled at once.
     std::size_t kept = g_state.queue.size();
     bool ending = false;
-    while (g_pause.requested && !ending && !g_state.quit_posted && !g_state.z_order.empty()) {
+    while (g_pause.requested != 0 && !ending && !g_state.quit_posted && !g_state.z_order.empty()) {
         present_all();
         b.wait_events(g_state.sink, Backend::wait_forever);
         // A window destroyed meanwhile takes its messages with it.
@@ -74,11 +94,13 @@ void hold_while_paused() {
             g_state.queue.erase(g_state.queue.begin() + static_cast<std::ptrdiff_t>(kept));
             dispatch_message(m);
         }
+        show_pause(b, player_paused());
     }
     g_pause.held_us += b.monotonic_us() - g_pause.hold_start_us;
     g_pause.holding = false;
-    g_pause.requested = false;
-    b.pause_changed(false);
+    // A close or the quit ends every hold: the program takes it as always.
+    g_pause.requested = 0;
+    show_pause(b, false);
     present_all();
 }
 

@@ -1,4 +1,4 @@
-// The player's screenshots: the program's picture saved as PNG in the pictures folder.
+// The player's screenshots: the window's picture saved as PNG in the pictures folder.
 #pragma once
 
 #include <functional>
@@ -12,9 +12,10 @@
 
 namespace platform {
 
-// What a screenshot of a window shows and the name it is saved under: the program's whole
-// picture (the image of its copy-picture command) and the program's name. Without a source, or
-// when its picture is empty, a screenshot is the window's picture, named "screenshot".
+// What a screenshot of a window shows and the name it is saved under: the picture the window
+// shows, at its whole size whatever the window's size and scroll position (the runtime knows
+// what a shrunk window leaves out), and the program's name. Without a source, or when its
+// picture is empty, a screenshot is the window's own surface, named "screenshot".
 struct ScreenshotSource {
     std::function<std::string()> program_name;
     std::function<std::optional<Surface>(WindowId)> picture;
@@ -42,7 +43,8 @@ SavedScreenshot save_screenshot(const Surface& picture, const std::string& folde
 namespace detail {
 
 void reset_screenshot_source();
-// The player's screenshot of the window, told to the player by a note of the backend.
+// The player's screenshot of the window, told to the player by a note of the backend; a
+// display that keeps screenshots itself (the page's download) is offered it first.
 void take_screenshot(WindowId w);
 
 }  // namespace detail

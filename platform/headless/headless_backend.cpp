@@ -44,11 +44,13 @@ bool HeadlessBackend::press_key(const std::string& name, std::uint64_t at_us, Wi
     if (k->shift) schedule(at_us, key_event(Kind::key_down, vk::shift, window, alt));
     NativeEvent down = key_event(Kind::key_down, k->virtual_key, window, alt);
     down.ctrl = k->ctrl;
+    down.shift = k->shift;
     std::copy_n(k->text, k->text_length, down.text);
     down.text_length = k->text_length;
     schedule(at_us, down);
     NativeEvent up = key_event(Kind::key_up, k->virtual_key, window, alt);
     up.ctrl = k->ctrl;
+    up.shift = k->shift;
     schedule(at_us, up);
     if (k->shift) schedule(at_us, key_event(Kind::key_up, vk::shift, window, alt));
     if (k->ctrl) schedule(at_us, key_event(Kind::key_up, vk::control, window, alt));
