@@ -4,6 +4,7 @@
 #include "core/run_context.h"
 #include "host/settings.h"
 #include "host/window_record.h"
+#include "platform/painter.h"
 #include "platform/sjis.h"
 #include "screen/screen_access.h"
 #include "screen/screen_state.h"
@@ -37,6 +38,19 @@ std::string screen_text(const WindowRecord& rec) {
         out += "\r\n";
     }
     return out;
+}
+
+platform::Surface shown_picture(platform::WindowId w, const WindowRecord& rec) {
+    platform::Surface picture = screen_picture(rec);
+    if (rec.screen == nullptr || platform::is_minimized(w)) return picture;
+    const screen::ScreenState& s = *rec.screen;
+    const platform::Surface& shown = platform::window_surface(w);
+    const int dx = s.view_col * s.cell_width;
+    const int dy = s.view_row * s.cell_height;
+    const platform::Rect visible =
+        platform::client_rect(w).intersect(shown.bounds()).offset(dx, dy).intersect(picture.bounds());
+    platform::Painter(picture).copy_from(shown, visible, {visible.left - dx, visible.top - dy});
+    return picture;
 }
 
 bool copy_text(platform::WindowId, const WindowRecord& rec) {

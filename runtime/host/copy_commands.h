@@ -20,6 +20,13 @@ std::string screen_text(const WindowRecord& rec);
 // black at the grid's size.
 platform::Surface screen_picture(const WindowRecord& rec);
 
+// What the window shows, at the picture's whole size: the window's own pixels where its client
+// shows the grid (what the program drew there, which may differ from the layers until a
+// repaint), and elsewhere (beyond a shrunk client, or all of a minimised window) what a repaint
+// would show there, the layers (screen_picture). The player's screenshot and the headless
+// runner's snapshot.
+platform::Surface shown_picture(platform::WindowId w, const WindowRecord& rec);
+
 // The window menu's copy commands: the text to the clipboard, or the picture (screen_picture).
 // On failure a message box tells why.
 bool copy_text(platform::WindowId w, const WindowRecord& rec);

@@ -14,6 +14,7 @@
 #include "host/error_report.h"
 #include "host/main_window.h"
 #include "host/message_pump.h"
+#include "host/program_keys.h"
 #include "host/program_name.h"
 #include "host/prologue.h"
 #include "host/settings.h"
@@ -146,12 +147,12 @@ bool create_main_window(platform::Show show) {
                             {{menu_copy_text, "テキスト(&T)"_sjis, false, {}},
                              {menu_copy_picture, "テキスト/グラフィック(&M)"_sjis, false, {}}}};
     platform::set_window_menu(w, {{menu_separator, "", true, {}}, copy});
-    // The player's screenshot (F12) is the copy-picture image, named after the program.
+    // The player's screenshot (F12) is what the window shows, named after the program.
     platform::set_screenshot_source({[] { return core::context().program_name; },
                                      [](platform::WindowId id) -> std::optional<platform::Surface> {
                                          const WindowRecord* r = window_record(id);
                                          if (id != core::context().main_window || r == nullptr) return {};
-                                         return screen_picture(*r);
+                                         return shown_picture(id, *r);
                                      }});
 
     core::context().main_window = w;
@@ -187,6 +188,7 @@ int start_program(ProgramBody body, platform::Show show, const embed::RunHooks& 
     core::set_raise_handler(&handle_raised_error);
     core::context().program_name = program_name_from_path(platform::module_file_name());
     load_settings();
+    tell_program_keys();
     core::trap(core::break_trap).flags |= core::trap_on;
     core::context().instance = 1;
     if (!register_window_classes()) {

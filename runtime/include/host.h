@@ -76,6 +76,17 @@ const ModuleRecord* current_module();
 // END: ends the program with the low 16 bits of code as the exit code; never returns.
 [[noreturn]] void end(std::int32_t code);
 
+// One key of the program as the player's keys dialog lists it: the keys ("4, 1, 7, ←") and
+// what they do, in Japanese and in English (UTF-8).
+struct ProgramKey {
+    const char* keys;
+    const char* japanese;
+    const char* english;
+};
+// Hands the runtime the program's keys before it starts (they are kept for every later run):
+// the window's keys dialog shows them beside the window's own.
+void set_program_keys(const ProgramKey* keys, std::size_t count);
+
 // Statements run so far.
 inline std::uint64_t statements_run() {
     return host_detail::statements_counted +
