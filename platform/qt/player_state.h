@@ -1,6 +1,10 @@
 // What the player chose for the real window: scale, fullscreen, pause and its automatic form.
 #pragma once
 
+#include <vector>
+
+#include "platform/program_keys.h"
+
 namespace platform::qt {
 
 // Shared by the backend and its windows; the program sees none of it.
@@ -10,6 +14,7 @@ struct PlayerState {
     bool auto_pause = false;   // pause while minimised or without the focus
     bool auto_paused = false;  // the pause in force is the automatic one
     bool fullscreen_at_start = false;
+    std::vector<KeyHelp> program_keys;  // for the keys dialog
 };
 
 }  // namespace platform::qt

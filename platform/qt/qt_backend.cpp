@@ -277,6 +277,10 @@ public:
         if (!paused) m_player.auto_paused = false;
         for (const auto& [id, w] : m_windows) w->set_paused(paused);
     }
+    void open_menu(WindowId id) override {
+        if (ScreenWindow* w = find(id)) w->open_keyboard_menu();
+    }
+    void program_keys_changed(const std::vector<KeyHelp>& keys) override { m_player.program_keys = keys; }
     void show_note(WindowId id, const std::string& utf8) override {
         if (ScreenWindow* w = find(id)) w->show_note(QString::fromStdString(utf8));
     }

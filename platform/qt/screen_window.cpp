@@ -308,6 +308,16 @@ void ScreenWindow::open_menu(QPoint canvas_point) {
     m_open_menu->addSeparator();
     connect(m_open_menu->addAction(QStringLiteral("閉じる(&C)")), &QAction::triggered, m_open_menu.get(),
             [this] { m_events.push(event(NativeEvent::Kind::close)); });
+    // The menu holds the program from its opening to its closing, as a modal menu loop would;
+    // the closing comes before the entry chosen, which then finds the program held no more.
+    NativeEvent hold = event(NativeEvent::Kind::hold);
+    hold.hold = Hold::menu;
+    m_events.push(hold);
+    connect(m_open_menu.get(), &QMenu::aboutToHide, this, [this] {
+        NativeEvent release = event(NativeEvent::Kind::release);
+        release.hold = Hold::menu;
+        m_events.push(release);
+    });
     m_open_menu->popup(m_canvas->mapToGlobal(canvas_point));
 }
 
@@ -325,7 +335,7 @@ void ScreenWindow::add_player_entries(QMenu& menu) {
     full->setChecked(m_fullscreen);
     connect(full, &QAction::triggered, this, [this] { toggle_fullscreen(); });
 
-    QAction* pause = menu.addAction(QStringLiteral("一時停止(&P)\tPause"));
+    QAction* pause = menu.addAction(QStringLiteral("一時停止(&P)\tPause, Alt+P"));
     pause->setCheckable(true);
     pause->setChecked(m_player.paused);
     connect(pause, &QAction::triggered, this, [this] {
@@ -344,30 +354,61 @@ void ScreenWindow::add_player_entries(QMenu& menu) {
             [this] { show_keys(); });
 }
 
+namespace {
+
+QString escaped(const std::string& utf8) {
+    return QString::fromStdString(utf8).toHtmlEscaped();
+}
+
+// The window's own keys, for any program on the runtime.
+constexpr const char* window_keys_html =
+    "<tr><td><b>Pause</b>, <b>Alt+P</b></td><td>一時停止・再開 (pause, resume)</td></tr>"
+    "<tr><td><b>F11</b>, <b>Alt+Enter</b></td><td>全画面・ウィンドウ (fullscreen, window)</td></tr>"
+    "<tr><td><b>Ctrl+1</b> … <b>Ctrl+4</b></td><td>表示倍率 1～4倍 (scale 1× to 4×)</td></tr>"
+    "<tr><td><b>F12</b></td><td>スクリーンショットを画像フォルダへ (screenshot to the "
+    "Pictures folder)</td></tr>"
+    "<tr><td><b>右クリック</b>, <b>Menu</b>, <b>Shift+F10</b></td><td>ウィンドウ メニュー (the "
+    "window menu)</td></tr>"
+    "<tr><td><b>Alt+F4</b></td><td>閉じる (close)</td></tr>";
+
+}  // namespace
+
 void ScreenWindow::show_keys() {
-    // Not modal: the program goes on (or stays paused) while the player reads.
+    // Not modal, but the program is held while the player reads, as by the menu.
     if (m_keys == nullptr) {
         auto* dialog = new QDialog(this);
         dialog->setWindowTitle(QStringLiteral("キー操作 — Keys"));
         auto* layout = new QVBoxLayout(dialog);
-        auto* text = new QLabel(QStringLiteral(
-            "<table cellspacing=6>"
-            "<tr><td><b>Pause</b></td><td>一時停止・再開 (pause, resume)</td></tr>"
-            "<tr><td><b>F11</b>, <b>Alt+Enter</b></td><td>全画面・ウィンドウ (fullscreen, window)</td></tr>"
-            "<tr><td><b>Ctrl+1</b> … <b>Ctrl+4</b></td><td>表示倍率 1～4倍 (scale 1× to 4×)</td></tr>"
-            "<tr><td><b>F12</b></td><td>スクリーンショットを画像フォルダへ (screenshot to the "
-            "Pictures folder)</td></tr>"
-            "<tr><td><b>右クリック</b>, <b>Menu</b>, <b>Shift+F10</b></td><td>ウィンドウ メニュー (the "
-            "window menu)</td></tr>"
-            "<tr><td><b>Ctrl+C</b></td><td>中断 (interrupt the program)</td></tr>"
-            "<tr><td><b>Alt+F4</b></td><td>閉じる (close)</td></tr>"
-            "</table>"));
+        QString html = QStringLiteral("<table cellspacing=6>");
+        if (!m_player.program_keys.empty()) {
+            html += QStringLiteral("<tr><td colspan=2><b>%1</b></td></tr>")
+                        .arg(to_qstring(m_title).toHtmlEscaped() + QStringLiteral(" — プログラムのキー (the "
+                                                                                  "program's keys)"));
+            for (const KeyHelp& k : m_player.program_keys) {
+                html += QStringLiteral("<tr><td><b>%1</b></td><td>%2 (%3)</td></tr>")
+                            .arg(escaped(k.keys), escaped(k.japanese), escaped(k.english));
+            }
+            html +=
+                QStringLiteral("<tr><td colspan=2><br><b>ウィンドウのキー (the window's keys)</b></td></tr>");
+        }
+        html += QString::fromUtf8(window_keys_html) + QStringLiteral("</table>");
+        auto* text = new QLabel(html);
         text->setTextFormat(Qt::RichText);
         layout->addWidget(text);
         auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, dialog);
-        connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::hide);
+        connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
         layout->addWidget(buttons);
+        connect(dialog, &QDialog::finished, this, [this] {
+            NativeEvent release = event(NativeEvent::Kind::release);
+            release.hold = Hold::dialog;
+            m_events.push(release);
+        });
         m_keys = dialog;
+    }
+    if (!m_keys->isVisible()) {
+        NativeEvent hold = event(NativeEvent::Kind::hold);
+        hold.hold = Hold::dialog;
+        m_events.push(hold);
     }
     m_keys->show();
     m_keys->raise();
@@ -509,18 +550,18 @@ void ScreenWindow::keyPressEvent(QKeyEvent* e) {
         e->ignore();
         return;
     }
+    const bool shift = (e->modifiers() & Qt::ShiftModifier) != 0;
     // A player's key held down does its command once (the window system takes the key).
-    if (e->isAutoRepeat() && player_key(m.virtual_key, k.alt, k.ctrl) != PlayerKey::none) return;
+    if (e->isAutoRepeat() && player_key(m.virtual_key, k.alt, k.ctrl, shift) != PlayerKey::none) return;
     NativeEvent n = event(NativeEvent::Kind::key_down);
     n.key = m.virtual_key;
     n.ctrl = k.ctrl;
+    n.shift = shift;
     n.alt = k.alt || m.virtual_key == vk::menu;
     n.text_length = static_cast<std::uint8_t>(std::min<std::size_t>(m.text_cp932.size(), sizeof n.text));
     std::memcpy(n.text, m.text_cp932.data(), n.text_length);
     m_events.set_key(m.virtual_key, true);
-    m_events.push(n);  // one per press, and one per repeat
-    const bool shift_f10 = m.virtual_key == vk::f1 + 9 && (e->modifiers() & Qt::ShiftModifier) != 0;
-    if (m.virtual_key == vk::apps || shift_f10) open_menu(keyboard_menu_point());
+    m_events.push(n);  // one per press, and one per repeat; the Menu key opens the menu there
 }
 
 void ScreenWindow::keyReleaseEvent(QKeyEvent* e) {
@@ -535,6 +576,7 @@ void ScreenWindow::keyReleaseEvent(QKeyEvent* e) {
     n.key = m.virtual_key;
     n.alt = k.alt;
     n.ctrl = k.ctrl;
+    n.shift = (e->modifiers() & Qt::ShiftModifier) != 0;
     m_events.set_key(m.virtual_key, false);
     m_events.push(n);
 }

@@ -41,8 +41,10 @@ public:
     void show_picture(const Surface& picture, const Rect& damage);
     // Repaints a client rectangle (the caret's old and new places).
     void update_client(const Rect& r);
-    // The window menu at a point of the canvas.
+    // The window menu at a point of the canvas; the program is held while it is open.
     void open_menu(QPoint canvas_point);
+    // The window menu asked for from the keyboard: below the caret, else at the pointer.
+    void open_keyboard_menu() { open_menu(keyboard_menu_point()); }
 
     // The player's scale, 1 to 4; one that does not fit the screen's available area is refused
     // with a note. `remember` keeps the choice in the registry.
@@ -76,6 +78,7 @@ private:
     void end_restoring();
     void refresh_title();
     void add_player_entries(QMenu& menu);
+    // The keys dialog: the program's keys and the window's; the program is held while it shows.
     void show_keys();
     void auto_pause(bool lost);
     // Places the canvas and the bars shown within an inner area of that size.

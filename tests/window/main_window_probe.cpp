@@ -10,7 +10,8 @@
 //                          then what the real window shows: the size of the widget that paints
 //                          the picture, which of its scroll bars are visible, its size limit
 //   menu X,Y               when the window menu opens: its top-left in client coordinates
-//   menu closed            when it has closed
+//   menu closed            when it has closed (both told from Qt's events: the program itself
+//                          is held while the menu is open)
 //   corners C C C C        after the key P: the colours (RRGGBB) of the four corner pixels of the
 //                          client area, read back from the X server
 //   box RRGGBB             once: the colour of the box
@@ -80,18 +81,30 @@ std::string state_line() {
     return line;
 }
 
-std::string menu_line() {
-    const QWidget* menu = QApplication::activePopupWidget();
-    QWidget* canvas = canvas_of(main_widget());
-    if (menu == nullptr || canvas == nullptr || !menu->isVisible()) return {};
-    const QPoint at = canvas->mapFromGlobal(menu->geometry().topLeft());
-    return "menu " + std::to_string(at.x()) + "," + std::to_string(at.y());
-}
-
 void say(const std::string& line) {
     std::printf("%s\n", line.c_str());
     std::fflush(stdout);
 }
+
+// Tells when a menu shows and hides.
+class MenuWatcher final : public QObject {
+public:
+    bool eventFilter(QObject* object, QEvent* e) override {
+        auto* menu = qobject_cast<QMenu*>(object);
+        if (menu == nullptr || menu->parentWidget() == nullptr || menu->parentWidget()->isWindow() == false) {
+            return false;
+        }
+        if (e->type() == QEvent::Show) {
+            QWidget* canvas = canvas_of(main_widget());
+            if (canvas == nullptr) return false;
+            const QPoint at = canvas->mapFromGlobal(menu->geometry().topLeft());
+            say("menu " + std::to_string(at.x()) + "," + std::to_string(at.y()));
+        } else if (e->type() == QEvent::Hide) {
+            say("menu closed");
+        }
+        return false;
+    }
+};
 
 // The client area as the X server holds it, after the window has painted what it has.
 void report_corners() {
@@ -133,8 +146,8 @@ void probe_body() {
                   rt::embed::capture_screen()->bitmap->pixel(0, 0) & 0xFFFFFF);
     say(colour);
 
+    qApp->installEventFilter(new MenuWatcher);
     std::string last_state;
-    std::string last_menu;
     rt::StringDescriptor key;
     for (;;) {
         rt::statement();
@@ -149,10 +162,6 @@ void probe_body() {
         if (const std::string line = state_line(); !line.empty() && line != last_state) {
             last_state = line;
             say(line);
-        }
-        if (const std::string line = menu_line(); line != last_menu) {
-            last_menu = line;
-            say(line.empty() ? "menu closed" : line);
         }
         rt::wait(1);
     }
