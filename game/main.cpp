@@ -1,6 +1,7 @@
 // The game's executable in the real window: its usage and version lines, then the program body.
 #include "entry.h"
 #include "game/program.h"
+#include "game/program_keys.h"
 
 namespace {
 
@@ -13,10 +14,11 @@ constexpr const char* k_usage =
     "\n"
     "Keys: 6, 3, 9 or cursor right turn the maze clockwise; 4, 1, 7 or cursor left turn it\n"
     "counter-clockwise; Y or N answer the replay question; any key leaves the congratulation\n"
-    "screen or an error report; Ctrl+C interrupts; a right click or the Menu key opens the\n"
-    "window menu, whose copy entries copy the screen's text or picture.\n"
-    "Pause pauses the game and its clock; F11 or Alt+Enter toggles fullscreen; Ctrl+1 to\n"
-    "Ctrl+4 scale the window 1x to 4x; F12 saves a screenshot in the pictures folder.\n"
+    "screen or an error report; Ctrl+C interrupts; a right click, the Menu key or Shift+F10\n"
+    "opens the window menu, whose copy entries copy the screen's text or picture.\n"
+    "Pause or Alt+P pauses the game and its clock (so does the window menu or the keys\n"
+    "dialog while it is open); F11 or Alt+Enter toggles fullscreen; Ctrl+1 to Ctrl+4 scale\n"
+    "the window 1x to 4x; F12 saves what the window shows in the pictures folder.\n"
     "\n"
     "  --scale N     show the window N times as large (1 to 4), for this run\n"
     "  --fullscreen  start fullscreen\n"
@@ -30,5 +32,6 @@ constexpr const char* k_usage =
 }  // namespace
 
 int main(int argc, char** argv) {
+    ptpn98::hand_over_keys();
     return rt::run_in_window(argc, argv, ptpn98::program, {"ptpn98", PTPN98_VERSION, k_usage});
 }

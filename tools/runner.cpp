@@ -7,6 +7,7 @@
 #include "embed.h"
 #include "game/game_state.h"
 #include "game/program.h"
+#include "game/program_keys.h"
 #include "host.h"
 #include "platform/png.h"
 #include "platform/window_system.h"
@@ -64,6 +65,7 @@ RunResult Runner::run() {
     hooks.before_main_window_destroyed = [this] { keep_screen_for_exit(); };
 
     platform::init_window_system(m_backend);
+    ptpn98::hand_over_keys();
     RunResult r;
     r.exit_code = rt::embed::run_program(&ptpn98::program, platform::Show::normal, hooks);
     r.statements = rt::statements_run();
@@ -221,6 +223,25 @@ void Runner::perform(const ScriptEvent& e) {
             n.kind = e.action == ScriptAction::pause ? Kind::pause : Kind::resume;
             push_to_main(n);
             return;
+        case ScriptAction::menu_open:
+        case ScriptAction::menu_close:
+        case ScriptAction::keys_open:
+        case ScriptAction::keys_close:
+        case ScriptAction::hide:
+        case ScriptAction::show: {
+            // As the real window's menu and keys dialog, and a page in a hidden tab: the
+            // program is held while they are open, its clock with it.
+            const bool opening = e.action == ScriptAction::menu_open || e.action == ScriptAction::keys_open ||
+                                 e.action == ScriptAction::hide;
+            n.kind = opening ? Kind::hold : Kind::release;
+            n.hold = e.action == ScriptAction::menu_open || e.action == ScriptAction::menu_close
+                         ? platform::Hold::menu
+                     : e.action == ScriptAction::keys_open || e.action == ScriptAction::keys_close
+                         ? platform::Hold::dialog
+                         : platform::Hold::hidden;
+            push_to_main(n);
+            return;
+        }
         case ScriptAction::resize: {
             // The event carries the inner size: the client plus the scroll bars it shows.
             n.kind = Kind::resize;
