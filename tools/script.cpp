@@ -57,7 +57,7 @@ struct EventName {
     int arguments;  // words after the event name
 };
 
-constexpr std::array<EventName, 13> event_names{{
+constexpr std::array<EventName, 19> event_names{{
     {"key", ScriptAction::key, 1},
     {"close", ScriptAction::close, 0},
     {"minimize", ScriptAction::minimize, 0},
@@ -71,6 +71,12 @@ constexpr std::array<EventName, 13> event_names{{
     {"idle", ScriptAction::idle, 0},
     {"pause", ScriptAction::pause, 0},
     {"resume", ScriptAction::resume, 0},
+    {"menu-open", ScriptAction::menu_open, 0},
+    {"menu-close", ScriptAction::menu_close, 0},
+    {"keys-open", ScriptAction::keys_open, 0},
+    {"keys-close", ScriptAction::keys_close, 0},
+    {"hide", ScriptAction::hide, 0},
+    {"show", ScriptAction::show, 0},
 }};
 
 const EventName* find_event(std::string_view word) {

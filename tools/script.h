@@ -22,6 +22,12 @@ enum class ScriptAction : std::uint8_t {
     idle,          // waits until the program polls an empty key queue and has nothing to do
     pause,         // the player's pause: the program and its clock are held
     resume,        // the end of the pause
+    menu_open,     // the window menu opens: the program is held until menu-close
+    menu_close,
+    keys_open,  // the keys dialog opens: the program is held until keys-close
+    keys_close,
+    hide,  // the window is hidden from the player: held until show
+    show,
 };
 
 struct ScriptEvent {

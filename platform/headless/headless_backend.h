@@ -124,11 +124,16 @@ public:
     void pause_changed(bool paused) override { m_pauses_shown.push_back(paused); }
     void show_note(WindowId, const std::string& utf8) override { m_notes.push_back(utf8); }
     void display_command(WindowId, DisplayCommand command) override { m_display_commands.push_back(command); }
+    void open_menu(WindowId id) override { m_menus_opened.push_back(id); }
+    void program_keys_changed(const std::vector<KeyHelp>& keys) override { m_program_keys = keys; }
 
     // The player's commands as the display was told of them, in order.
     const std::vector<bool>& pauses_shown() const { return m_pauses_shown; }  // true: paused
     const std::vector<std::string>& notes() const { return m_notes; }
     const std::vector<DisplayCommand>& display_commands() const { return m_display_commands; }
+    // The windows whose menu was asked for from the keyboard, in order.
+    const std::vector<WindowId>& menus_opened() const { return m_menus_opened; }
+    const std::vector<KeyHelp>& program_keys() const { return m_program_keys; }
 
 private:
     struct Timed {
@@ -162,6 +167,8 @@ private:
     std::vector<bool> m_pauses_shown;
     std::vector<std::string> m_notes;
     std::vector<DisplayCommand> m_display_commands;
+    std::vector<WindowId> m_menus_opened;
+    std::vector<KeyHelp> m_program_keys;
 };
 
 }  // namespace platform::headless
