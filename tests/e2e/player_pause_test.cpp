@@ -1,6 +1,7 @@
-// The player's pause and screenshot with the game on ptpn98-headless: a pause costs the game no
-// time (its move's time-out, its calibration), a close while paused ends it with exit 0, and F12
-// saves the copy-picture image. Times are virtual seconds of the default run.
+// The player's pause, the holds and the screenshot with the game on ptpn98-headless: a pause, an
+// open menu or dialog or a hidden window costs the game no time (its move's time-out, its
+// calibration), a close while paused ends it with exit 0, and F12 saves what the window shows.
+// Times are virtual seconds of the default run.
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -63,9 +64,10 @@ int time_shown(const std::string& text) {
     return std::stoi(rows[11].substr(rows[11].size() - 2));
 }
 
-// A minute's pause at the first move prompt, by the script event or by the Pause key, leaves
-// the game exactly where a run without the pause is a second later; a minute away without the
-// pause loses the move to its ten-second time-out.
+// A minute's pause at the first move prompt, by the script event, the Pause key or Alt+P, or a
+// minute with the window menu or the keys dialog open, or the window hidden, leaves the game
+// exactly where a run without the hold is a second later; a minute away without a hold loses
+// the move to its ten-second time-out.
 TEST(PlayerPause, AMinutesPauseAtTheMovePromptCostsTheMoveNothing) {
     const RunnerRun plain = run_script("plain", "idle\nsnapshot prompt\n+1 snapshot after\nclose\n");
     ASSERT_EQ(plain.status, 0) << plain.err;
@@ -80,6 +82,13 @@ TEST(PlayerPause, AMinutesPauseAtTheMovePromptCostsTheMoveNothing) {
     } paused[] = {
         {"event", "idle\nsnapshot prompt\npause\n+60 resume\n+1 snapshot after\nclose\n"},
         {"key", "idle\nsnapshot prompt\nkey Pause\n+60 key Pause\n+1 snapshot after\nclose\n"},
+        {"alt-p", "idle\nsnapshot prompt\nkey Alt+P\n+60 key Alt+P\n+1 snapshot after\nclose\n"},
+        {"menu", "idle\nsnapshot prompt\nmenu-open\n+60 menu-close\n+1 snapshot after\nclose\n"},
+        {"keys-dialog", "idle\nsnapshot prompt\nkeys-open\n+60 keys-close\n+1 snapshot after\nclose\n"},
+        {"hidden", "idle\nsnapshot prompt\nhide\n+60 show\n+1 snapshot after\nclose\n"},
+        {"menu-then-pause",
+         "idle\nsnapshot prompt\nmenu-open\n+20 pause\n+20 menu-close\n+20 resume\n+1 snapshot "
+         "after\nclose\n"},
     };
     for (const auto& c : paused) {
         SCOPED_TRACE(c.name);
@@ -122,10 +131,13 @@ TEST(PlayerPause, AClosedOrTimedOutPauseEndsTheGameWithExitZero) {
     EXPECT_NE(limit.out.find("exit 0 "), std::string::npos) << limit.out;
 }
 
-// F12 saves the program's whole picture, exactly the copy-picture image, in the home's
-// Pictures folder; the key never reaches the game, which goes on at its prompt.
-TEST(PlayerScreenshot, F12SavesTheCopyPictureImage) {
-    const RunnerRun r = run_script("f12", "idle\ncopy-picture copied\nkey F12\n+1 snapshot after\nclose\n");
+// F12 saves what the window shows, not the copy command's composition: after three turns the
+// earlier balls still stand in the text layer, which the copy composes over the bitmap, while
+// the window shows the one ball. The key never reaches the game, which goes on at its prompt.
+TEST(PlayerScreenshot, F12SavesWhatTheWindowShows) {
+    const RunnerRun r = run_script("f12",
+                                   "idle\nkey 4\nidle\nkey 4\nidle\nkey 4\nidle\ncopy-picture copied\n"
+                                   "snapshot shown\nkey F12\n+1 snapshot after\nclose\n");
     ASSERT_EQ(r.status, 0) << r.err;
     std::vector<fs::path> shots;
     for (const auto& e : fs::directory_iterator(r.dir + "/home/Pictures")) shots.push_back(e.path());
@@ -136,7 +148,15 @@ TEST(PlayerScreenshot, F12SavesTheCopyPictureImage) {
     const platform::Surface shot = picture(shots[0].string());
     EXPECT_EQ(shot.width(), 640);
     EXPECT_EQ(shot.height(), 432);
-    EXPECT_TRUE(test_support::same_pixels(shot, picture(r.dir + "/copied.clip.png"), "f12-shot"));
+    EXPECT_TRUE(test_support::same_pixels(shot, picture(r.dir + "/shown.png"), "f12-shot"));
+    const platform::Surface copied = picture(r.dir + "/copied.clip.png");
+    ASSERT_EQ(copied.width(), 640);
+    ASSERT_EQ(copied.height(), 432);
+    int differ = 0;
+    for (int y = 0; y < 432; ++y) {
+        for (int x = 0; x < 640; ++x) differ += shot.pixel(x, y) != copied.pixel(x, y) ? 1 : 0;
+    }
+    EXPECT_GT(differ, 0) << "the copy's earlier balls should not be in the screenshot";
     EXPECT_NE(read_file(r.dir + "/after.txt").find("Hit 4 or 6 Key"), std::string::npos);
 }
 

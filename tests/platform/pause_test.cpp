@@ -178,7 +178,8 @@ TEST_F(PauseTest, ThePlayersKeysNeverReachTheQueue) {
     } cases[] = {
         {"F12", false},    {"F11", false},    {"Alt+Enter", false}, {"Ctrl+1", false}, {"Ctrl+2", false},
         {"Ctrl+3", false}, {"Ctrl+4", false}, {"1", true},          {"4", true},       {"Ctrl+5", true},
-        {"F10", true},     {"Enter", true},   {"Shift+F12", false}, {"Ctrl+C", true},
+        {"F10", true},     {"Enter", true},   {"Shift+F12", false}, {"Ctrl+C", true},  {"Alt+P", false},
+        {"P", true},       {"Ctrl+P", true},  {"Shift+F10", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.key);
@@ -210,6 +211,49 @@ TEST_F(PauseTest, ThePauseKeyPausesAndResumes) {
     EXPECT_EQ(m.wparam, 'Z');
     EXPECT_EQ(backend.now_us(), 40 * second);
     EXPECT_EQ(monotonic_us(), 10 * second);
+    EXPECT_EQ(backend.pauses_shown(), (std::vector<bool>{true, false}));
+}
+
+NativeEvent hold_event(NativeEvent::Kind kind, Hold hold, WindowId w) {
+    NativeEvent e = player_event(kind, w);
+    e.hold = hold;
+    return e;
+}
+
+// A menu open from 1 s to 5 s, the player's pause from 3 s to 20 s: the program is held from
+// the first hold to the end of the last, its clock with it, and only the pause is shown.
+TEST_F(PauseTest, HoldsStackAndOnlyThePlayersPauseIsShown) {
+    backend.schedule(1 * second, hold_event(NativeEvent::Kind::hold, Hold::menu, w));
+    backend.schedule(3 * second, player_event(NativeEvent::Kind::pause, w));
+    backend.schedule(5 * second, hold_event(NativeEvent::Kind::release, Hold::menu, w));
+    backend.schedule(20 * second, player_event(NativeEvent::Kind::resume, w));
+    backend.press_key("z", 30 * second);
+    Message m;
+    ASSERT_TRUE(get_message(m, 0, 0));
+    while (m.kind != msg::key_down) ASSERT_TRUE(get_message(m, 0, 0));
+    EXPECT_EQ(m.wparam, 'Z');
+    EXPECT_EQ(backend.now_us(), 30 * second);
+    EXPECT_EQ(monotonic_us(), 11 * second);
+    EXPECT_EQ(backend.pauses_shown(), (std::vector<bool>{true, false}));
+}
+
+// A menu or dialog alone shows no pause; the Pause key pressed while the keys dialog is open
+// pauses (it does not resume the dialog's hold), so the program stays held after the dialog.
+TEST_F(PauseTest, ThePauseKeyDuringADialogPausesAndTheDialogShowsNoPause) {
+    backend.schedule(1 * second, hold_event(NativeEvent::Kind::hold, Hold::menu, w));
+    backend.schedule(2 * second, hold_event(NativeEvent::Kind::release, Hold::menu, w));
+    backend.schedule(3 * second, hold_event(NativeEvent::Kind::hold, Hold::dialog, w));
+    backend.press_key("Pause", 4 * second);
+    backend.schedule(5 * second, hold_event(NativeEvent::Kind::release, Hold::dialog, w));
+    backend.press_key("Alt+P", 10 * second);
+    backend.press_key("z", 12 * second);
+    sleep_ms(1000);
+    Message m;
+    ASSERT_TRUE(get_message(m, 0, 0));
+    while (m.kind != msg::key_down) ASSERT_TRUE(get_message(m, 0, 0));
+    EXPECT_EQ(m.wparam, 'Z');
+    // Held from 1 s to 2 s and from 3 s to 10 s.
+    EXPECT_EQ(monotonic_us(), 4 * second);
     EXPECT_EQ(backend.pauses_shown(), (std::vector<bool>{true, false}));
 }
 
