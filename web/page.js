@@ -1,12 +1,13 @@
 // The page's side of the page backend (platform/web): the canvas, the page's keys, the window
-// menu, the message box, the clipboard and the registry file in local storage. The program
-// calls in through Module.page; the page never calls the program, it queues events that the
-// program takes at its pump.
+// menu, the message box, the keys dialog, the pause, the clipboard, screenshots and the registry
+// file in local storage. The program calls in through Module.page; the page never calls the
+// program, it queues events that the program takes at its pump.
 "use strict";
 
 (function () {
   const registryPath = "/home/web_user/.config/z1o0/registry";
   const registryKey = "z1o0.registry";
+  const autoPauseKey = "z1o0.autoPause";
   const params = new URLSearchParams(location.search);
 
   const canvas = document.getElementById("screen");
@@ -14,6 +15,8 @@
   const caretBox = document.getElementById("caret");
   const menuBox = document.getElementById("menu");
   const boxTemplate = document.getElementById("box-template");
+  const pauseBox = document.getElementById("paused");
+  const keysDialog = document.getElementById("keys");
 
   // What the page shows of the program, readable by its tests.
   const state = {
@@ -29,6 +32,11 @@
     clipboardText: null,
     clipboardImages: 0,
     boxes: [],
+    sleeping: null,  // the program's sleep now, in ms (-1: until an event), or null while it runs
+    paused: false,  // the pause shows over the picture
+    holds: 0,  // the page's own holds in force (Hold bits: 2 its menu, 4 its keys dialog)
+    screenshots: [],  // the file names offered as downloads
+    programKeys: [],
   };
   window.z1o0Page = state;
 
@@ -67,6 +75,7 @@
     const w = wake;
     wake = null;
     if (w === null) return;
+    state.sleeping = null;
     w();
   }
 
@@ -78,11 +87,30 @@
     }
   }
 
+  // --- local storage, which a browser may refuse ----------------------------------------
+  function stored(key) {
+    try {
+      return localStorage.getItem(key);
+    } catch (e) {
+      return null;
+    }
+  }
+
+  function store(key, value) {
+    try {
+      localStorage.setItem(key, value);
+      return true;
+    } catch (e) {
+      console.warn("ptpn98: " + key + " could not be kept: " + e);
+      return false;
+    }
+  }
+
   // --- the registry file in local storage ------------------------------------------------
   function restoreRegistry() {
     ENV.Z1O0_REGISTRY = registryPath;
     FS.mkdirTree(registryPath.substring(0, registryPath.lastIndexOf("/")));
-    const saved = localStorage.getItem(registryKey);
+    const saved = stored(registryKey);
     if (saved === null) return;
     const bytes = new Uint8Array(saved.length);
     for (let i = 0; i < saved.length; ++i) bytes[i] = saved.charCodeAt(i) & 0xff;
@@ -102,11 +130,7 @@
     const bytes = FS.readFile(registryPath);
     let text = "";
     for (let i = 0; i < bytes.length; i += 4096) text += String.fromCharCode.apply(null, bytes.subarray(i, i + 4096));
-    try {
-      localStorage.setItem(registryKey, text);
-    } catch (e) {
-      console.warn("ptpn98: the registry could not be kept: " + e);
-    }
+    store(registryKey, text);
   }
 
   // --- the picture -----------------------------------------------------------------------
@@ -158,16 +182,85 @@
     return image;
   }
 
+  // A canvas of its own holding a picture of the program, for the clipboard or a download.
+  function pictureCanvas(pixels, stride, width, height) {
+    const c = document.createElement("canvas");
+    c.width = width;
+    c.height = height;
+    c.getContext("2d").putImageData(imageOf(pixels, stride, 0, 0, width, height), 0, 0);
+    return c;
+  }
+
+  // --- holds and the player's pause ------------------------------------------------------
+  // The program is held while the page's menu or its keys dialog is open, as a desktop's modal
+  // menu loop would hold it; the window system leaves the held time out of its clock. Each
+  // hold is told once when it begins and once when it ends.
+  const hold = { menu: 2, dialog: 4 };
+
+  function setHold(bit, on) {
+    if (((state.holds & bit) !== 0) === on) return;
+    state.holds = on ? state.holds | bit : state.holds & ~bit;
+    push({ kind: on ? 16 : 17, hold: bit });
+  }
+
+  // The player's pause, asked for by the page (its menu, the page hidden or left, the player
+  // coming back) or by the window system's keys (Pause, Alt+P), which page.paused tells.
+  let pauseAsked = false;
+  let windowShown = false;  // until the program's window shows, the backend drops events
+  let autoPause = stored(autoPauseKey) !== "0";
+
+  function askPause(on) {
+    if (state.ended !== null || !windowShown) return;
+    pauseAsked = on;
+    push({ kind: on ? 14 : 15 });
+  }
+
+  // The page hidden (another tab in front, the browser minimised) or left for another window:
+  // the player is not playing, so the game waits for the player's key, click or tap; coming
+  // back by itself resumes nothing, so that the first second back costs nothing.
+  function pauseWhenAway() {
+    if (autoPause && !pauseAsked) askPause(true);
+  }
+
+  function setAutoPause(on) {
+    autoPause = on;
+    store(autoPauseKey, on ? "1" : "0");
+  }
+
+  // Keys that resume nothing while paused: the modifiers alone, and the display's own keys,
+  // which go on doing their job (a screenshot of the paused game, the scale, the menu).
+  const modifierKeys = new Set(["Shift", "Control", "Alt", "AltGraph", "Meta"]);
+  function displayKey(e) {
+    if (e.key === "F11" || e.key === "F12" || e.key === "ContextMenu") return true;
+    if ((e.key === "F10" && e.shiftKey) || (e.key === "Enter" && e.altKey)) return true;
+    return e.ctrlKey && !e.altKey && /^Digit[1-4]$/.test(e.code);
+  }
+
   // --- the window menu -------------------------------------------------------------------
+  let menuKeyAt = -Infinity;  // when the Menu key or Shift+F10 went to the window system
+
   function label(text) {
     return text.replace(/&(.)/g, "$1");
+  }
+
+  function mnemonic(text) {
+    const m = /&(.)/.exec(text);
+    return m === null ? "" : m[1].toUpperCase();
   }
 
   function closeMenu() {
     if (menuBox.hidden) return;
     menuBox.hidden = true;
     menuBox.textContent = "";
-    canvas.focus();
+    setHold(hold.menu, false);
+    if (!boxIsOpen()) canvas.focus();
+  }
+
+  function addGroup(text) {
+    const group = document.createElement("div");
+    group.className = "group";
+    group.textContent = label(text);
+    menuBox.appendChild(group);
   }
 
   function addItems(items, depth) {
@@ -175,28 +268,58 @@
       if (item.separator) {
         menuBox.appendChild(document.createElement("hr"));
       } else if (item.children.length > 0) {
-        const group = document.createElement("div");
-        group.className = "group";
-        group.textContent = label(item.label);
-        menuBox.appendChild(group);
+        addGroup(item.label);
         addItems(item.children, depth + 1);
       } else {
-        addEntry(label(item.label), () => push({ kind: 4, command: item.command }), depth);
+        addEntry(item.label, () => push({ kind: 4, command: item.command }), depth);
       }
     }
   }
 
-  function addEntry(text, action, depth) {
+  // An entry: its label with the mnemonic after "&"; the extras name it for the tests, show a
+  // shortcut beside it and make it a checkable entry.
+  function addEntry(text, action, depth, extras) {
     const b = document.createElement("button");
     b.type = "button";
-    b.setAttribute("role", "menuitem");
-    b.textContent = text;
+    b.textContent = label(text);
+    b.dataset.mnemonic = mnemonic(text);
     b.style.paddingLeft = 20 + depth * 12 + "px";
+    b.setAttribute("role", "menuitem");
+    if (extras !== undefined) {
+      b.dataset.entry = extras.name;
+      if (extras.checked !== undefined) {
+        b.setAttribute("role", "menuitemcheckbox");
+        b.setAttribute("aria-checked", extras.checked ? "true" : "false");
+      }
+      if (extras.shortcut !== undefined) {
+        const s = document.createElement("span");
+        s.className = "shortcut";
+        s.textContent = extras.shortcut;
+        b.appendChild(s);
+      }
+    }
     b.addEventListener("click", () => {
+      // The menu closes first, so that what the entry asks for finds the menu's hold gone.
       closeMenu();
       action();
     });
     menuBox.appendChild(b);
+  }
+
+  // The player's entries, after the program's, as the desktop window has them.
+  function addPlayerEntries() {
+    addGroup("表示(&V)");
+    for (let n = 1; n <= 4; ++n) {
+      addEntry(n + "倍(&" + n + ")", () => page.display(n, false), 1,
+        { name: "scale-" + n, shortcut: "Ctrl+" + n, checked: scale === n });
+    }
+    addEntry("全画面(&F)", () => page.display(0, true), 1,
+      { name: "fullscreen", shortcut: "F11", checked: document.fullscreenElement !== null });
+    menuBox.appendChild(document.createElement("hr"));
+    addEntry("一時停止(&P)", () => askPause(!pauseAsked), 0, { name: "pause", shortcut: "Pause, Alt+P", checked: pauseAsked });
+    addEntry("非表示・非アクティブで一時停止(&A)", () => setAutoPause(!autoPause), 0, { name: "auto-pause", checked: autoPause });
+    addEntry("スクリーンショット(&S)", () => push({ kind: 18 }), 0, { name: "screenshot", shortcut: "F12" });
+    addEntry("キー操作(&K)…", openKeys, 0, { name: "keys" });
   }
 
   function openMenu(pageX, pageY) {
@@ -204,8 +327,11 @@
     menuBox.textContent = "";
     addItems(menuItems, 0);
     if (menuItems.length > 0) menuBox.appendChild(document.createElement("hr"));
-    addEntry("閉じる(C)", () => push({ kind: 3 }), 0);
+    addPlayerEntries();
+    menuBox.appendChild(document.createElement("hr"));
+    addEntry("閉じる(&C)", () => push({ kind: 3 }), 0, { name: "close" });
     menuBox.hidden = false;
+    setHold(hold.menu, true);
     const x = Math.min(pageX, window.innerWidth - menuBox.offsetWidth - 4);
     const y = Math.min(pageY, window.innerHeight - menuBox.offsetHeight - 4);
     menuBox.style.left = Math.max(0, x) + "px";
@@ -221,7 +347,65 @@
     openMenu(r.left + x, r.top + y);
   }
 
+  // The open menu's keys: up and down, Home and End, a mnemonic, Escape; Enter and Space work
+  // the focused entry as buttons do.
+  function menuKey(e) {
+    const entries = Array.from(menuBox.querySelectorAll("button"));
+    const at = entries.indexOf(document.activeElement);
+    let next = -1;
+    if (e.key === "Escape") {
+      e.preventDefault();
+      closeMenu();
+    } else if (e.key === "ArrowDown") {
+      next = (at + 1) % entries.length;
+    } else if (e.key === "ArrowUp") {
+      next = (at + entries.length - 1) % entries.length;
+    } else if (e.key === "Home") {
+      next = 0;
+    } else if (e.key === "End") {
+      next = entries.length - 1;
+    } else if (e.key.length === 1 && !e.ctrlKey && !e.altKey && !e.metaKey) {
+      const entry = entries.find((b) => b.dataset.mnemonic === e.key.toUpperCase());
+      if (entry) {
+        e.preventDefault();
+        entry.click();
+      }
+    }
+    if (next >= 0) {
+      e.preventDefault();
+      entries[next].focus();
+    }
+  }
+
+  // --- the keys dialog -------------------------------------------------------------------
+  function openKeys() {
+    if (keysDialog.open || state.ended !== null || boxIsOpen()) return;
+    const section = keysDialog.querySelector(".keys-program");
+    section.hidden = state.programKeys.length === 0;
+    section.querySelector("h2").textContent = titleText + " — プログラムのキー (the program's keys)";
+    const rows = section.querySelector("tbody");
+    rows.textContent = "";
+    for (const k of state.programKeys) {
+      const row = rows.insertRow();
+      row.insertCell().textContent = k.keys;
+      row.insertCell().textContent = k.japanese + " (" + k.english + ")";
+    }
+    setHold(hold.dialog, true);
+    keysDialog.showModal();
+    keysDialog.querySelector(".box-ok").focus();
+  }
+
+  keysDialog.addEventListener("close", () => {
+    setHold(hold.dialog, false);
+    if (!boxIsOpen()) canvas.focus();
+  });
+
   // --- the page's events -----------------------------------------------------------------
+  // Keys and buttons that resumed the program, or worked the menu: their release is not the
+  // program's either.
+  const swallowedKeys = new Set();
+  let swallowedButton = -1;
+
   function keyEvent(kind, e) {
     return { kind: kind, key: e.key, code: e.code, shift: e.shiftKey, ctrl: e.ctrlKey, alt: e.altKey, repeat: e.repeat };
   }
@@ -229,23 +413,30 @@
   document.addEventListener("keydown", (e) => {
     if (boxIsOpen() || state.ended !== null) return;
     if (!menuBox.hidden) {
-      if (e.key === "Escape") {
-        e.preventDefault();
-        closeMenu();
-      } else if (e.key === "ArrowDown" || e.key === "ArrowUp") {
-        e.preventDefault();
-        const entries = Array.from(menuBox.querySelectorAll("button"));
-        const at = entries.indexOf(document.activeElement);
-        const next = (at + (e.key === "ArrowDown" ? 1 : entries.length - 1)) % entries.length;
-        entries[next].focus();
-      }
+      swallowedKeys.add(e.code);
+      menuKey(e);
       return;
     }
     e.preventDefault();
+    if (swallowedKeys.has(e.code)) {
+      if (e.repeat) return;  // the key that resumed or worked the menu, still held
+      swallowedKeys.delete(e.code);
+    }
+    if (pauseAsked && !modifierKeys.has(e.key) && !displayKey(e)) {
+      swallowedKeys.add(e.code);
+      askPause(false);
+      return;
+    }
+    // The window system decides what the Menu key and Shift+F10 do (a program may ask for
+    // Shift+F10); the browser's own context menu event for them is left out.
+    if (e.key === "ContextMenu" || (e.key === "F10" && e.shiftKey)) menuKeyAt = performance.now();
     push(keyEvent(1, e));
-    if (e.key === "ContextMenu" || (e.key === "F10" && e.shiftKey)) openMenuAtCaret();
   });
   document.addEventListener("keyup", (e) => {
+    if (swallowedKeys.delete(e.code)) {
+      e.preventDefault();
+      return;
+    }
     if (boxIsOpen() || state.ended !== null || !menuBox.hidden) return;
     e.preventDefault();
     push(keyEvent(2, e));
@@ -268,21 +459,46 @@
   canvas.addEventListener("mousedown", (e) => {
     if (state.ended !== null || boxIsOpen() || (e.button !== 0 && e.button !== 2)) return;
     canvas.focus();
+    if (pauseAsked) {
+      // A click or a tap resumes; the right button opens the menu, as always.
+      swallowedButton = e.button;
+      if (e.button === 0) askPause(false);
+      return;
+    }
     push(mouseEvent(e.detail === 2 ? 13 : 11, e));
   });
   canvas.addEventListener("mouseup", (e) => {
+    if (e.button === swallowedButton) {
+      swallowedButton = -1;
+      return;
+    }
     if (state.ended !== null || boxIsOpen() || (e.button !== 0 && e.button !== 2)) return;
     push(mouseEvent(12, e));
   });
-  canvas.addEventListener("contextmenu", (e) => {
+  // Over the picture and over the pause's mark alike.
+  document.getElementById("client").addEventListener("contextmenu", (e) => {
     e.preventDefault();
+    if (performance.now() - menuKeyAt < 1000) return;
     openMenu(e.clientX, e.clientY);
   });
   document.addEventListener("mousedown", (e) => {
     if (!menuBox.hidden && !menuBox.contains(e.target)) closeMenu();
   });
+  pauseBox.addEventListener("click", (e) => {
+    e.preventDefault();
+    askPause(false);
+  });
+  document.addEventListener("visibilitychange", () => {
+    if (document.hidden) pauseWhenAway();
+  });
   window.addEventListener("focus", () => push({ kind: 5 }));
-  window.addEventListener("blur", () => push({ kind: 6 }));
+  window.addEventListener("blur", () => {
+    // The releases of the keys held now go elsewhere; the window system forgets them too.
+    swallowedKeys.clear();
+    swallowedButton = -1;
+    push({ kind: 6 });
+    pauseWhenAway();
+  });
   window.addEventListener("resize", fitScale);
   window.addEventListener("pagehide", () => saveRegistry());
   document.getElementById("close").addEventListener("click", () => push({ kind: 3 }));
@@ -314,6 +530,11 @@
         canvas.height = height;
         fitScale();
       }
+      // A page opened behind another tab starts paused, as if it had been hidden later.
+      if (visible && !windowShown) {
+        windowShown = true;
+        if (document.hidden) pauseWhenAway();
+      }
     },
     menu(json) {
       menuItems = JSON.parse(json);
@@ -328,7 +549,7 @@
       eventTaken = true;
       const f = fields >> 2;
       HEAP32[f] = e.kind;
-      HEAP32[f + 1] = e.kind === 4 || e.kind === 8 ? e.command : e.shift ? 1 : 0;
+      HEAP32[f + 1] = e.command !== undefined ? e.command : e.hold !== undefined ? e.hold : e.shift ? 1 : 0;
       HEAP32[f + 2] = e.kind === 8 ? e.answer : e.ctrl ? 1 : 0;
       HEAP32[f + 3] = e.alt ? 1 : 0;
       HEAP32[f + 4] = e.repeat ? 1 : 0;
@@ -355,6 +576,7 @@
       }
       wake = wakeUp;
       wakeOnEvent = onEvent;
+      state.sleeping = ms;
       if (ms === 0) {
         ++state.yields;
         yieldFrom = performance.now();
@@ -378,11 +600,7 @@
       }
     },
     clipboardImage(pixels, stride, width, height) {
-      const c = document.createElement("canvas");
-      c.width = width;
-      c.height = height;
-      const cc = c.getContext("2d");
-      cc.putImageData(imageOf(pixels, stride, 0, 0, width, height), 0, 0);
+      const c = pictureCanvas(pixels, stride, width, height);
       ++state.clipboardImages;
       if (!(navigator.clipboard && navigator.clipboard.write && window.ClipboardItem)) return;
       const png = new Promise((resolve) => c.toBlob(resolve, "image/png"));
@@ -419,9 +637,44 @@
         showTitle();
       }, 3000);
     },
+    // The player's pause began or ended: the mark over the picture, with its resume button,
+    // and the title bar say so.
     paused(now) {
       pausedNow = now;
+      pauseAsked = now;
+      state.paused = now;
+      pauseBox.hidden = !now;
       showTitle();
+    },
+    // The Menu key or Shift+F10, as the window system left them to the player.
+    openMenu() {
+      if (menuBox.hidden) openMenuAtCaret();
+    },
+    // The player's screenshot, offered as a download of a PNG; the title bar names the file.
+    screenshot(pixels, stride, width, height, name) {
+      const c = pictureCanvas(pixels, stride, width, height);
+      state.screenshots.push(name);
+      c.toBlob((blob) => {
+        if (blob === null) {
+          page.note("スクリーンショットを作れません (no screenshot)");
+          return;
+        }
+        const url = URL.createObjectURL(blob);
+        const a = document.createElement("a");
+        a.href = url;
+        a.download = name;
+        a.hidden = true;
+        document.body.appendChild(a);
+        a.click();
+        a.remove();
+        // Kept a while: the download reads the picture after the click returns.
+        setTimeout(() => URL.revokeObjectURL(url), 60000);
+      }, "image/png");
+      page.note(name);
+    },
+    // The running program's keys, for the keys dialog: [{keys, japanese, english}].
+    programKeys(json) {
+      state.programKeys = JSON.parse(json);
     },
     display(scaleWanted, fullscreen) {
       if (scaleWanted > 0) {
@@ -451,6 +704,8 @@
     ended(code) {
       state.ended = code;
       closeMenu();
+      if (keysDialog.open) keysDialog.close();
+      pauseBox.hidden = true;
       caret.shown = false;
       placeCaret();
       saveRegistry();
