@@ -49,6 +49,11 @@ EM_JS(void, page_ended, (int code), { Module.page.ended(code); });
 EM_JS(void, page_note, (const char* utf8), { Module.page.note(UTF8ToString(utf8)); });
 EM_JS(void, page_paused, (int paused), { Module.page.paused(paused != 0); });
 EM_JS(void, page_display, (int scale, int fullscreen), { Module.page.display(scale, fullscreen != 0); });
+EM_JS(void, page_open_menu, (), { Module.page.openMenu(); });
+EM_JS(void, page_screenshot, (const std::uint8_t* pixels, int stride, int width, int height, const char* name), {
+    Module.page.screenshot(pixels, stride, width, height, UTF8ToString(name));
+});
+EM_JS(void, page_program_keys, (const char* json), { Module.page.programKeys(UTF8ToString(json)); });
 // clang-format on
 
 namespace platform::web {
@@ -77,7 +82,24 @@ enum PageEvent : int {
     button_down = 11,  // fields 5..7: x, y, the button (0 left, 1 right)
     button_up = 12,
     double_click = 13,
+    pause = 14,  // the player's pause: the page's menu, or the page hidden or left
+    resume = 15,
+    hold = 16,     // field 1: the Hold bit (the page's menu or its keys dialog opened)
+    release = 17,  // field 1: the Hold bit
+    screenshot = 18,
 };
+
+// A hold of the page's own (its menu, its keys dialog) from its bit; nothing for any other bit.
+std::optional<Hold> hold_of_page_bit(int bit) {
+    switch (bit) {
+        case static_cast<int>(Hold::menu):
+            return Hold::menu;
+        case static_cast<int>(Hold::dialog):
+            return Hold::dialog;
+        default:
+            return std::nullopt;
+    }
+}
 
 // Frames of the page: the pump lets the browser show a new picture at most this often, and
 // takes its events at least every few frames while the program is busy.
@@ -118,6 +140,17 @@ void append_menu(std::string& json, const std::vector<MenuItem>& items) {
         json.push_back('}');
     }
     json.push_back(']');
+}
+
+std::string program_keys_json(const std::vector<KeyHelp>& keys) {
+    std::string json = "[";
+    for (const KeyHelp& k : keys) {
+        if (json.size() > 1) json.push_back(',');
+        json += "{\"keys\":" + json_string(k.keys) + ",\"japanese\":" + json_string(k.japanese) +
+                ",\"english\":" + json_string(k.english) + "}";
+    }
+    json.push_back(']');
+    return json;
 }
 
 // The page parameter start-time, "HH:MM:SS", as the environment gives it to the program.
@@ -260,6 +293,22 @@ public:
     // command fixes the canvas's scale (it no longer follows the page's size), and fullscreen
     // asks the browser for the whole screen.
     void pause_changed(bool paused) override { page_paused(paused ? 1 : 0); }
+    // The Menu key or Shift+F10: the page opens its menu below the caret and holds the program
+    // while it is open, as it does for a right click.
+    void open_menu(WindowId id) override {
+        if (id == m_window) page_open_menu();
+    }
+    // The page has no pictures folder: it offers the picture as a download.
+    bool offer_screenshot(WindowId, const Surface& picture, const std::string& name) override {
+        if (picture.width() > 0 && picture.height() > 0) {
+            page_screenshot(reinterpret_cast<const std::uint8_t*>(picture.data()), picture.width() * 4,
+                            picture.width(), picture.height(), name.c_str());
+        }
+        return true;
+    }
+    void program_keys_changed(const std::vector<KeyHelp>& keys) override {
+        page_program_keys(program_keys_json(keys).c_str());
+    }
     void show_note(WindowId id, const std::string& utf8) override {
         if (id == m_window) page_note(utf8.c_str());
     }
@@ -332,6 +381,7 @@ private:
                     e.key = stroke->virtual_key;
                     e.alt = stroke->alt;
                     e.ctrl = stroke->ctrl;
+                    e.shift = stroke->shift;
                     if (kind == key_down) {
                         std::memcpy(e.text, stroke->text, stroke->text_length);
                         e.text_length = stroke->text_length;
@@ -364,6 +414,25 @@ private:
                     break;
                 case expose:
                     m_events.push(event(NativeEvent::Kind::expose));
+                    break;
+                case pause:
+                    m_events.push(event(NativeEvent::Kind::pause));
+                    break;
+                case resume:
+                    m_events.push(event(NativeEvent::Kind::resume));
+                    break;
+                case hold:
+                case release: {
+                    const std::optional<Hold> bit = hold_of_page_bit(fields[1]);
+                    if (!bit) break;
+                    NativeEvent e =
+                        event(kind == hold ? NativeEvent::Kind::hold : NativeEvent::Kind::release);
+                    e.hold = *bit;
+                    m_events.push(e);
+                    break;
+                }
+                case screenshot:
+                    m_events.push(event(NativeEvent::Kind::screenshot));
                     break;
                 case mouse_move:
                 case button_down:
