@@ -96,20 +96,6 @@ turn() {
     next_prompt "$1"
 }
 
-# wait_for_shot: prints the one screenshot in Pictures once it is there (3 seconds).
-wait_for_shot() {
-    local i files
-    for ((i = 0; i < 30; i++)); do
-        files=("$pictures"/*.png)
-        if [[ -e ${files[0]} ]]; then
-            echo "${files[0]}"
-            return 0
-        fi
-        sleep 0.1
-    done
-    return 1
-}
-
 "$probe_game" >"$work/stdout" 2>"$work/stderr" &
 pid=$!
 window=$(wait_for_window game_probe 15) || fail "no window titled game_probe"
@@ -127,7 +113,7 @@ for ((i = 0; i < 20; i++)); do
     rm -rf "$pictures"
     "$check" grab "$work/before.png" "$window" || fail "cannot grab the window"
     xdotool key --window "$window" F12
-    shot=$(wait_for_shot) || fail "F12 saved no screenshot in $pictures"
+    shot=$(wait_for_shot "$pictures") || fail "F12 saved no screenshot in $pictures"
     "$check" grab "$work/after.png" "$window" || fail "cannot grab the window"
     if "$check" scaled "$work/before.png" "$work/after.png" 0 0 1 >/dev/null; then
         "$check" scaled "$shot" "$work/after.png" 0 0 1 black-around >"$work/check.txt" ||

@@ -94,7 +94,7 @@ shows_scaled() {
         rm -rf "$pictures"
         "$check" grab "$work/before.png" "$window" || fail "cannot grab the window"
         xdotool key --window "$window" F12
-        shot=$(wait_for_shot) || fail "F12 saved no screenshot in $pictures"
+        shot=$(wait_for_shot "$pictures") || fail "F12 saved no screenshot in $pictures"
         "$check" grab "$work/after.png" "$window" || fail "cannot grab the window"
         if "$check" scaled "$work/before.png" "$work/after.png" 0 0 1 >/dev/null; then
             "$check" scaled "$shot" "$work/after.png" "$@" >"$work/check.txt" && return 0
@@ -103,20 +103,6 @@ shows_scaled() {
         sleep 0.2
     done
     fail "the window never kept its picture across a screenshot"
-}
-
-# wait_for_shot: prints the one screenshot in Pictures once it is there (3 seconds).
-wait_for_shot() {
-    local i files
-    for ((i = 0; i < 30; i++)); do
-        files=("$pictures"/*.png)
-        if [[ -e ${files[0]} ]]; then
-            echo "${files[0]}"
-            return 0
-        fi
-        sleep 0.1
-    done
-    return 1
 }
 
 close_and_expect_zero() {
@@ -129,7 +115,7 @@ close_and_expect_zero() {
 start ptpn98 "$game" --scale 2
 wait_size 1280x864 "--scale 2"
 xdotool key --window "$window" F12
-shot=$(wait_for_shot) || fail "F12 saved no screenshot in $pictures"
+shot=$(wait_for_shot "$pictures") || fail "F12 saved no screenshot in $pictures"
 name=$(basename "$shot")
 [[ $name =~ ^ptpn98-[0-9]{8}-[0-9]{6}(-[0-9]+)?\.png$ ]] || fail "screenshot named $name"
 "$check" scaled "$shot" "$shot" 0 0 1 >/dev/null || fail "the screenshot is not a PNG"

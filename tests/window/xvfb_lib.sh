@@ -187,3 +187,17 @@ stop_openbox() {
         OPENBOX_PID=""
     fi
 }
+
+# wait_for_shot FOLDER: prints the one screenshot (PNG) in FOLDER once it is there (3 seconds).
+wait_for_shot() {
+    local i files
+    for ((i = 0; i < 30; i++)); do
+        files=("$1"/*.png)
+        if [[ -e ${files[0]} ]]; then
+            echo "${files[0]}"
+            return 0
+        fi
+        sleep 0.1
+    done
+    return 1
+}
