@@ -7,6 +7,7 @@
 // "figure NAME VALUE", and with PACE_URL (the page of tests/web/pace_main.cpp) the game's pace
 // in the page as "pace NAME VALUE"; no figure is checked. DEMO_URL is the page of the runtime
 // error report's demonstration (tests/demo): its report, its help box and its registry.
+// Meanwhile a second window holds the same game behind another tab for a minute (hiddenGame).
 "use strict";
 
 const fs = require("fs");
@@ -127,6 +128,38 @@ async function compareImages(a, b) {
   }
 }
 
+// The screen's text, by the window menu's text copy: the menu opens (holding the program),
+// its entry copies and closes it. Run in the page; the text then waits in the page's state.
+function copyScreenText() {
+  window.z1o0Page.clipboardText = null;
+  const screen = document.getElementById("screen");
+  screen.dispatchEvent(new MouseEvent("contextmenu", { bubbles: true, clientX: 10, clientY: 10 }));
+  const entry = Array.from(document.querySelectorAll("#menu button")).find((b) => b.textContent === "テキスト(T)");
+  if (entry) entry.click();
+}
+
+async function screenText(page) {
+  await page.evaluate(copyScreenText);
+  return (await waitFor(page, () => window.z1o0Page.clipboardText, 5000)) || "";
+}
+
+// The game's life and time allowance as its status panel shows them, or null.
+function panel(text) {
+  const life = /ＬＩＦＥ\s+(\d+)/.exec(text);
+  const time = /ＴＩＭＥ\s+(\d+)/.exec(text);
+  return life && time ? { life: Number(life[1]), time: Number(time[1]) } : null;
+}
+
+// The first finished download in `folder` (Chromium writes a partial file first), or null.
+async function awaitDownload(folder, ms) {
+  const end = Date.now() + ms;
+  for (;;) {
+    const done = fs.readdirSync(folder).filter((f) => !f.endsWith(".crdownload"));
+    if (done.length > 0 || Date.now() > end) return done[0] || null;
+    await sleep(50);
+  }
+}
+
 function reference(name) {
   return fs.readFileSync(path.join(referenceDir, name));
 }
@@ -198,6 +231,52 @@ async function demo(browser) {
   await page.close();
 }
 
+// The game in a second window (a browser context of its own, so that the main test's page stays
+// visible): at its first move prompt another tab comes in front of it for a minute. Headless
+// Chromium hides a tab behind another of its window for real (a blur, then visibilityState
+// "hidden"), so nothing is emulated. The game pauses, loses no life, stays paused when its tab
+// is in front again, and goes on after the resume button.
+async function hiddenGame(browser) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.setViewport({ width: 1400, height: 1000 });
+  const problems = [];
+  page.on("pageerror", (e) => problems.push(e.message));
+  await page.goto(pageUrl, { waitUntil: "load" });
+  const prompted = await waitFor(page, () => window.z1o0Page.idleRuns >= 1, 40000);
+  const cover = await context.newPage();
+  const hiddenAt = Date.now();
+  const paused = await waitFor(page, () => document.visibilityState === "hidden" && window.z1o0Page.paused, 5000);
+  check("hidden_page_pauses", prompted && paused, prompted
+    ? "visibility " + (await page.evaluate(() => document.visibilityState)) + ", paused " + paused : "no move prompt");
+
+  await sleep(Math.max(0, hiddenAt + 60000 - Date.now()));
+  const hidden = await page.evaluate(() => document.visibilityState);
+  await page.bringToFront();
+  // Coming back by itself resumes nothing: the player's key, click or tap does.
+  await sleep(500);
+  const back = await page.evaluate(() => ({
+    visible: document.visibilityState,
+    paused: window.z1o0Page.paused,
+    mark: !document.getElementById("paused").hidden && document.getElementById("paused").textContent,
+  }));
+  const shown = panel(await screenText(page));
+  check("a_minute_behind_another_tab_costs_no_life",
+    hidden === "hidden" && back.visible === "visible" && back.paused && back.mark && back.mark.includes("PAUSE") &&
+      shown !== null && shown.life === 10,
+    "hidden " + hidden + ", back " + JSON.stringify(back) + ", panel " + JSON.stringify(shown));
+
+  const clicked = await page.click("#resume").then(() => true, () => false);
+  const resumed = clicked && (await waitFor(page, () => !window.z1o0Page.paused && document.getElementById("paused").hidden, 5000));
+  const runs = await page.evaluate(() => window.z1o0Page.idleRuns);
+  await page.keyboard.press("6");
+  const moved = await waitFor(page, (n) => window.z1o0Page.idleRuns > n, 30000, runs);
+  check("resume_button_lets_the_game_go_on", resumed && moved, "resumed " + resumed + ", next prompt " + moved);
+  check("no_hidden_page_errors", problems.length === 0, problems.join("; "));
+  await cover.close();
+  await context.close();
+}
+
 // The pace page prints its figures on the console and ends at the first miss.
 async function pace(browser) {
   const page = await browser.newPage();
@@ -225,6 +304,11 @@ async function main() {
   try {
     const origin = new URL(pageUrl).origin;
     await browser.defaultBrowserContext().overridePermissions(origin, ["clipboard-read", "clipboard-write", "clipboard-sanitized-write"]);
+    const hidden = hiddenGame(browser).catch((e) => check("hidden_game", false, e && e.stack ? e.stack : e));
+    const downloads = path.join(outDir, "downloads");
+    fs.mkdirSync(downloads, { recursive: true });
+    const browserSession = await browser.target().createCDPSession();
+    await browserSession.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: downloads });
     const page = await browser.newPage();
     await page.setViewport({ width: 1400, height: 1000 });
     const problems = [];
@@ -298,6 +382,61 @@ async function main() {
     const after = await metric();
     console.log("figure prompt_cpu_percent " + ((100 * (after.task - before.task)) / (after.time - before.time)).toFixed(1));
 
+    // The window menu holds the game: open 25 seconds at the move prompt, then Escape, and the
+    // game has lost no life and shows the same time allowance. The text is read by the menu's
+    // text copy in the same turn of the page as the menu's opening (and, after, its closing by
+    // Escape), so that the program does not run between a reading and the hold.
+    await page.mouse.click(box.x, box.y, { button: "right" });
+    const menuHeld = await waitFor(page, () => !document.getElementById("menu").hidden && window.z1o0Page.sleeping === -1, 5000);
+    await page.evaluate(`window.copyScreenText = ${copyScreenText.toString()}`);
+    await page.evaluate(() => {
+      copyScreenText();
+      document.getElementById("screen").dispatchEvent(new MouseEvent("contextmenu", { bubbles: true, clientX: 10, clientY: 10 }));
+    });
+    const heldText = (await waitFor(page, () => window.z1o0Page.clipboardText, 5000)) || "";
+    const heldFrom = Date.now();
+    await sleep(25000);
+    const stillHeld = await page.evaluate(() => !document.getElementById("menu").hidden && window.z1o0Page.sleeping === -1);
+    await page.evaluate(() => {
+      for (const type of ["keydown", "keyup"]) {
+        document.dispatchEvent(new KeyboardEvent(type, { key: "Escape", code: "Escape", bubbles: true }));
+      }
+      copyScreenText();
+    });
+    const afterText = (await waitFor(page, () => window.z1o0Page.clipboardText, 5000)) || "";
+    const [wasShown, isShown] = [panel(heldText), panel(afterText)];
+    check("menu_open_25_s_costs_no_life_nor_time",
+      menuHeld && stillHeld && wasShown !== null && isShown !== null && isShown.life === 10 && isShown.time === wasShown.time,
+      "held " + menuHeld + " " + stillHeld + " for " + (Date.now() - heldFrom) + " ms, before " + JSON.stringify(wasShown) +
+        ", after " + JSON.stringify(isShown));
+
+    // The Menu key opens the menu (the window system asks the page for it), whose keys dialog
+    // lists the game's keys and the window's, and holds the game while it is open.
+    await page.keyboard.press("ContextMenu");
+    const menuKeyOpened = await waitFor(page, () => !document.getElementById("menu").hidden && window.z1o0Page.holds === 2, 5000);
+    check("menu_key_opens_the_menu", menuKeyOpened, "no menu after the Menu key");
+    const keysEntry = await page.waitForSelector('#menu button[data-entry="keys"]', { timeout: 5000 }).catch(() => null);
+    if (keysEntry) await keysEntry.click();
+    const keysShown = await waitFor(page, () => document.getElementById("keys").open && window.z1o0Page.holds === 4 && window.z1o0Page.sleeping === -1, 5000);
+    const keysText = await page.$eval("#keys", (d) => d.textContent);
+    await page.keyboard.press("Escape");
+    const keysClosed = await waitFor(page, () => !document.getElementById("keys").open && window.z1o0Page.holds === 0, 5000);
+    check("keys_dialog_lists_the_keys_and_holds",
+      keysShown && keysClosed && keysText.includes("迷路を左に回す") && keysText.includes("一時停止・再開 (pause, resume)"),
+      "shown " + keysShown + ", closed " + keysClosed + ", text " + JSON.stringify(keysText.slice(0, 300)));
+
+    // The menu's automatic pause is a setting the page keeps: off, then on again.
+    const autoPause = [];
+    for (let i = 0; i < 2; ++i) {
+      await page.mouse.click(box.x, box.y, { button: "right" });
+      const entry = await page.waitForSelector('#menu button[data-entry="auto-pause"]', { timeout: 5000 }).catch(() => null);
+      if (entry === null) break;
+      const was = await entry.evaluate((b) => b.getAttribute("aria-checked"));
+      await entry.click();
+      autoPause.push(was + ">" + (await page.evaluate(() => localStorage.getItem("z1o0.autoPause"))));
+    }
+    check("auto_pause_setting_is_kept", autoPause[0] === "true>0" && autoPause[1] === "false>1", JSON.stringify(autoPause));
+
     // Key 6 turns the maze: the next move prompt shows the maze a quarter turn on.
     // (Every event the program takes ends a run of idle waits: the next run is the next prompt.)
     const runs = await page.evaluate(() => window.z1o0Page.idleRuns);
@@ -308,15 +447,33 @@ async function main() {
     check("key_6_turns_the_maze", turnedUp && turned.differ === 0, turnedUp ? describe(turned) : "no second move prompt");
 
     // The player's commands, which the program never sees: Ctrl+1 shows the picture at its
-    // own size, Pause holds the program (the title bar says so) until Pause again.
+    // own size, Pause holds the program (the title bar and the mark over the picture say so)
+    // until Pause again.
     await page.keyboard.down("Control");
     await page.keyboard.press("1");
     await page.keyboard.up("Control");
     const unscaled = await waitFor(page, () => document.getElementById("screen").style.width === "640px", 5000);
     await page.keyboard.press("Pause");
-    const paused = await waitFor(page, () => document.getElementById("title").textContent.includes("一時停止"), 5000);
+    const paused = await waitFor(page, () => document.getElementById("title").textContent.includes("一時停止") &&
+      window.z1o0Page.paused && !document.getElementById("paused").hidden, 5000);
+
+    // F12 offers the picture shown as a download (the pause keeps it still meanwhile), and the
+    // title bar names the file.
+    await page.keyboard.press("F12");
+    const file = await awaitDownload(downloads, 10000);
+    let shot = { error: "no download" };
+    let offered = [];
+    let titled = "";
+    if (file) {
+      [offered, titled] = await page.evaluate(() => [window.z1o0Page.screenshots, document.getElementById("title").textContent]);
+      const canvasPng = (await page.evaluate(() => document.getElementById("screen").toDataURL("image/png"))).split(",")[1];
+      shot = await page.evaluate(compareImages, fs.readFileSync(path.join(downloads, file)).toString("base64"), canvasPng);
+    }
+    check("f12_downloads_the_picture_shown", file !== null && shot.differ === 0 && offered[0] === file && titled === file,
+      "file " + file + ", offered " + JSON.stringify(offered) + ", title " + JSON.stringify(titled) + ", " + describe(shot));
+
     await page.keyboard.press("Pause");
-    const resumed = await waitFor(page, () => !document.getElementById("title").textContent.includes("一時停止"), 5000);
+    const resumed = await waitFor(page, () => !window.z1o0Page.paused && document.getElementById("paused").hidden, 5000);
     check("player_scale_and_pause", unscaled && paused && resumed,
       "scale 1 " + unscaled + ", paused " + paused + ", resumed " + resumed);
 
@@ -359,8 +516,11 @@ async function main() {
     check("no_page_errors", problems.length === 0, problems.join("; "));
     await page.screenshot({ path: path.join(outDir, "page.png") });
     await page.close();
+    // The pace and the demonstration meanwhile: the second window's game is paused behind its
+    // other tab until its minute is up.
     if (paceUrl) await pace(browser);
     if (demoUrl) await demo(browser);
+    await hidden;
   } finally {
     await browser.close();
   }

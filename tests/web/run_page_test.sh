@@ -44,6 +44,12 @@ if ! cmake --build "$web" -j "$(nproc 2>/dev/null || echo 2)" --target ptpn98 pt
     exit 1
 fi
 
+# The runner and the browser keep their files here, never in the user's home (the build above
+# keeps the user's Emscripten cache).
+export HOME=$out/home XDG_CONFIG_HOME=$out/home/.config XDG_CACHE_HOME=$out/home/.cache XDG_DATA_HOME=$out/home/.local/share
+unset XDG_PICTURES_DIR
+mkdir -p "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$XDG_DATA_HOME"
+
 # The same program state on the headless backend: the same start time gives the same seed.
 start_time=12:00:00
 cat >"$out/reference/script.txt" <<'SCRIPT'
