@@ -15,6 +15,9 @@ struct PauseState {
     std::uint8_t requested = 0;  // Hold bits
     bool holding = false;
     bool pause_shown = false;  // as the backend was last told
+    // The queue's length when the last hold ended during a hold: what came after is the
+    // program's, as if it had come after the hold.
+    std::size_t queued_at_release = 0;
     std::uint64_t hold_start_us = 0;
     std::uint64_t held_us = 0;  // the holds that ended
 };
@@ -42,7 +45,7 @@ void show_pause(Backend& b, bool shown) {
 }  // namespace
 
 bool paused() {
-    return g_pause.requested != 0 || g_pause.holding;
+    return g_pause.requested != 0;
 }
 
 bool player_paused() {
@@ -65,6 +68,7 @@ void request_hold(Hold hold, bool on) {
         g_pause.requested |= bit(hold);
     } else {
         g_pause.requested &= static_cast<std::uint8_t>(~bit(hold));
+        if (g_pause.requested == 0) g_pause.queued_at_release = g_state.queue.size();
     }
     // The next pump looks.
     g_state.quiet_until = 0;
@@ -86,12 +90,16 @@ void hold_while_paused() {
         // A window destroyed meanwhile takes its messages with it.
         kept = std::min(kept, g_state.queue.size());
         while (g_state.queue.size() > kept) {
+            // A key typed right after the last hold ended, in the same batch, waits for the
+            // program.
+            if (g_pause.requested == 0 && kept >= g_pause.queued_at_release) break;
             const Message m = g_state.queue[kept];
             if (ends_hold(m)) {
                 ending = true;
                 break;
             }
             g_state.queue.erase(g_state.queue.begin() + static_cast<std::ptrdiff_t>(kept));
+            if (g_pause.queued_at_release > kept) --g_pause.queued_at_release;
             dispatch_message(m);
         }
         show_pause(b, player_paused());

@@ -15,8 +15,8 @@ enum class Hold : std::uint8_t {
     hidden = 8,  // the player cannot see the window (the headless runner's hide)
 };
 
-// True from a hold request until the program goes on: the window system holds the program
-// at the first pump or wait after the request. Keys and mouse buttons of that time are
+// True from a hold request until the last hold ends: the window system holds the program at
+// the first pump or wait after the request. Keys and mouse buttons of that time are
 // dropped; the window keeps repainting, its menu commands (the copy commands) run, and a close
 // ends every hold so that the program takes the close as always.
 bool paused();

@@ -257,6 +257,21 @@ TEST_F(PauseTest, ThePauseKeyDuringADialogPausesAndTheDialogShowsNoPause) {
     EXPECT_EQ(backend.pauses_shown(), (std::vector<bool>{true, false}));
 }
 
+// A key typed just after the menu closes, delivered in the same batch as the closing, is the
+// program's: the hold ends before it, and the hold loop leaves it queued.
+TEST_F(PauseTest, AKeyRightAfterTheLastHoldEndsReachesTheProgram) {
+    backend.schedule(1 * second, hold_event(NativeEvent::Kind::hold, Hold::menu, w));
+    backend.schedule(5 * second, hold_event(NativeEvent::Kind::release, Hold::menu, w));
+    backend.press_key("x", 5 * second);
+    sleep_ms(1000);
+    Message m;
+    peek_message(m, 0, 0, Peek::keep);  // held here until the release
+    EXPECT_EQ(backend.now_us(), 5 * second);
+    EXPECT_EQ(monotonic_us(), 1 * second);
+    const std::vector<std::uint32_t> kinds = queued_kinds();
+    EXPECT_EQ(std::count(kinds.begin(), kinds.end(), msg::key_down), 1);
+}
+
 TEST(ShiftLocalTime, MovesByTheCalendar) {
     const struct {
         LocalTime from;
