@@ -55,7 +55,6 @@
   let registryStamp = null;
   let registryCheckedAt = 0;
   let eventTaken = true;
-  let holdEnded = false;  // the event taken last ended the last hold in force
 
   // A zero-delay turn of the browser's loop that timers would clamp to 4 ms.
   const channel = new MessageChannel();
@@ -201,7 +200,7 @@
   function setHold(bit, on) {
     if (((state.holds & bit) !== 0) === on) return;
     state.holds = on ? state.holds | bit : state.holds & ~bit;
-    push({ kind: on ? 16 : 17, hold: bit, last: !on && state.holds === 0 && !pauseAsked });
+    push({ kind: on ? 16 : 17, hold: bit });
   }
 
   // The player's pause, asked for by the page (its menu, the page hidden or left, the player
@@ -213,7 +212,7 @@
   function askPause(on) {
     if (state.ended !== null || !windowShown) return;
     pauseAsked = on;
-    push({ kind: on ? 14 : 15, last: !on && state.holds === 0 });
+    push({ kind: on ? 14 : 15 });
   }
 
   // The page hidden (another tab in front, the browser minimised) or left for another window:
@@ -547,17 +546,8 @@
       placeCaret();
     },
     takeEvent(fields, key, keySize, code, codeSize) {
-      // The program takes what waits all at once; input after the end of the last hold waits
-      // for the next take, after the program has left the hold, where the window system would
-      // drop it (a key typed right after the menu closed).
-      const next = events[0];
-      const input = next !== undefined && (next.kind === 1 || next.kind === 2 || (next.kind >= 10 && next.kind <= 13));
-      if (next === undefined || (holdEnded && input)) {
-        holdEnded = false;
-        return 0;
-      }
       const e = events.shift();
-      holdEnded = e.last === true;
+      if (e === undefined) return 0;
       eventTaken = true;
       const f = fields >> 2;
       HEAP32[f] = e.kind;
