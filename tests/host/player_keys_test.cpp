@@ -78,9 +78,10 @@ TEST_F(PlayerKeys, AFunctionKeyWithATrapHandlerIsTheProgramsElseThePlayers) {
             });
             EXPECT_EQ(g_handled, handler ? 1 : 0);
             const std::string key = c.key;
-            const int player_commands = key == "F12"   ? screenshots()
-                                        : key == "F11" ? static_cast<int>(h.backend().display_commands().size())
-                                                       : static_cast<int>(h.backend().menus_opened().size());
+            const int player_commands = key == "F12" ? screenshots()
+                                        : key == "F11"
+                                            ? static_cast<int>(h.backend().display_commands().size())
+                                            : static_cast<int>(h.backend().menus_opened().size());
             EXPECT_EQ(player_commands, handler ? 0 : 1);
         }
     }
