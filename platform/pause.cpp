@@ -2,6 +2,7 @@
 #include "platform/pause.h"
 
 #include <algorithm>
+#include <deque>
 
 #include "platform/backend.h"
 #include "platform/window_registry.h"
@@ -29,6 +30,12 @@ PauseState g_pause;
 bool ends_hold(const Message& m) {
     if (m.kind == msg::sys_command && (m.wparam & 0xFFF0) == sys_cmd::close) return true;
     return m.kind == msg::sys_key_down || m.kind == msg::key_down;
+}
+
+// A key or button released: it reaches the program after what came before the hold.
+bool released_input(const Message& m) {
+    return m.kind == msg::key_up || m.kind == msg::sys_key_up || m.kind == msg::l_button_up ||
+           m.kind == msg::r_button_up;
 }
 
 constexpr std::uint8_t bit(Hold h) {
@@ -80,30 +87,37 @@ void hold_while_paused() {
     g_pause.holding = true;
     g_pause.hold_start_us = b.monotonic_us();
     show_pause(b, player_paused());
-    // What came before the pause stays queued for the program; what comes meanwhile is the
-    // window's own business (menu commands, scroll bars) and is handled at once.
-    std::size_t kept = g_state.queue.size();
+    // What came before the hold waits aside for the program, and so does input released during
+    // it (a key or button pressed before the hold comes up in its order); what comes meanwhile
+    // is the window's own business (menu commands, scroll bars) and is handled at once.
+    std::deque<Message> waiting;
+    waiting.swap(g_state.queue);
     bool ending = false;
     while (g_pause.requested != 0 && !ending && !g_state.quit_posted && !g_state.z_order.empty()) {
         present_all();
         b.wait_events(g_state.sink, Backend::wait_forever);
-        // A window destroyed meanwhile takes its messages with it.
-        kept = std::min(kept, g_state.queue.size());
-        while (g_state.queue.size() > kept) {
-            // A key typed right after the last hold ended, in the same batch, waits for the
-            // program.
-            if (g_pause.requested == 0 && kept >= g_pause.queued_at_release) break;
-            const Message m = g_state.queue[kept];
+        while (!g_state.queue.empty()) {
+            // Input right after the last hold ended, in the same batch, waits for the program.
+            if (g_pause.requested == 0 && g_pause.queued_at_release == 0) break;
+            const Message m = g_state.queue.front();
             if (ends_hold(m)) {
                 ending = true;
                 break;
             }
-            g_state.queue.erase(g_state.queue.begin() + static_cast<std::ptrdiff_t>(kept));
-            if (g_pause.queued_at_release > kept) --g_pause.queued_at_release;
-            dispatch_message(m);
+            g_state.queue.pop_front();
+            if (g_pause.queued_at_release > 0) --g_pause.queued_at_release;
+            if (released_input(m)) {
+                waiting.push_back(m);
+            } else {
+                dispatch_message(m);
+            }
         }
         show_pause(b, player_paused());
     }
+    // A window destroyed meanwhile takes its messages with it, those set aside too.
+    std::erase_if(waiting, [](const Message& m) { return m.window != 0 && find(m.window) == nullptr; });
+    waiting.insert(waiting.end(), g_state.queue.begin(), g_state.queue.end());
+    g_state.queue.swap(waiting);
     g_pause.held_us += b.monotonic_us() - g_pause.hold_start_us;
     g_pause.holding = false;
     // A close or the quit ends every hold: the program takes it as always.

@@ -272,6 +272,25 @@ TEST_F(PauseTest, AKeyRightAfterTheLastHoldEndsReachesTheProgram) {
     EXPECT_EQ(std::count(kinds.begin(), kinds.end(), msg::key_down), 1);
 }
 
+// Shift pressed before the pause and released during it: the release comes to the program after
+// the press, so the key-state table shows the key up once the program has taken both.
+TEST_F(PauseTest, AKeyReleasedDuringThePauseIsTakenAfterItsPress) {
+    NativeEvent down = player_event(NativeEvent::Kind::key_down, w);
+    down.key = vk::shift;
+    NativeEvent up = player_event(NativeEvent::Kind::key_up, w);
+    up.key = vk::shift;
+    backend.schedule(0, down);
+    pause_between(second, 10 * second);
+    backend.schedule(2 * second, up);
+    sleep_ms(1000);
+    Message m;
+    peek_message(m, 0, 0, Peek::keep);  // the press is queued; held here until the resume
+    EXPECT_EQ(backend.now_us(), 11 * second);
+    std::vector<std::uint32_t> kinds = queued_kinds();
+    EXPECT_EQ(kinds, (std::vector<std::uint32_t>{msg::key_down, msg::key_up}));
+    EXPECT_EQ(key_state(vk::shift) & 0x8000, 0);
+}
+
 TEST(ShiftLocalTime, MovesByTheCalendar) {
     const struct {
         LocalTime from;
