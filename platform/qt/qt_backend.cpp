@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,6 +31,7 @@
 #include "platform/qt/player_state.h"
 #include "platform/qt/poll_clock.h"
 #include "platform/qt/screen_window.h"
+#include "platform/qt/wait_timer.h"
 #include "platform/qt/window_icon.h"
 
 namespace platform::qt {
@@ -233,8 +235,8 @@ public:
         while (m_events.empty()) {
             const std::uint64_t waited = monotonic_us() - start;
             if (waited >= max_us) break;
-            const std::uint64_t left_ms = (max_us - waited + 999) / 1000;
-            m_wake.start(static_cast<int>(std::min<std::uint64_t>(left_ms, 1u << 30)));
+            // A wait without end sleeps in Qt until an event comes, with no timer to wake it.
+            if (const std::optional<int> ms = wake_after_ms(max_us, waited)) m_wake.start(*ms);
             pump(QEventLoop::WaitForMoreEvents);
         }
         m_wake.stop();
