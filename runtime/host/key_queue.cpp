@@ -18,7 +18,8 @@ void put_code(KeyQueue& q, std::uint8_t code) {
 
 void put_function_key(KeyQueue& q, int index) {
     if (index < 0 || index >= 12) return;
-    for (const char* p = function_key_strings[index]; *p != 0 && p < function_key_strings[index] + 16; ++p) {
+    // A string of all 16 bytes has no NUL: the end is tested first.
+    for (const char* p = function_key_strings[index]; p < function_key_strings[index] + 16 && *p != 0; ++p) {
         if (q.full()) {
             platform::beep();
             return;

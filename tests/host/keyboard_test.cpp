@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -154,6 +155,24 @@ TEST(Break, CtrlCDuringASleepIsActedOnAtTheNextPump) {
         }
     });
     EXPECT_EQ(after, 10);
+}
+
+}  // namespace
+
+namespace {
+
+// A function key's string of all 16 bytes (no NUL) is queued whole and nothing after it; the
+// last key's string ends at the table's end.
+TEST(FunctionKeyStrings, AFullStringIsQueuedWholeAndNoMore) {
+    for (const int index : {0, 11}) {
+        SCOPED_TRACE(index);
+        rt::host::KeyQueue q;
+        std::memset(rt::host::function_key_strings[index], 'A' + index, 16);
+        rt::host::put_function_key(q, index);
+        std::memset(rt::host::function_key_strings[index], 0, 16);
+        EXPECT_EQ(q.count(), 16);
+        for (int i = 0; i < 16; ++i) EXPECT_EQ(rt::host::pop_code(q), 'A' + index);
+    }
 }
 
 }  // namespace
