@@ -113,6 +113,12 @@ std::string at_line(int line, std::initializer_list<std::string_view> parts) {
 
 }  // namespace
 
+std::string_view script_event_name(ScriptAction action) {
+    const auto* name = std::find_if(event_names.begin(), event_names.end(),
+                                    [&](const EventName& n) { return n.action == action; });
+    return name == event_names.end() ? std::string_view{} : name->name;
+}
+
 bool valid_snapshot_name(std::string_view name) {
     if (name.empty() || name.size() > 100 || name.front() == '.') return false;
     return std::all_of(name.begin(), name.end(), [](char c) {

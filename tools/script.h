@@ -67,6 +67,9 @@ ScriptFile read_script_file(const std::string& path);
 // `key`.
 ScriptParse parse_script(std::string_view text);
 
+// The event's name as a script writes it ("copy-text", "menu-open").
+std::string_view script_event_name(ScriptAction action);
+
 // A name for snapshot files: letters, digits, '.', '_' and '-', not starting with '.', at most
 // 100 characters; it never leaves the snapshot folder.
 bool valid_snapshot_name(std::string_view name);

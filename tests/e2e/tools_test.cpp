@@ -184,6 +184,26 @@ TEST(Script, ReadsEveryEvent) {
     for (const runner::ScriptEvent& e : s.events) EXPECT_FALSE(e.relative) << "line " << e.line;
 }
 
+// Every event has the name a script writes for it, and that name reads back as the event: the
+// script fuzzer writes parsed scripts out by these names.
+TEST(Script, EveryEventsNameReadsBackAsTheEvent) {
+    using A = runner::ScriptAction;
+    for (int i = static_cast<int>(A::key); i <= static_cast<int>(A::show); ++i) {
+        const auto action = static_cast<A>(i);
+        const std::string name(runner::script_event_name(action));
+        SCOPED_TRACE(name);
+        ASSERT_FALSE(name.empty()) << i;
+        std::string line = name;
+        if (action == A::key || action == A::snapshot || action == A::copy_text || action == A::copy_picture)
+            line += " a";
+        if (action == A::resize || action == A::dblclick) line += " 10 20";
+        const runner::ScriptParse s = runner::parse_script(line + "\n");
+        ASSERT_TRUE(s.ok()) << s.error;
+        ASSERT_EQ(s.events.size(), 1u);
+        EXPECT_EQ(s.events[0].action, action);
+    }
+}
+
 TEST(Script, TimesAreAbsoluteRelativeOrLeftOut) {
     const runner::ScriptParse s = runner::parse_script(
         "idle\n"

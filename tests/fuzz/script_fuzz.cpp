@@ -51,35 +51,6 @@ std::string unescape(std::string_view text) {
     return out;
 }
 
-std::string_view action_name(runner::ScriptAction a) {
-    using A = runner::ScriptAction;
-    switch (a) {
-        case A::key:
-            return "key";
-        case A::close:
-            return "close";
-        case A::minimize:
-            return "minimize";
-        case A::restore:
-            return "restore";
-        case A::expose:
-            return "expose";
-        case A::resize:
-            return "resize";
-        case A::dblclick:
-            return "dblclick";
-        case A::snapshot:
-            return "snapshot";
-        case A::copy_text:
-            return "copy-text";
-        case A::copy_picture:
-            return "copy-picture";
-        case A::idle:
-            return "idle";
-    }
-    std::abort();
-}
-
 // The events one a line, each with its time written out in full.
 std::string write_script(const runner::ScriptParse& s) {
     std::string text;
@@ -88,7 +59,7 @@ std::string write_script(const runner::ScriptParse& s) {
         std::snprintf(time, sizeof time, "%s%llu.%06llu ", e.relative ? "+" : "",
                       static_cast<unsigned long long>(e.at_us / 1'000'000),
                       static_cast<unsigned long long>(e.at_us % 1'000'000));
-        text.append(time).append(action_name(e.action));
+        text.append(time).append(runner::script_event_name(e.action));
         if (!e.text.empty()) text.append(" ").append(e.text);
         if (e.action == runner::ScriptAction::resize || e.action == runner::ScriptAction::dblclick)
             text.append(" ").append(std::to_string(e.x)).append(" ").append(std::to_string(e.y));
