@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "tools/printable_text.h"
+#include "tools/seconds.h"
 
 namespace runner {
 
@@ -26,21 +27,6 @@ bool parse_time_of_day(const std::string& s, RunnerOptions& o) {
     if (s.size() != 8 || s[2] != ':' || s[5] != ':') return false;
     return parse_two_digits(s, 0, 23, o.start_hour) && parse_two_digits(s, 3, 59, o.start_minute) &&
            parse_two_digits(s, 6, 59, o.start_second);
-}
-
-// Seconds with up to six decimals, as microseconds.
-std::optional<std::uint64_t> parse_seconds(const std::string& s) {
-    const std::size_t dot = s.find('.');
-    const std::optional<std::uint64_t> whole = parse_count(s.substr(0, dot));
-    if (!whole || *whole > 1'000'000'000ULL) return std::nullopt;
-    std::uint64_t micro = 0;
-    if (dot != std::string::npos) {
-        const std::string fraction = s.substr(dot + 1);
-        if (fraction.empty() || fraction.size() > 6 || !parse_count(fraction)) return std::nullopt;
-        for (std::size_t k = 0; k < 6; ++k)
-            micro = micro * 10 + (k < fraction.size() ? static_cast<std::uint64_t>(fraction[k] - '0') : 0);
-    }
-    return *whole * 1'000'000 + micro;
 }
 
 }  // namespace

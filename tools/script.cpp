@@ -9,38 +9,16 @@
 #include "platform/headless/key_names.h"
 #include "platform/regular_file.h"
 #include "tools/printable_text.h"
+#include "tools/seconds.h"
 
 namespace runner {
 
 namespace {
 
-constexpr std::uint64_t max_seconds = 1'000'000'000;
 constexpr int max_coordinate = 32767;
 
 bool is_blank(char c) {
     return c == ' ' || c == '\t' || c == '\r';
-}
-
-// Seconds with up to six decimals, as microseconds.
-bool parse_seconds(std::string_view s, std::uint64_t& us) {
-    const std::size_t dot = s.find('.');
-    const std::string_view whole = s.substr(0, dot);
-    const std::string_view fraction = dot == std::string_view::npos ? std::string_view{} : s.substr(dot + 1);
-    if (whole.empty() && fraction.empty()) return false;
-    if (dot != std::string_view::npos && fraction.empty()) return false;
-    if (fraction.size() > 6) return false;
-    const auto digits = [](std::string_view d) {
-        return std::all_of(d.begin(), d.end(), [](char c) { return c >= '0' && c <= '9'; });
-    };
-    if (!digits(whole) || !digits(fraction) || whole.size() > 10) return false;
-    std::uint64_t seconds = 0;
-    for (char c : whole) seconds = seconds * 10 + static_cast<std::uint64_t>(c - '0');
-    if (seconds > max_seconds) return false;
-    std::uint64_t micro = 0;
-    for (std::size_t k = 0; k < 6; ++k)
-        micro = micro * 10 + (k < fraction.size() ? static_cast<std::uint64_t>(fraction[k] - '0') : 0);
-    us = seconds * 1'000'000 + micro;
-    return true;
 }
 
 bool parse_int(std::string_view s, int low, int high, int& out) {
@@ -149,11 +127,13 @@ ScriptParse parse_script(std::string_view text) {
             std::string_view time = words[0];
             e.relative = time.starts_with('+');
             if (e.relative) time.remove_prefix(1);
-            if (!parse_seconds(time, e.at_us)) {
+            const std::optional<std::uint64_t> at = parse_seconds(time);
+            if (!at) {
                 result.error = at_line(
                     line_number, {"'", printable_text(words[0]), "' is not a time in seconds or an event"});
                 return result;
             }
+            e.at_us = *at;
             words.erase(words.begin());
             if (words.empty()) {
                 result.error = at_line(line_number, {"an event is missing after the time"});

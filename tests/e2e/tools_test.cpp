@@ -204,6 +204,41 @@ TEST(Script, EveryEventsNameReadsBackAsTheEvent) {
     }
 }
 
+// A script's times and --max-seconds read seconds by one rule.
+TEST(Script, TimesAndMaxSecondsReadSecondsAlike) {
+    const struct {
+        const char* text;
+        std::int64_t us;  // -1: not seconds
+    } cases[] = {
+        {"12", 12'000'000},
+        {"0.5", 500'000},
+        {".5", 500'000},
+        {"3.", -1},
+
+        {".", -1},
+        {"1.1234567", -1},
+        {"1.000001", 1'000'001},
+        {"1000000000", 1'000'000'000'000'000},
+        {"1000000001", -1},
+        {"-1", -1},
+        {"1e3", -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const runner::OptionsParse o = runner::parse_options({"--max-seconds", c.text});
+        const runner::ScriptParse s = runner::parse_script(std::string(c.text) + " close\n");
+        if (c.us < 0) {
+            EXPECT_EQ(o.outcome, runner::OptionsOutcome::error);
+            EXPECT_FALSE(s.ok());
+        } else {
+            ASSERT_EQ(o.outcome, runner::OptionsOutcome::run) << o.error;
+            EXPECT_EQ(o.options.max_us, static_cast<std::uint64_t>(c.us));
+            ASSERT_TRUE(s.ok()) << s.error;
+            EXPECT_EQ(s.events[0].at_us, static_cast<std::uint64_t>(c.us));
+        }
+    }
+}
+
 TEST(Script, TimesAreAbsoluteRelativeOrLeftOut) {
     const runner::ScriptParse s = runner::parse_script(
         "idle\n"
