@@ -166,6 +166,8 @@ public:
     virtual bool offer_screenshot(WindowId /*id*/, const Surface& /*picture*/, const std::string& /*name*/) {
         return false;
     }
+    // The folder the window system saves screenshots in; empty: the user's pictures folder.
+    virtual std::string screenshot_folder() const { return {}; }
     // The running program's own keys, for the display's keys dialog (called when the program
     // hands them over, before its first statement).
     virtual void program_keys_changed(const std::vector<KeyHelp>& /*keys*/) {}

@@ -166,12 +166,13 @@ void take_screenshot(WindowId w) {
     const std::string program = g_source.program_name ? g_source.program_name() : "";
     Backend& b = backend();
     if (b.offer_screenshot(w, *picture, screenshot_file_name(program, b.local_time(), 1))) return;
-    const SavedScreenshot saved = save_screenshot(*picture, pictures_folder(), program, b.local_time());
+    std::string folder = b.screenshot_folder();
+    if (folder.empty()) folder = pictures_folder();
+    const SavedScreenshot saved = save_screenshot(*picture, folder, program, b.local_time());
     if (!saved.path.empty()) {
         b.show_note(w, saved.path.substr(saved.path.rfind('/') + 1));
     } else {
-        std::fprintf(stderr, "screenshot not saved in %s: %s\n", pictures_folder().c_str(),
-                     saved.error.c_str());
+        std::fprintf(stderr, "screenshot not saved in %s: %s\n", folder.c_str(), saved.error.c_str());
         b.show_note(w, "スクリーンショットを保存できません: " + saved.error);
     }
 }

@@ -24,6 +24,8 @@ platform::headless::Options backend_options(const RunnerOptions& o) {
     b.start_time.millisecond = 0;
     b.quantum_us = o.quantum_us;
     b.time_limit_us = o.max_us;
+    // The player's screenshots (F12 in a script) go with the snapshots, never to the user's.
+    b.screenshot_folder = o.snapshot_dir;
     return b;
 }
 

@@ -16,6 +16,7 @@ struct Options {
     LocalTime start_time{2026, 1, 1, 12, 0, 0, 0};
     std::uint64_t quantum_us = 100;                   // virtual time per statement
     std::uint64_t time_limit_us = 86'400'000'000ULL;  // then every window gets a close
+    std::string screenshot_folder;  // where the player's screenshots go; empty: the pictures folder
 };
 
 struct ShownBox {
@@ -125,6 +126,7 @@ public:
     void show_note(WindowId, const std::string& utf8) override { m_notes.push_back(utf8); }
     void display_command(WindowId, DisplayCommand command) override { m_display_commands.push_back(command); }
     void open_menu(WindowId id) override { m_menus_opened.push_back(id); }
+    std::string screenshot_folder() const override { return m_options.screenshot_folder; }
     void program_keys_changed(const std::vector<KeyHelp>& keys) override { m_program_keys = keys; }
 
     // The player's commands as the display was told of them, in order.

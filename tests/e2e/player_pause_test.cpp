@@ -26,8 +26,8 @@ using test_support::shell_quoted;
 
 using RunnerRun = test_support::ProgramRun;
 
-// Runs the runner with a script in a fresh folder NAME, snapshots there; HOME is the folder's
-// home/, so that screenshots land in its Pictures.
+// Runs the runner with a script in a fresh folder NAME, snapshots (and screenshots) there; HOME
+// is the folder's home/, where nothing is to land.
 RunnerRun run_script(const std::string& name, const std::string& script, std::vector<std::string> args = {}) {
     const std::string dir = test_support::output_dir() + "/e2e-pause/" + name;
     fs::remove_all(dir);
@@ -131,20 +131,23 @@ TEST(PlayerPause, AClosedOrTimedOutPauseEndsTheGameWithExitZero) {
     EXPECT_NE(limit.out.find("exit 0 "), std::string::npos) << limit.out;
 }
 
-// F12 saves what the window shows, not the copy command's composition: after three turns the
-// earlier balls still stand in the text layer, which the copy composes over the bitmap, while
-// the window shows the one ball. The key never reaches the game, which goes on at its prompt.
+// F12 saves what the window shows, in the snapshot folder, not the copy command's composition: after three
+// turns the earlier balls still stand in the text layer, which the copy composes over the bitmap, while the
+// window shows the one ball. The key never reaches the game, which goes on at its prompt.
 TEST(PlayerScreenshot, F12SavesWhatTheWindowShows) {
     const RunnerRun r = run_script("f12",
                                    "idle\nkey 4\nidle\nkey 4\nidle\nkey 4\nidle\ncopy-picture copied\n"
                                    "snapshot shown\nkey F12\n+1 snapshot after\nclose\n");
     ASSERT_EQ(r.status, 0) << r.err;
+    // The screenshot goes with the snapshots, not to the home's pictures.
+    EXPECT_FALSE(fs::exists(r.dir + "/home/Pictures"));
     std::vector<fs::path> shots;
-    for (const auto& e : fs::directory_iterator(r.dir + "/home/Pictures")) shots.push_back(e.path());
+    for (const auto& e : fs::directory_iterator(r.dir)) {
+        if (std::regex_match(e.path().filename().string(),
+                             std::regex(R"(ptpn98-headless-20260101-12\d{4}\.png)")))
+            shots.push_back(e.path());
+    }
     ASSERT_EQ(shots.size(), 1u);
-    EXPECT_TRUE(std::regex_match(shots[0].filename().string(),
-                                 std::regex(R"(ptpn98-headless-20260101-12\d{4}\.png)")))
-        << shots[0];
     const platform::Surface shot = picture(shots[0].string());
     EXPECT_EQ(shot.width(), 640);
     EXPECT_EQ(shot.height(), 432);
