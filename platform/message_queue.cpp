@@ -66,15 +66,33 @@ bool post_message(WindowId w, std::uint32_t kind, std::uintptr_t wparam, std::in
     return true;
 }
 
+namespace {
+
+// A call of a window's procedure in progress. The window object lives on while calls are in
+// progress, even when destroyed meanwhile; the count goes down on every road out of the
+// procedure, the program's end (an exception) among them.
+class CallInProgress {
+public:
+    CallInProgress(Window& w, WindowId id) : m_window(w), m_id(id) { ++m_window.calls; }
+    CallInProgress(const CallInProgress&) = delete;
+    CallInProgress& operator=(const CallInProgress&) = delete;
+    ~CallInProgress() {
+        --m_window.calls;
+        detail::release_if_unused(m_id);
+    }
+
+private:
+    Window& m_window;
+    WindowId m_id;
+};
+
+}  // namespace
+
 std::intptr_t send_message(WindowId id, std::uint32_t kind, std::uintptr_t wparam, std::intptr_t lparam) {
     Window* w = find(id);
     if (w == nullptr) return 0;
-    ++w->calls;
-    const std::intptr_t result = w->window_class->procedure(id, kind, wparam, lparam);
-    // The window object lives on while calls are in progress, even when destroyed meanwhile.
-    --w->calls;
-    detail::release_if_unused(id);
-    return result;
+    const CallInProgress call(*w, id);
+    return w->window_class->procedure(id, kind, wparam, lparam);
 }
 
 void post_quit_message(int code) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/backend.h"
+#include "platform/window_registry.h"
 #include "window_fixture.h"
 
 namespace {
@@ -539,6 +540,27 @@ TEST_F(WindowSystemTest, DefaultProcedureAnswers) {
     EXPECT_TRUE(is_minimized(w));
     default_window_proc(w, msg::sys_command, sys_cmd::restore, 0);
     EXPECT_FALSE(is_minimized(w));
+}
+
+}  // namespace
+
+namespace {
+
+struct Thrown {};
+
+// A procedure left by an exception (the program's end is one) still ends its call: the window
+// destroyed after it is freed, as after a call that returned.
+TEST_F(WindowSystemTest, AProcedureLeftByAnExceptionEndsItsCall) {
+    const WindowId w = make_window();
+    window_fixture::script().hook = [](const window_fixture::Received& r, std::intptr_t&) {
+        if (r.kind == msg::user) throw Thrown{};
+        return false;
+    };
+    EXPECT_THROW(send_message(w, msg::user, 0, 0), Thrown);
+    window_fixture::script().hook = nullptr;
+    ASSERT_TRUE(destroy_window(w));
+    ASSERT_GE(detail::g_state.slots.size(), w);
+    EXPECT_EQ(detail::g_state.slots[w - 1], nullptr);
 }
 
 }  // namespace
