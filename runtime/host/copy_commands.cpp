@@ -1,6 +1,8 @@
 // The system menu's copy commands: the screen's text and picture to the clipboard.
 #include "host/copy_commands.h"
 
+#include <algorithm>
+
 #include "core/run_context.h"
 #include "host/settings.h"
 #include "host/window_record.h"
@@ -27,7 +29,8 @@ std::string screen_text(const WindowRecord& rec) {
     std::string out;
     if (rec.text_grid == nullptr || rec.screen == nullptr) return out;
     const screen::TextGrid& grid = *rec.text_grid;
-    const int columns = rec.screen->columns;
+    // The screen's columns are the program's to set; the grid's rows are no wider than the grid.
+    const int columns = std::clamp(rec.screen->columns, 0, grid.columns());
     out.reserve(static_cast<std::size_t>(grid.rows() * (columns + 2) + 2));
     for (int r = 0; r < grid.rows(); ++r) {
         const auto* row = reinterpret_cast<const char*>(grid.row(r));

@@ -95,6 +95,24 @@ TEST(View, TheCaretStandsAtTheCursorInTheScrolledView) {
     });
 }
 
+// Screen columns beyond the grid's (or below zero) copy the grid's width at most.
+TEST(CopyText, ScreenColumnsBeyondTheGridCopyTheGridsWidth) {
+    RuntimeHarness h;
+    h.run([&] {
+        auto& g = RuntimeHarness::grid();
+        const int last = g.rows() - 1;
+        for (int c = 0; c < g.columns(); ++c) g.put(c, last, 'Z', 7, 4, rt::screen::ByteClass::single);
+        const int columns = RuntimeHarness::screen().columns;
+        RuntimeHarness::screen().columns = g.columns() + 50;
+        const std::string wide = rt::host::screen_text(host_test::host_record());
+        RuntimeHarness::screen().columns = -3;
+        const std::string negative = rt::host::screen_text(host_test::host_record());
+        RuntimeHarness::screen().columns = columns;
+        EXPECT_EQ(wide, std::string(static_cast<std::size_t>(g.columns()), 'Z') + "\r\n");
+        EXPECT_EQ(negative, "");
+    });
+}
+
 TEST(CopyText, CopiesRowsWithoutTrailingBlanksAndLeavesBlankRowsOut) {
     RuntimeHarness h;
     h.run([&] {
