@@ -4,7 +4,7 @@
 #include <QWidget>
 
 #include "platform/backend.h"
-#include "platform/qt/event_buffer.h"
+#include "platform/event_buffer.h"
 
 namespace platform::qt {
 

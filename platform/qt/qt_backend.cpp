@@ -26,7 +26,7 @@
 
 #include "platform/clock.h"
 #include "platform/display_settings.h"
-#include "platform/qt/event_buffer.h"
+#include "platform/event_buffer.h"
 #include "platform/qt/message_box.h"
 #include "platform/qt/player_state.h"
 #include "platform/qt/poll_clock.h"

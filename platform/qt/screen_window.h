@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/backend.h"
-#include "platform/qt/event_buffer.h"
+#include "platform/event_buffer.h"
 #include "platform/qt/player_state.h"
 
 class QMenu;

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "platform/clock.h"
-#include "platform/qt/event_buffer.h"
+#include "platform/event_buffer.h"
 #include "platform/sjis.h"
 #include "platform/web/page_keys.h"
 
@@ -462,7 +462,7 @@ private:
     bool m_picture_waiting = false;
     WindowId m_window = 0;
     std::string m_menu_json;
-    qt::EventBuffer m_events;
+    EventBuffer m_events;
     HelpSink m_help_sink;
     std::map<int, bool> m_box_answers;  // boxes answered and not yet returned
 };

@@ -1,4 +1,4 @@
-// Events collected inside Qt's handlers and handed to the program after Qt has returned.
+// Events a backend collects while its toolkit or page runs, handed to the program afterwards.
 #pragma once
 
 #include <array>
@@ -6,11 +6,11 @@
 
 #include "platform/backend.h"
 
-namespace platform::qt {
+namespace platform {
 
-// The events that Qt's handlers collect while Qt processes its own events, and the keys
-// seen held. The backend hands the events to the program's sink only after Qt has returned,
-// so no program code ever runs inside a Qt handler.
+// The events that a backend's handlers collect (Qt's while it processes its events, the page's
+// while it takes them), and the keys seen held. The backend hands the events to the program's
+// sink only after those handlers have returned, so no program code ever runs inside one.
 class EventBuffer {
 public:
     // A resize replaces the window's resize still waiting: the window system answers only the
@@ -47,4 +47,4 @@ private:
     std::array<bool, 256> m_keys{};
 };
 
-}  // namespace platform::qt
+}  // namespace platform

@@ -1,4 +1,4 @@
-#include "platform/qt/event_buffer.h"
+#include "platform/event_buffer.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +33,7 @@ NativeEvent key(platform::WindowId w, int virtual_key) {
 // A drag of the frame reports many sizes between two pumps; the window system answers only the
 // last one of each window, so no answer to an older size drags the window back.
 TEST(EventBuffer, AResizeReplacesTheWindowsResizeStillWaiting) {
-    platform::qt::EventBuffer buffer;
+    platform::EventBuffer buffer;
     buffer.push(resize(1, 500, 300));
     buffer.push(key(1, 0x34));
     buffer.push(resize(2, 100, 80));
