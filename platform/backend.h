@@ -1,4 +1,5 @@
-// The one interface a display implements (headless or Qt): native events, windows, pictures, boxes.
+// The one interface a display implements (Qt, headless or the page): native events, windows,
+// pictures, boxes.
 #pragma once
 
 #include <cstdint>
@@ -87,8 +88,8 @@ struct WindowView {
     const std::vector<MenuItem>* menu = nullptr;
 };
 
-// The display a window system runs on. Two implementations: the Qt window and the headless
-// backend. Every call comes from the one program thread.
+// The display a window system runs on. Three implementations: the Qt window, the headless
+// backend and the page. Every call comes from the one program thread.
 //
 // Order of calls: window_created once per window, then any number of window_changed and
 // present, then window_destroyed. poll_events and wait_events deliver events only through the

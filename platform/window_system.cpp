@@ -1,4 +1,6 @@
-// The window system: windows, the message queue and dispatch, focus, caret, scroll bars, boxes.
+// The window system: its start and end, classes, windows, focus, scroll bars, the window menu,
+// the default procedure and the shell services (queue, painting and caret have files of their
+// own).
 #include "platform/window_system.h"
 
 #include <algorithm>
