@@ -209,7 +209,19 @@ bool modify(const std::string& given, Apply apply) {
     if (target.kind == Target::error) return false;
     const std::string& file = target.path;
     if (!make_folders(folder_of(file))) return false;
-    FileDescriptor lock(::open((file + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0600));
+    // The lock is a regular file of its own: a link there is never followed (a dangling one
+    // would create its target), and a folder, FIFO or device is refused as for the file.
+    const std::string lock_file = file + ".lock";
+    FileDescriptor lock(
+        ::open(lock_file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW, 0600));
+    struct stat lock_status {};
+    const bool not_regular = lock.valid()
+                                 ? ::fstat(lock.get(), &lock_status) != 0 || !S_ISREG(lock_status.st_mode)
+                                 : errno == ELOOP || errno == EISDIR || errno == ENXIO;
+    if (not_regular) {
+        warn_once(given, "has a lock " + lock_file + " that is not a regular file; nothing is written");
+        return false;
+    }
     if (!lock.valid()) return false;
     while (::flock(lock.get(), LOCK_EX) != 0) {
         if (errno != EINTR) return false;

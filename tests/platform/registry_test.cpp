@@ -728,3 +728,40 @@ TEST(RegistryFormat, FormatsKeysParentsFirstWithTypedValues) {
 }
 
 }  // namespace
+
+namespace {
+
+// The lock beside the file is a regular file of its own: a folder there, or a link (dangling or
+// not), makes the write fail with one line on standard error, and a dangling link's target is
+// never created.
+TEST_F(RegistryTest, ALockThatIsNotARegularFileIsRefusedAndTold) {
+    const fs::path lock = m_folder / "registry.lock";
+    const fs::path target = m_folder / "made-by-the-lock";
+    const fs::path regular = m_folder / "elsewhere";
+    std::ofstream(regular) << "";
+    const struct {
+        const char* name;
+        std::function<void()> make;
+    } cases[] = {
+        {"folder", [&] { fs::create_directory(lock); }},
+        {"dangling link", [&] { fs::create_symlink(target, lock); }},
+        {"link to a regular file", [&] { fs::create_symlink(regular, lock); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(lock);
+        c.make();
+        testing::internal::CaptureStderr();
+        Registry r = Registry((m_folder / (std::string("registry-") + c.name)).string());
+        // Each case its own registry file, so that each tells its line once.
+        const fs::path own_lock = m_folder / (std::string("registry-") + c.name + ".lock");
+        fs::rename(lock, own_lock);
+        EXPECT_FALSE(r.create_key(error_key));
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_NE(err.find("not a regular file"), std::string::npos) << err;
+        EXPECT_FALSE(fs::exists(target));
+        fs::remove_all(own_lock);
+    }
+}
+
+}  // namespace
