@@ -122,6 +122,14 @@ void Runner::run_due_events(bool program_idle) {
         // Input just scheduled (by an event before it, or the autoplayer) ends the idleness.
         if (e.action == ScriptAction::idle && (!program_idle || m_backend.event_due())) return;
         ++m_next_event;
+        // An absolute time before the event above it fired cannot be kept: said, then fired now.
+        if (!e.relative && e.at_us < m_previous_event_us) {
+            std::fprintf(stderr,
+                         "ptpn98-headless: script line %d: its time %.6f s is before the event above it "
+                         "fired (%.6f s); it fires now, at %.6f s\n",
+                         e.line, static_cast<double>(e.at_us) / 1e6,
+                         static_cast<double>(m_previous_event_us) / 1e6, static_cast<double>(now) / 1e6);
+        }
         m_previous_event_us = now;
         if (e.action != ScriptAction::idle) perform(e);
         arm_next_event();

@@ -232,6 +232,20 @@ std::vector<runner::Ball> text_balls(const std::string& text) {
     return balls;
 }
 
+// An absolute time before the event above it fired is kept as late as it must be, and said on
+// standard error with its line; times in order say nothing.
+TEST(Script, ATimeBeforeTheEventAboveFiresNowAndIsTold) {
+    const RunnerRun late = run_headless("late-time", {}, "idle\n1 snapshot late\nclose\n");
+    ASSERT_EQ(late.status, 0) << late.err;
+    EXPECT_NE(late.err.find("script line 2: its time 1.000000 s is before the event above it"),
+              std::string::npos)
+        << late.err;
+    EXPECT_TRUE(std::filesystem::exists(late.dir + "/late.png"));
+    const RunnerRun in_order = run_headless("in-order", {}, "0.5 snapshot a\n1 snapshot b\nclose\n");
+    ASSERT_EQ(in_order.status, 0) << in_order.err;
+    EXPECT_EQ(in_order.err.find("script line"), std::string::npos) << in_order.err;
+}
+
 TEST(Game, TitleScreenShowsTheTitleInGraphicsOnly) {
     const RunnerRun ok = run_headless("title", {"--max-seconds", "0.6"}, "0.5 snapshot title\n");
     ASSERT_EQ(ok.status, 0) << ok.err;
