@@ -10,6 +10,8 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/partial_file.h"
+
 namespace platform {
 
 namespace {
@@ -42,10 +44,9 @@ bool encode_rgb(const Surface& surface, std::FILE* file) {
 bool write_png(const Surface& surface, const std::string& path) {
     if (surface.width() <= 0 || surface.height() <= 0) return false;
     // Written beside the target and renamed over it, so a failure leaves no partial file.
-    std::string temp = path + ".XXXXXX";
-    const int fd = mkstemp(temp.data());
+    std::string temp;
+    const int fd = open_partial_file(path, temp);
     if (fd < 0) return false;
-    fchmod(fd, 0644);
     std::FILE* file = fdopen(fd, "wb");
     if (file == nullptr) {
         close(fd);

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/partial_file.h"
 #include "platform/png.h"
 #include "platform/window_system.h"
 
@@ -27,11 +28,10 @@ bool write_all(int fd, const std::string& text) {
 // Written beside the target and renamed over it, as the pictures are: a failure leaves no
 // partial file, and a link planted under the name is replaced, never followed.
 bool replace_file(const std::string& path, const std::string& text) {
-    std::string temp = path + ".XXXXXX";
-    const int fd = mkstemp(temp.data());
+    std::string temp;
+    const int fd = platform::open_partial_file(path, temp);
     if (fd < 0) return false;
-    bool ok = fchmod(fd, 0644) == 0;
-    ok = ok && write_all(fd, text);
+    bool ok = write_all(fd, text);
     ok = ok && fsync(fd) == 0;
     ok = ::close(fd) == 0 && ok;
     if (ok && std::rename(temp.c_str(), path.c_str()) == 0) return true;

@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <string>
 #include <vector>
 
 #include "support/image_compare.h"
@@ -96,6 +100,35 @@ TEST(PngTest, RefusesMissingFilesAndOtherFormats) {
         EXPECT_EQ(out.width(), 1) << name;  // left as it was
         EXPECT_EQ(out.pixel(0, 0), Rgb{0x123456}) << name;
     }
+}
+
+}  // namespace
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A picture is written through a hidden temporary named for it, never left under a name like
+// the picture's own; the temporaries of it that a dead writer left (a signal during its write)
+// are removed at the next write, while one of a writer that still runs is kept.
+TEST(PngWrite, TemporariesAreHiddenAndThoseOfDeadWritersRemoved) {
+    const fs::path folder = fs::path(test_support::output_dir()) / "png-partial";
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    const fs::path stale = folder / ".shot.png.999999999.AbCdEf.partial";
+    const fs::path live = folder / (".shot.png." + std::to_string(::getpid()) + ".AbCdEf.partial");
+    const fs::path other = folder / ".other.png.999999999.AbCdEf.partial";
+    for (const fs::path& p : {stale, live, other}) std::ofstream(p) << "x";
+    platform::Surface s(2, 2);
+    ASSERT_TRUE(platform::write_png(s, (folder / "shot.png").string()));
+    EXPECT_FALSE(fs::exists(stale));
+    EXPECT_TRUE(fs::exists(live));
+    EXPECT_TRUE(fs::exists(other));
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names,
+              (std::vector<std::string>{other.filename().string(), live.filename().string(), "shot.png"}));
 }
 
 }  // namespace
