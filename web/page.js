@@ -52,7 +52,7 @@
   // itself: a dialog's close event comes a moment after it has closed, and a key typed in that
   // moment is the program's.
   const boxIsOpen = () => document.querySelector("dialog.box[open]") !== null;
-  let registryStamp = null;
+  let registryText = null;  // the registry file as last kept in local storage
   let registryCheckedAt = 0;
   let eventTaken = true;
 
@@ -115,21 +115,22 @@
     const bytes = new Uint8Array(saved.length);
     for (let i = 0; i < saved.length; ++i) bytes[i] = saved.charCodeAt(i) & 0xff;
     FS.writeFile(registryPath, bytes);
-    registryStamp = FS.stat(registryPath).mtime.getTime();
+    registryText = saved;
   }
 
+  // Kept when its bytes changed: a time stamp in milliseconds would miss a second write in the
+  // same millisecond. The file is small, and this runs at most about once a second.
   function saveRegistry() {
-    let stamp;
+    let bytes;
     try {
-      stamp = FS.stat(registryPath).mtime.getTime();
+      bytes = FS.readFile(registryPath);
     } catch (e) {
       return;  // not written yet
     }
-    if (stamp === registryStamp) return;
-    registryStamp = stamp;
-    const bytes = FS.readFile(registryPath);
     let text = "";
     for (let i = 0; i < bytes.length; i += 4096) text += String.fromCharCode.apply(null, bytes.subarray(i, i + 4096));
+    if (text === registryText) return;
+    registryText = text;
     store(registryKey, text);
   }
 

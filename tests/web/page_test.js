@@ -212,6 +212,20 @@ async function demo(browser) {
   const registry = await page.evaluate(() => localStorage.getItem("z1o0.registry") || "");
   check("registry_file_in_local_storage", /^dword CODE=5$/m.test(registry) && /^dword LINE=40$/m.test(registry),
     "local storage holds " + JSON.stringify(registry.slice(0, 300)));
+  // A second write within the same millisecond as the one kept (the file's time stamp does not
+  // move) is kept too when the page goes away.
+  const sameMillisecond = await page.evaluate(() => {
+    const path = "/home/web_user/.config/z1o0/registry";
+    const before = FS.stat(path).mtime.getTime();
+    const text = new TextDecoder("latin1").decode(FS.readFile(path)) + "; a second write\n";
+    FS.writeFile(path, text);
+    FS.utime(path, before, before);
+    const unchanged = FS.stat(path).mtime.getTime() === before;
+    window.dispatchEvent(new Event("pagehide"));
+    return { unchanged: unchanged, kept: (localStorage.getItem("z1o0.registry") || "").endsWith("; a second write\n") };
+  });
+  check("registry_write_in_the_same_millisecond_is_kept", sameMillisecond.unchanged && sameMillisecond.kept,
+    JSON.stringify(sameMillisecond));
 
   await page.keyboard.down("F1");
   const shown = await waitFor(page, () => document.querySelector("dialog[open]") !== null, 5000);
