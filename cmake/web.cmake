@@ -71,6 +71,8 @@ ptpn98_web_program(ptpn98-pace ${PROJECT_SOURCE_DIR}/tests/web/pace_main.cpp EXC
 ptpn98_web_program(z1o0-demo ${PROJECT_SOURCE_DIR}/tests/demo/demo_program.cpp EXCLUDE_FROM_ALL
   ${PROJECT_SOURCE_DIR}/tests/demo/demo_body.cpp)
 target_include_directories(z1o0-demo PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+# A message box before any window (index.html?program=early-box), for the page's tests.
+ptpn98_web_program(z1o0-early-box ${PROJECT_SOURCE_DIR}/tests/web/early_box_main.cpp EXCLUDE_FROM_ALL)
 
 foreach(page_file index.html page.js page.css)
   configure_file(${PROJECT_SOURCE_DIR}/web/${page_file} ${CMAKE_BINARY_DIR}/${page_file} COPYONLY)

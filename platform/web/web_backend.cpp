@@ -369,6 +369,12 @@ private:
         for (;;) {
             const int kind = page_take_event(fields, key, sizeof key, code, sizeof code);
             if (kind == none) return;
+            // A box's answer belongs to no window: a box shown before the first window (a
+            // start-up failure) is answered too.
+            if (kind == box_closed) {
+                m_box_answers[fields[1]] = fields[2] != 0;
+                continue;
+            }
             if (m_window == 0) continue;
             switch (kind) {
                 case key_down:
@@ -408,9 +414,6 @@ private:
                     break;
                 case help:
                     m_events.push(event(NativeEvent::Kind::help));
-                    break;
-                case box_closed:
-                    m_box_answers[fields[1]] = fields[2] != 0;
                     break;
                 case expose:
                     m_events.push(event(NativeEvent::Kind::expose));

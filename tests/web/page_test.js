@@ -1,12 +1,13 @@
 // The game's page in headless Chromium, against the headless runner's pictures and text of the
 // same program state (the same start time, so the same random seed and maze).
-//   node page_test.js CHROMIUM PAGE_URL REFERENCE_DIR OUT_DIR [PACE_URL [DEMO_URL]]
+//   node page_test.js CHROMIUM PAGE_URL REFERENCE_DIR OUT_DIR [PACE_URL [DEMO_URL [EARLY_BOX_URL]]]
 // REFERENCE_DIR holds the runner's title.png, prompt.png, prompt.clip.txt, prompt.clip.png and
 // turned.png. Each check prints "ok NAME" or "FAIL NAME: why"; the last line counts them. Exit
 // status 1 when any failed. Figures of the run (download size, times, CPU) are printed as
 // "figure NAME VALUE", and with PACE_URL (the page of tests/web/pace_main.cpp) the game's pace
 // in the page as "pace NAME VALUE"; no figure is checked. DEMO_URL is the page of the runtime
 // error report's demonstration (tests/demo): its report, its help box and its registry.
+// EARLY_BOX_URL is the page of tests/web/early_box_main.cpp: a box before any window.
 // Meanwhile a second window holds the same game behind another tab for a minute (hiddenGame).
 "use strict";
 
@@ -14,7 +15,7 @@ const fs = require("fs");
 const path = require("path");
 const puppeteer = require("puppeteer-core");
 
-const [chromium, pageUrl, referenceDir, outDir, paceUrl, demoUrl] = process.argv.slice(2);
+const [chromium, pageUrl, referenceDir, outDir, paceUrl, demoUrl, earlyBoxUrl] = process.argv.slice(2);
 if (!outDir) {
   console.error("usage: node page_test.js CHROMIUM PAGE_URL REFERENCE_DIR OUT_DIR");
   process.exit(2);
@@ -242,6 +243,21 @@ async function demo(browser) {
   const after = ended ? "" : await page.evaluate(() => JSON.stringify({ menu: !document.getElementById("menu").hidden, state: window.z1o0Page }));
   check("a_key_ends_the_report_with_one_help_box", ended && boxes === 1, "ended " + ended + ", boxes " + boxes + " " + after);
   check("no_demo_page_errors", problems.length === 0, problems.join("; "));
+  await page.close();
+}
+
+// A message box shown before any window (as a start-up failure shows one) is answered by its
+// OK button, and the program goes on to its end.
+async function earlyBox(browser) {
+  const page = await browser.newPage();
+  await page.goto(earlyBoxUrl, { waitUntil: "load" });
+  const shown = await waitFor(page, () => document.querySelector("dialog.box[open]") !== null, 15000);
+  const text = shown ? await page.$eval("dialog.box[open]", (d) => d.textContent) : "";
+  if (shown) await page.click("dialog.box[open] .box-ok");
+  await waitFor(page, () => window.z1o0Page.ended !== null, 10000);
+  const ended = await page.evaluate(() => window.z1o0Page.ended);
+  check("a_box_before_any_window_is_answered", shown && text.includes("ウィンドウの前の箱") && ended === 0,
+    "shown " + shown + ", ended " + JSON.stringify(ended));
   await page.close();
 }
 
@@ -534,6 +550,7 @@ async function main() {
     // other tab until its minute is up.
     if (paceUrl) await pace(browser);
     if (demoUrl) await demo(browser);
+    if (earlyBoxUrl) await earlyBox(browser);
     await hidden;
   } finally {
     await browser.close();

@@ -39,7 +39,7 @@ if ! emcmake cmake -S "$source_dir" -B "$web" -DCMAKE_BUILD_TYPE=Release \
     cat "$out/configure.log" >&2
     exit 1
 fi
-if ! cmake --build "$web" -j "$(nproc 2>/dev/null || echo 2)" --target ptpn98 ptpn98-pace z1o0-demo >"$out/build.log" 2>&1; then
+if ! cmake --build "$web" -j "$(nproc 2>/dev/null || echo 2)" --target ptpn98 ptpn98-pace z1o0-demo z1o0-early-box >"$out/build.log" 2>&1; then
     tail -n 40 "$out/build.log" >&2
     exit 1
 fi
@@ -91,4 +91,4 @@ echo "figure font_files_bytes $(cat "$web"/fonts/*.pcf.gz "$web"/fonts/*.otf "$w
 
 node "$here/page_test.js" "$chromium" "http://127.0.0.1:$port/index.html?start-time=$start_time" \
     "$out/reference" "$out/page" "http://127.0.0.1:$port/index.html?program=pace" \
-    "http://127.0.0.1:$port/index.html?program=demo"
+    "http://127.0.0.1:$port/index.html?program=demo" "http://127.0.0.1:$port/index.html?program=early-box"
