@@ -102,6 +102,23 @@ std::size_t to_utf8(char** in, std::size_t* in_left, char** out, std::size_t* ou
     return 0;
 }
 
+// The second byte's range after a lead byte, as well-formed UTF-8 has it: no overlong form,
+// no surrogate, nothing past U+10FFFF (as the C library's decoder refuses them).
+bool second_byte_fits(std::uint8_t lead, std::uint8_t b) {
+    switch (lead) {
+        case 0xE0:
+            return b >= 0xA0 && b <= 0xBF;
+        case 0xED:
+            return b >= 0x80 && b <= 0x9F;
+        case 0xF0:
+            return b >= 0x90 && b <= 0xBF;
+        case 0xF4:
+            return b >= 0x80 && b <= 0x8F;
+        default:
+            return (b & 0xC0) == 0x80;
+    }
+}
+
 std::size_t to_cp932(char** in, std::size_t* in_left, char** out, std::size_t* out_left) {
     while (*in_left > 0) {
         const auto* s = reinterpret_cast<const std::uint8_t*>(*in);
@@ -112,12 +129,15 @@ std::size_t to_cp932(char** in, std::size_t* in_left, char** out, std::size_t* o
                         : s[0] < 0xF5 ? 4
                                       : 0;
         if (n == 0) return fail(EILSEQ);
+        // Cut short, a sequence is incomplete while its bytes so far are continuation bytes,
+        // whatever their range (as the C library judges it).
         if (*in_left < n) {
             for (std::size_t i = 1; i < *in_left; ++i) {
                 if ((s[i] & 0xC0) != 0x80) return fail(EILSEQ);
             }
             return fail(EINVAL);
         }
+        if (n > 1 && !second_byte_fits(s[0], s[1])) return fail(EILSEQ);
         std::uint32_t cp = n == 1 ? s[0] : s[0] & (0x7F >> n);
         for (std::size_t i = 1; i < n; ++i) {
             if ((s[i] & 0xC0) != 0x80) return fail(EILSEQ);

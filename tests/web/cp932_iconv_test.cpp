@@ -96,6 +96,43 @@ TEST(PageCp932, EveryCharacterEncodesAsTheCLibraryEncodesIt) {
     }
 }
 
+// Malformed UTF-8 (overlong forms, surrogates, past U+10FFFF, cut short) is refused as the C
+// library refuses it, with the same error, so the page and the desktop agree on bad text.
+TEST(PageCp932, MalformedUtf8IsRefusedAsTheCLibraryRefusesIt) {
+    const CLibrary c;
+    ASSERT_TRUE(c.open && c.conv && c.close);
+    const char* inputs[] = {
+        "\xC0\x80",
+        "\xC1\xBF",
+        "\xE0\x81\x81",
+        "\xE0\x9F\xBF",
+        "\xED\xA0\x80",
+        "\xED\xBF\xBF",
+        "\xF0\x80\x81\x81",
+        "\xF0\x8F\xBF\xBF",
+        "\xF4\x90\x80\x80",
+        "\xF5\x80\x80\x80",
+        "\xE0\x80",
+        "\xED\xA0",
+        "\xF0\x8F",
+        "\xE3\x81",
+        "\xE3\x81\x82",
+        "A\xE0\x81\x81",
+        "\x80",
+        "\xE3\x41\x82",
+        "\xF0\x9F",
+        "\xEF\xBF\xBD",
+    };
+    for (const char* in : inputs) {
+        std::string shown;
+        for (const char* p = in; *p != 0; ++p) shown += std::to_string(static_cast<unsigned char>(*p)) + " ";
+        SCOPED_TRACE(shown);
+        const std::string want = convert(c.open, c.conv, c.close, "CP932", "UTF-8", in);
+        const std::string got = convert(&iconv_open, &iconv, &iconv_close, "CP932", "UTF-8", in);
+        EXPECT_EQ(got, want);
+    }
+}
+
 TEST(PageCp932, ThePlatformsConversionsRunThroughIt) {
     EXPECT_EQ(platform::sjis::to_utf8("\x82\xDB\x5C\x87\x40\xB1"), "ぽ\\①ｱ");
     EXPECT_EQ(platform::sjis::from_utf8("ぽ＼ⅰ≒"), "\x82\xDB\x81\x5F\xFA\x40\x81\xE0");
