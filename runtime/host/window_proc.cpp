@@ -1,5 +1,6 @@
 // The window procedure of the runtime's classes: paint, keys, mouse, focus, caret, size, close.
 #include <cstring>
+#include <new>
 
 #include "core/run_context.h"
 #include "host/copy_commands.h"
@@ -33,7 +34,7 @@ using screen::ScreenState;
 
 namespace {
 
-int on_create(platform::WindowId w) {
+int build_record(platform::WindowId w) {
     auto* rec = new WindowRecord;
     rec->clipboard_format = 1;
     platform::set_window_value(w, reinterpret_cast<std::intptr_t>(static_cast<screen::WindowScreen*>(rec)));
@@ -64,6 +65,16 @@ int on_create(platform::WindowId w) {
 
     rec->key_queue = std::make_unique<KeyQueue>();
     return 0;
+}
+
+// A record that cannot be built fails the creation (-1), so that the start-up tells of it in its
+// box; a part already attached is freed with the window.
+int on_create(platform::WindowId w) {
+    try {
+        return build_record(w);
+    } catch (const std::bad_alloc&) {
+        return -1;
+    }
 }
 
 void on_destroy(platform::WindowId w) {
