@@ -295,7 +295,22 @@ void Painter::draw_polyline(std::span<const Point> points) {
     flush();
 }
 
-void Painter::draw_rectangle(const Rect& r) {
+namespace {
+
+// Edges beyond this lie off every surface, whatever the origin and the pen's width.
+constexpr int far_edge = 1 << 29;
+
+// A rectangle with its far edges brought in to the limit: the same pixels, and no width, pen
+// band or origin offset of it overflows.
+Rect within_reach(const Rect& r) {
+    const auto near = [](int v) { return std::clamp(v, -far_edge, far_edge); };
+    return {near(r.left), near(r.top), near(r.right), near(r.bottom)};
+}
+
+}  // namespace
+
+void Painter::draw_rectangle(const Rect& given) {
+    const Rect r = within_reach(given);
     if (r.width() < 1 || r.height() < 1) return;
     const Pen& pen = m_state.pen;
     const Brush& brush = m_state.brush;

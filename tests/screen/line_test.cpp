@@ -45,6 +45,28 @@ TEST(Line, FilledBoxOverTheWholeHeightIsClippedAtTheLastRow) {
     });
 }
 
+// Points two thousand million pixels out: a filled box covers every pixel, an outline's edges
+// lie off the surface, a diagonal crosses it; nothing overflows on the way (the sanitizer
+// build would stop on it).
+TEST(Line, FarPointsDrawWhatTheyCover) {
+    RuntimeHarness h;
+    h.run([] {
+        constexpr float far = 2e9f;
+        for (const std::uint16_t style : {dflt, std::uint16_t{1}}) {
+            SCOPED_TRACE(style);
+            fill_both({0, 0, 640, 432}, white);
+            line(-far, -far, far, far, 0, rt::shape_filled_box, style);
+            EXPECT_TRUE(both_follow([](int, int) { return black; }, "line-far-bf"));
+            fill_both({0, 0, 640, 432}, white);
+            line(-far, -far, far, far, 0, rt::shape_box, style);
+            EXPECT_TRUE(both_follow([](int, int) { return white; }, "line-far-b"));
+        }
+        fill_both({0, 0, 640, 432}, white);
+        line(-far, -far, far, far, 0);
+        EXPECT_TRUE(both_follow([](int x, int y) { return x == y ? black : white; }, "line-far-diagonal"));
+    });
+}
+
 TEST(Line, StepBoxCoversExactlySixteenByEighteen) {
     RuntimeHarness h;
     h.run([] {
