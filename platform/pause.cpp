@@ -1,7 +1,6 @@
 // The holds: the hold loop of the window system and the time it held the clock.
 #include "platform/pause.h"
 
-#include <algorithm>
 #include <deque>
 
 #include "platform/backend.h"

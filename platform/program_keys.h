@@ -1,5 +1,5 @@
 // The keys a program tells the player about, shown in the display's keys dialog beside the
-// window's own keys.
+// window's own keys; the display keeps them.
 #pragma once
 
 #include <string>
@@ -15,8 +15,7 @@ struct KeyHelp {
     std::string english;
 };
 
-// The running program's keys, handed over before its first statement; the display is told.
-void set_program_keys(std::vector<KeyHelp> keys);
-const std::vector<KeyHelp>& program_keys();
+// Tells the display the running program's keys, before the program's first statement.
+void set_program_keys(const std::vector<KeyHelp>& keys);
 
 }  // namespace platform

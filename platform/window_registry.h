@@ -12,7 +12,6 @@
 
 #include "platform/backend.h"
 #include "platform/player_keys.h"
-#include "platform/program_keys.h"
 #include "platform/window_system.h"
 
 namespace platform::detail {
@@ -85,9 +84,8 @@ struct State {
     std::uint64_t quiet_until = 0;
     std::uint64_t quiet_generation = 0;
     const std::uint64_t* backend_generation = nullptr;  // set with quiet_until
-    // What the running program tells of its keys: those it asks for, and its keys' help.
+    // Which of the player's keys the running program asks for.
     KeyClaim key_claim = nullptr;
-    std::vector<KeyHelp> program_keys;
 };
 
 extern State g_state;
