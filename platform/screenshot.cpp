@@ -165,10 +165,11 @@ void take_screenshot(WindowId w) {
     if (!picture || picture->width() <= 0 || picture->height() <= 0) picture = window_surface(w);
     const std::string program = g_source.program_name ? g_source.program_name() : "";
     Backend& b = backend();
-    if (b.offer_screenshot(w, *picture, screenshot_file_name(program, b.local_time(), 1))) return;
+    const LocalTime t = b.local_time();
+    if (b.offer_screenshot(w, *picture, screenshot_file_name(program, t, 1))) return;
     std::string folder = b.screenshot_folder();
     if (folder.empty()) folder = pictures_folder();
-    const SavedScreenshot saved = save_screenshot(*picture, folder, program, b.local_time());
+    const SavedScreenshot saved = save_screenshot(*picture, folder, program, t);
     if (!saved.path.empty()) {
         b.show_note(w, saved.path.substr(saved.path.rfind('/') + 1));
     } else {
