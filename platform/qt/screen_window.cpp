@@ -105,6 +105,12 @@ NativeEvent ScreenWindow::event(NativeEvent::Kind kind) const {
     return e;
 }
 
+void ScreenWindow::push_hold(Hold hold, bool on) {
+    NativeEvent e = event(on ? NativeEvent::Kind::hold : NativeEvent::Kind::release);
+    e.hold = hold;
+    m_events.push(e);
+}
+
 QScrollBar* ScreenWindow::bar_of(ScrollBar which) const {
     return which == ScrollBar::horizontal ? m_h_bar : m_v_bar;
 }
@@ -310,14 +316,8 @@ void ScreenWindow::open_menu(QPoint canvas_point) {
             [this] { m_events.push(event(NativeEvent::Kind::close)); });
     // The menu holds the program from its opening to its closing, as a modal menu loop would;
     // the closing comes before the entry chosen, which then finds the program held no more.
-    NativeEvent hold = event(NativeEvent::Kind::hold);
-    hold.hold = Hold::menu;
-    m_events.push(hold);
-    connect(m_open_menu.get(), &QMenu::aboutToHide, this, [this] {
-        NativeEvent release = event(NativeEvent::Kind::release);
-        release.hold = Hold::menu;
-        m_events.push(release);
-    });
+    push_hold(Hold::menu, true);
+    connect(m_open_menu.get(), &QMenu::aboutToHide, this, [this] { push_hold(Hold::menu, false); });
     m_open_menu->popup(m_canvas->mapToGlobal(canvas_point));
 }
 
@@ -398,18 +398,10 @@ void ScreenWindow::show_keys() {
         auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, dialog);
         connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
         layout->addWidget(buttons);
-        connect(dialog, &QDialog::finished, this, [this] {
-            NativeEvent release = event(NativeEvent::Kind::release);
-            release.hold = Hold::dialog;
-            m_events.push(release);
-        });
+        connect(dialog, &QDialog::finished, this, [this] { push_hold(Hold::dialog, false); });
         m_keys = dialog;
     }
-    if (!m_keys->isVisible()) {
-        NativeEvent hold = event(NativeEvent::Kind::hold);
-        hold.hold = Hold::dialog;
-        m_events.push(hold);
-    }
+    if (!m_keys->isVisible()) push_hold(Hold::dialog, true);
     m_keys->show();
     m_keys->raise();
     m_keys->activateWindow();

@@ -91,6 +91,8 @@ private:
     void scroll_released(ScrollBar which);
     QScrollBar* bar_of(ScrollBar which) const;
     NativeEvent event(NativeEvent::Kind kind) const;
+    // A hold of this window's menu or keys dialog begins (on) or ends.
+    void push_hold(Hold hold, bool on);
 
     WindowId m_id;
     EventBuffer& m_events;
