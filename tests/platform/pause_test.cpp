@@ -41,6 +41,15 @@ protected:
         backend.schedule(at, player_event(NativeEvent::Kind::pause, w));
         backend.schedule(at + length, player_event(NativeEvent::Kind::resume, w));
     }
+    // Waits for the next key press as a program's message loop does: its key, 0 when the quit
+    // comes first.
+    std::uintptr_t next_key_down() {
+        Message m;
+        while (get_message(m, 0, 0)) {
+            if (m.kind == msg::key_down) return m.wparam;
+        }
+        return 0;
+    }
     std::vector<std::uint32_t> queued_kinds() {
         std::vector<std::uint32_t> kinds;
         Message m;
@@ -205,10 +214,7 @@ TEST_F(PauseTest, ThePauseKeyPausesAndResumes) {
     backend.press_key("Pause", second);
     backend.press_key("Pause", 31 * second);
     backend.press_key("z", 40 * second);
-    Message m;
-    ASSERT_TRUE(get_message(m, 0, 0));
-    while (m.kind != msg::key_down) ASSERT_TRUE(get_message(m, 0, 0));
-    EXPECT_EQ(m.wparam, 'Z');
+    EXPECT_EQ(next_key_down(), 'Z');
     EXPECT_EQ(backend.now_us(), 40 * second);
     EXPECT_EQ(monotonic_us(), 10 * second);
     EXPECT_EQ(backend.pauses_shown(), (std::vector<bool>{true, false}));
@@ -228,10 +234,7 @@ TEST_F(PauseTest, HoldsStackAndOnlyThePlayersPauseIsShown) {
     backend.schedule(5 * second, hold_event(NativeEvent::Kind::release, Hold::menu, w));
     backend.schedule(20 * second, player_event(NativeEvent::Kind::resume, w));
     backend.press_key("z", 30 * second);
-    Message m;
-    ASSERT_TRUE(get_message(m, 0, 0));
-    while (m.kind != msg::key_down) ASSERT_TRUE(get_message(m, 0, 0));
-    EXPECT_EQ(m.wparam, 'Z');
+    EXPECT_EQ(next_key_down(), 'Z');
     EXPECT_EQ(backend.now_us(), 30 * second);
     EXPECT_EQ(monotonic_us(), 11 * second);
     EXPECT_EQ(backend.pauses_shown(), (std::vector<bool>{true, false}));
@@ -248,10 +251,7 @@ TEST_F(PauseTest, ThePauseKeyDuringADialogPausesAndTheDialogShowsNoPause) {
     backend.press_key("Alt+P", 10 * second);
     backend.press_key("z", 12 * second);
     sleep_ms(1000);
-    Message m;
-    ASSERT_TRUE(get_message(m, 0, 0));
-    while (m.kind != msg::key_down) ASSERT_TRUE(get_message(m, 0, 0));
-    EXPECT_EQ(m.wparam, 'Z');
+    EXPECT_EQ(next_key_down(), 'Z');
     // Held from 1 s to 2 s and from 3 s to 10 s.
     EXPECT_EQ(monotonic_us(), 4 * second);
     EXPECT_EQ(backend.pauses_shown(), (std::vector<bool>{true, false}));
