@@ -3,9 +3,7 @@
 // the display for its keys dialog.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <optional>
 #include <string>
 
 #include "core/run_context.h"
@@ -13,6 +11,7 @@
 #include "platform/window_system.h"
 #include "support/image_compare.h"
 #include "support/runtime_harness.h"
+#include "support/scratch_home.h"
 
 namespace {
 
@@ -27,30 +26,14 @@ void on_trap() {
 // Screenshots land in a home of the test's own.
 class PlayerKeys : public ::testing::Test {
 protected:
-    void SetUp() override {
-        home = test_support::output_dir() + "/player-keys/" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        fs::remove_all(home);
-        fs::create_directories(home);
-        if (const char* v = std::getenv("HOME")) old_home = v;
-        ::setenv("HOME", home.c_str(), 1);
-        ::unsetenv("XDG_CONFIG_HOME");
-    }
-    void TearDown() override {
-        if (old_home) {
-            ::setenv("HOME", old_home->c_str(), 1);
-        } else {
-            ::unsetenv("HOME");
-        }
-    }
     int screenshots() const {
         if (!fs::exists(home + "/Pictures")) return 0;
         int n = 0;
         for ([[maybe_unused]] const auto& e : fs::directory_iterator(home + "/Pictures")) ++n;
         return n;
     }
-    std::string home;
-    std::optional<std::string> old_home;
+    const test_support::ScratchHome scratch{"player-keys"};
+    const std::string home = scratch.path();
 };
 
 // F10 (as Shift+F10, the menu), F11 (fullscreen) and F12 (the screenshot) feed traps 11 to 13.

@@ -17,6 +17,7 @@
 #include "platform/screenshot.h"
 #include "platform/window_system.h"
 #include "support/image_compare.h"
+#include "support/scratch_home.h"
 #include "window_fixture.h"
 
 namespace {
@@ -88,38 +89,12 @@ TEST(LargestFittingScale, IsTheLargestWholeScaleThatFits) {
 // A scratch home with its own configuration folder, set as HOME and XDG_CONFIG_HOME.
 class ScratchHome : public ::testing::Test {
 protected:
-    void SetUp() override {
-        home = test_support::output_dir() + "/player-display/" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        fs::remove_all(home);
-        fs::create_directories(home + "/.config");
-        old_home = getenv_or_empty("HOME");
-        old_config = getenv_or_empty("XDG_CONFIG_HOME");
-        ::setenv("HOME", home.c_str(), 1);
-        ::unsetenv("XDG_CONFIG_HOME");
-    }
-    void TearDown() override {
-        restore("HOME", old_home);
-        restore("XDG_CONFIG_HOME", old_config);
-    }
-    static std::optional<std::string> getenv_or_empty(const char* name) {
-        const char* v = std::getenv(name);
-        return v != nullptr ? std::optional<std::string>(v) : std::nullopt;
-    }
-    static void restore(const char* name, const std::optional<std::string>& v) {
-        if (v) {
-            ::setenv(name, v->c_str(), 1);
-        } else {
-            ::unsetenv(name);
-        }
-    }
     void write_user_dirs(const std::string& text) const {
         std::ofstream(home + "/.config/user-dirs.dirs") << text;
     }
 
-    std::string home;
-    std::optional<std::string> old_home;
-    std::optional<std::string> old_config;
+    const test_support::ScratchHome scratch{"player-display"};
+    const std::string home = scratch.path();
 };
 
 using PicturesFolder = ScratchHome;
@@ -194,12 +169,8 @@ class ScreenshotKey : public window_fixture::WindowTest {};
 // F12 saves what the screenshot source gives (the program's copy-picture image), under the
 // program's name, and the display shows the file's name.
 TEST_F(ScreenshotKey, F12SavesTheSourcesPictureUnderTheProgramsName) {
-    const std::string home = test_support::output_dir() + "/player-display/f12";
-    fs::remove_all(home);
-    fs::create_directories(home);
-    const std::optional<std::string> old_home =
-        std::getenv("HOME") != nullptr ? std::optional<std::string>(std::getenv("HOME")) : std::nullopt;
-    ::setenv("HOME", home.c_str(), 1);
+    const test_support::ScratchHome scratch("player-display");
+    const std::string& home = scratch.path();
     const WindowId w = make_window(32, 16);
     pump();
     const Surface picture = pattern(640, 432);
@@ -210,7 +181,6 @@ TEST_F(ScreenshotKey, F12SavesTheSourcesPictureUnderTheProgramsName) {
                            }});
     ASSERT_TRUE(backend.press_key("F12"));
     pump();
-    if (old_home) ::setenv("HOME", old_home->c_str(), 1);
     ASSERT_EQ(backend.notes().size(), 1u);
     const std::string file = home + "/Pictures/" + backend.notes()[0];
     EXPECT_EQ(backend.notes()[0], "ptpn98-20260101-120000.png");
