@@ -47,6 +47,14 @@ platform::NativeEvent wake_up() {
     return e;
 }
 
+// A hold of the display begins (on) or ends.
+platform::NativeEvent hold_event(platform::Hold hold, bool on) {
+    platform::NativeEvent e;
+    e.kind = on ? platform::NativeEvent::Kind::hold : platform::NativeEvent::Kind::release;
+    e.hold = hold;
+    return e;
+}
+
 }  // namespace
 
 Runner::Runner(const RunnerOptions& options, std::vector<ScriptEvent> events)
@@ -233,25 +241,20 @@ void Runner::perform(const ScriptEvent& e) {
             n.kind = e.action == ScriptAction::pause ? Kind::pause : Kind::resume;
             push_to_main(n);
             return;
+        // As the real window's menu and keys dialog, and a page in a hidden tab: the program is
+        // held while they are open, its clock with it.
         case ScriptAction::menu_open:
         case ScriptAction::menu_close:
+            push_to_main(hold_event(platform::Hold::menu, e.action == ScriptAction::menu_open));
+            return;
         case ScriptAction::keys_open:
         case ScriptAction::keys_close:
-        case ScriptAction::hide:
-        case ScriptAction::show: {
-            // As the real window's menu and keys dialog, and a page in a hidden tab: the
-            // program is held while they are open, its clock with it.
-            const bool opening = e.action == ScriptAction::menu_open || e.action == ScriptAction::keys_open ||
-                                 e.action == ScriptAction::hide;
-            n.kind = opening ? Kind::hold : Kind::release;
-            n.hold = e.action == ScriptAction::menu_open || e.action == ScriptAction::menu_close
-                         ? platform::Hold::menu
-                     : e.action == ScriptAction::keys_open || e.action == ScriptAction::keys_close
-                         ? platform::Hold::dialog
-                         : platform::Hold::hidden;
-            push_to_main(n);
+            push_to_main(hold_event(platform::Hold::dialog, e.action == ScriptAction::keys_open));
             return;
-        }
+        case ScriptAction::hide:
+        case ScriptAction::show:
+            push_to_main(hold_event(platform::Hold::hidden, e.action == ScriptAction::hide));
+            return;
         case ScriptAction::resize: {
             // The event carries the inner size: the client plus the scroll bars it shows.
             n.kind = Kind::resize;
