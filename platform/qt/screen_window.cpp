@@ -543,8 +543,9 @@ void ScreenWindow::keyPressEvent(QKeyEvent* e) {
         return;
     }
     const bool shift = (e->modifiers() & Qt::ShiftModifier) != 0;
-    // A player's key held down does its command once (the window system takes the key).
-    if (e->isAutoRepeat() && player_key(m.virtual_key, k.alt, k.ctrl, shift) != PlayerKey::none) return;
+    // A player's key held down does its command once (the window system takes the key); a key
+    // the program asks for repeats as any other.
+    if (e->isAutoRepeat() && player_key_left(m.virtual_key, k.alt, k.ctrl, shift) != PlayerKey::none) return;
     NativeEvent n = event(NativeEvent::Kind::key_down);
     n.key = m.virtual_key;
     n.ctrl = k.ctrl;
