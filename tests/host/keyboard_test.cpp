@@ -11,6 +11,7 @@
 #include "host_test_support.h"
 #include "platform/window_system.h"
 #include "support/runtime_harness.h"
+#include "support/scratch_home.h"
 
 namespace {
 
@@ -31,6 +32,8 @@ struct KeyCase {
 // Keys typed at the headless display reach the key queue through the pump, the translation
 // into characters and the window procedure.
 TEST(KeyQueue, TypedKeysQueueTheirCodes) {
+    // F12 is the player's screenshot, saved in a home of the test's own.
+    const test_support::ScratchHome scratch("keyboard");
     const KeyCase cases[] = {
         {"Home", true, {11}},     {"Shift+Home", true, {12}}, {"End", true, {21}},
         {"PageUp", true, {19}},   {"PageDown", true, {20}},   {"Insert", true, {18}},

@@ -11,6 +11,7 @@
 #include "platform/clock.h"
 #include "platform/pause.h"
 #include "platform/window_system.h"
+#include "support/scratch_home.h"
 #include "window_fixture.h"
 
 namespace {
@@ -63,6 +64,8 @@ protected:
         return kinds;
     }
     WindowId w = 0;
+    // F12 is the player's screenshot, saved in a home of the test's own.
+    const test_support::ScratchHome scratch{"pause"};
 };
 
 // Every way a program meets the window system: the pump of its statements, the blocking wait
