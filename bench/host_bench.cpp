@@ -9,7 +9,7 @@
 #include "host/prologue.h"
 #include "host/window_record.h"
 #include "platform/headless/headless_backend.h"
-#include "platform/window_system.h"
+#include "platform/windows/window_system.h"
 #include "screen/screen_access.h"
 #include "screen/text_grid.h"
 

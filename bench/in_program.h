@@ -24,7 +24,7 @@
 
 #include "embed.h"
 #include "platform/headless/headless_backend.h"
-#include "platform/window_system.h"
+#include "platform/windows/window_system.h"
 
 namespace bench_support {
 

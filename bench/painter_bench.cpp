@@ -1,6 +1,6 @@
 #include <benchmark/benchmark.h>
 
-#include "platform/painter.h"
+#include "platform/draw/painter.h"
 
 namespace {
 

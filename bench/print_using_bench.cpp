@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "lang/print_using.h"
+#include "lang/print_using_format.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "platform/headless/headless_backend.h"
-#include "platform/window_system.h"
+#include "platform/windows/window_system.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include "game/game_state.h"
 #include "game/program.h"
 #include "host.h"
-#include "platform/clock.h"
 #include "platform/qt/qt_backend.h"
-#include "platform/window_system.h"
+#include "platform/windows/clock.h"
+#include "platform/windows/window_system.h"
 
 namespace {
 

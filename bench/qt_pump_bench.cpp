@@ -12,7 +12,7 @@
 #include <memory>
 
 #include "platform/qt/qt_backend.h"
-#include "platform/window_system.h"
+#include "platform/windows/window_system.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "host/window_record.h"
 #include "lang.h"
 #include "platform/headless/headless_backend.h"
-#include "platform/window_system.h"
+#include "platform/windows/window_system.h"
 #include "screen.h"
 #include "screen/console.h"
 #include "screen/screen_access.h"

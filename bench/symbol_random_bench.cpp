@@ -10,7 +10,7 @@
 #include "lang/random.h"
 #include "lang/string_ops.h"
 #include "platform/headless/headless_backend.h"
-#include "platform/window_system.h"
+#include "platform/windows/window_system.h"
 #include "screen.h"
 
 namespace {

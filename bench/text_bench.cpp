@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "platform/font.h"
-#include "platform/painter.h"
-#include "platform/surface.h"
+#include "platform/draw/painter.h"
+#include "platform/draw/surface.h"
+#include "platform/fonts/font.h"
 
 namespace {
 

@@ -23,7 +23,7 @@ add_subdirectory(game)
 
 # The process entry of a program in a browser tab.
 add_library(z1o0_runtime_web STATIC ${PROJECT_SOURCE_DIR}/runtime/entry/web_entry.cpp)
-target_include_directories(z1o0_runtime_web PRIVATE ${PROJECT_SOURCE_DIR}/runtime ${PROJECT_SOURCE_DIR}/runtime/include)
+target_include_directories(z1o0_runtime_web PRIVATE ${PROJECT_SOURCE_DIR}/runtime/include)
 target_link_libraries(z1o0_runtime_web PUBLIC z1o0_runtime z1o0_platform_web)
 
 # The desktop's fonts for the page (the outline fonts cut to the CP932 repertoire).
@@ -49,7 +49,8 @@ set(ptpn98_preload
 function(ptpn98_web_program name main)
   add_executable(${name} ${ARGN} ${main} ${PROJECT_SOURCE_DIR}/runtime/errmsg/error_messages.cpp)
   target_link_libraries(${name} PRIVATE ptpn98_game z1o0_runtime_web)
-  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/runtime/include)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/runtime/include)
+  z1o0_include_root(${name} PRIVATE ${PROJECT_SOURCE_DIR}/platform/base/sjis.h platform/base/sjis.h)
   target_compile_definitions(${name} PRIVATE PTPN98_VERSION="${PROJECT_VERSION}")
   add_dependencies(${name} ptpn98_web_fonts)
   set_target_properties(${name} PROPERTIES

@@ -1,7 +1,7 @@
 // The game's executable in the real window: its usage and version lines, then the program body.
 #include "entry.h"
+#include "game/game_keys.h"
 #include "game/program.h"
-#include "game/program_keys.h"
 
 namespace {
 

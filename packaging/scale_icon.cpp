@@ -8,8 +8,8 @@
 #include <cstring>
 #include <string>
 
-#include "platform/png.h"
-#include "platform/surface.h"
+#include "platform/draw/png.h"
+#include "platform/draw/surface.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/png.h"
-#include "platform/surface.h"
+#include "platform/draw/png.h"
+#include "platform/draw/surface.h"
 
 namespace {
 

@@ -5,12 +5,12 @@
 #include <cstdio>
 
 #include "embed.h"
+#include "game/game_keys.h"
 #include "game/game_state.h"
 #include "game/program.h"
-#include "game/program_keys.h"
 #include "host.h"
-#include "platform/png.h"
-#include "platform/window_system.h"
+#include "platform/draw/png.h"
+#include "platform/windows/window_system.h"
 
 namespace runner {
 

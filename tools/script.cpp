@@ -6,8 +6,8 @@
 #include <initializer_list>
 #include <system_error>
 
-#include "platform/headless/key_names.h"
-#include "platform/regular_file.h"
+#include "platform/files/regular_file.h"
+#include "platform/windows/key_names.h"
 #include "tools/printable_text.h"
 #include "tools/seconds.h"
 
@@ -154,7 +154,7 @@ ScriptParse parse_script(std::string_view text) {
         switch (e.action) {
             case ScriptAction::key:
                 e.text = std::string(words[1]);
-                if (!platform::headless::parse_key_name(e.text, true)) {
+                if (!platform::parse_key_name(e.text, true)) {
                     result.error = at_line(line_number, {"unknown key '", printable_text(e.text), "'"});
                     return result;
                 }

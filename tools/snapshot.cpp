@@ -6,9 +6,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/partial_file.h"
-#include "platform/png.h"
-#include "platform/window_system.h"
+#include "platform/draw/png.h"
+#include "platform/files/partial_file.h"
+#include "platform/windows/window_system.h"
 
 namespace runner {
 

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "platform/headless/key_names.h"
+#include "platform/windows/key_names.h"
 
 namespace platform::headless {
 

@@ -10,8 +10,8 @@
 
 #include <algorithm>
 
+#include "platform/qt/scale.h"
 #include "platform/qt/screen_window.h"
-#include "platform/scale.h"
 
 namespace platform::qt {
 

@@ -3,8 +3,8 @@
 
 #include <QWidget>
 
-#include "platform/backend.h"
-#include "platform/event_buffer.h"
+#include "platform/windows/backend.h"
+#include "platform/windows/event_buffer.h"
 
 namespace platform::qt {
 

@@ -6,8 +6,8 @@
 #include <array>
 #include <utility>
 
-#include "platform/messages.h"
-#include "platform/sjis.h"
+#include "platform/base/sjis.h"
+#include "platform/windows/messages.h"
 
 namespace platform::qt {
 

@@ -4,7 +4,7 @@
 #include <functional>
 #include <string_view>
 
-#include "platform/messages.h"
+#include "platform/windows/messages.h"
 
 class QWidget;
 

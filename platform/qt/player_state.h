@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "platform/program_keys.h"
+#include "platform/windows/key_help.h"
 
 namespace platform::qt {
 

@@ -24,15 +24,15 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/clock.h"
-#include "platform/display_settings.h"
-#include "platform/event_buffer.h"
+#include "platform/qt/display_settings.h"
 #include "platform/qt/message_box.h"
 #include "platform/qt/player_state.h"
 #include "platform/qt/poll_clock.h"
 #include "platform/qt/screen_window.h"
 #include "platform/qt/wait_timer.h"
 #include "platform/qt/window_icon.h"
+#include "platform/windows/clock.h"
+#include "platform/windows/event_buffer.h"
 
 namespace platform::qt {
 

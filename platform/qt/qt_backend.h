@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "platform/backend.h"
+#include "platform/windows/backend.h"
 
 namespace platform::qt {
 

@@ -20,12 +20,12 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/display_settings.h"
-#include "platform/player_keys.h"
+#include "platform/base/sjis.h"
 #include "platform/qt/canvas.h"
+#include "platform/qt/display_settings.h"
 #include "platform/qt/key_map.h"
-#include "platform/scale.h"
-#include "platform/sjis.h"
+#include "platform/qt/scale.h"
+#include "platform/windows/player_keys.h"
 
 namespace platform::qt {
 

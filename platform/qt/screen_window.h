@@ -6,9 +6,9 @@
 #include <memory>
 #include <vector>
 
-#include "platform/backend.h"
-#include "platform/event_buffer.h"
 #include "platform/qt/player_state.h"
+#include "platform/windows/backend.h"
+#include "platform/windows/event_buffer.h"
 
 class QMenu;
 class QScrollBar;

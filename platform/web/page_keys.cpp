@@ -5,7 +5,7 @@
 #include <string>
 #include <utility>
 
-#include "platform/messages.h"
+#include "platform/windows/messages.h"
 
 namespace platform::web {
 
@@ -63,11 +63,11 @@ std::string table_name(std::string_view key, std::string_view code) {
 
 }  // namespace
 
-std::optional<headless::KeyStroke> stroke_of_page_key(std::string_view key, std::string_view code, bool shift,
-                                                      bool ctrl, bool alt) {
+std::optional<KeyStroke> stroke_of_page_key(std::string_view key, std::string_view code, bool shift,
+                                            bool ctrl, bool alt) {
     for (const auto& [name, virtual_key] : own_keys) {
         if (key == name) {
-            headless::KeyStroke k;
+            KeyStroke k;
             k.virtual_key = virtual_key;
             k.shift = shift;
             k.ctrl = ctrl;
@@ -84,7 +84,7 @@ std::optional<headless::KeyStroke> stroke_of_page_key(std::string_view key, std:
     if (ctrl) prefixed += "Ctrl+";
     if (alt) prefixed += "Alt+";
     prefixed += name;
-    return headless::parse_key_name(prefixed, true);
+    return parse_key_name(prefixed, true);
 }
 
 }  // namespace platform::web

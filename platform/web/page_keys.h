@@ -4,7 +4,7 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/headless/key_names.h"
+#include "platform/windows/key_names.h"
 
 namespace platform::web {
 
@@ -13,7 +13,7 @@ namespace platform::web {
 // the headless backend's named keys, so that the same key gives the same virtual key and bytes;
 // the modifier keys themselves and the Menu key are their own virtual keys. Nothing for a key
 // without a virtual key.
-std::optional<headless::KeyStroke> stroke_of_page_key(std::string_view key, std::string_view code, bool shift,
-                                                      bool ctrl, bool alt);
+std::optional<KeyStroke> stroke_of_page_key(std::string_view key, std::string_view code, bool shift,
+                                            bool ctrl, bool alt);
 
 }  // namespace platform::web

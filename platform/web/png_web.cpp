@@ -1,7 +1,7 @@
 // PNG files in the page: the page's pictures are encoded by the browser (the copied picture),
 // and a page has no folder of pictures to write a screenshot to, so writing and reading PNG
 // files answers that it cannot.
-#include "platform/png.h"
+#include "platform/draw/png.h"
 
 #include <cerrno>
 

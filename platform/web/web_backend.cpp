@@ -14,10 +14,10 @@
 #include <utility>
 #include <vector>
 
-#include "platform/clock.h"
-#include "platform/event_buffer.h"
-#include "platform/sjis.h"
+#include "platform/base/sjis.h"
 #include "platform/web/page_keys.h"
+#include "platform/windows/clock.h"
+#include "platform/windows/event_buffer.h"
 
 // The page's side, in web/page.js. Every call returns at once except page_wait, which lets the
 // browser run (Asyncify) until an event arrives or its time passes.

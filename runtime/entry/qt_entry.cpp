@@ -5,7 +5,7 @@
 #include "entry.h"
 #include "host/startup.h"
 #include "platform/qt/qt_backend.h"
-#include "platform/window_system.h"
+#include "platform/windows/window_system.h"
 
 namespace rt {
 

@@ -9,7 +9,7 @@
 #include "entry.h"
 #include "host/startup.h"
 #include "platform/web/web_backend.h"
-#include "platform/window_system.h"
+#include "platform/windows/window_system.h"
 
 namespace rt {
 

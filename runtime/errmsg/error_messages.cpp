@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "platform/sjis.h"
+#include "platform/base/sjis.h"
 
 namespace {
 

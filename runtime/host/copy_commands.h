@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "platform/surface.h"
-#include "platform/window_system.h"
+#include "platform/draw/surface.h"
+#include "platform/windows/window_system.h"
 
 namespace rt::host {
 

@@ -19,8 +19,8 @@
 
 #include "core/run_context.h"
 #include "host/prologue.h"
-#include "platform/sjis.h"
-#include "platform/window_system.h"
+#include "platform/base/sjis.h"
+#include "platform/windows/window_system.h"
 
 extern char** environ;
 

@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "platform/registry.h"
+#include "platform/files/registry.h"
 
 namespace rt::host {
 

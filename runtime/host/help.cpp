@@ -7,9 +7,9 @@
 #include "core/run_context.h"
 #include "host/message_library.h"
 #include "host/settings.h"
-#include "platform/regular_file.h"
-#include "platform/sjis.h"
-#include "platform/window_system.h"
+#include "platform/base/sjis.h"
+#include "platform/files/regular_file.h"
+#include "platform/windows/window_system.h"
 
 namespace rt::host {
 

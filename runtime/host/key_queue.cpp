@@ -1,7 +1,7 @@
 // Putting codes and function-key strings into a window's key queue, and taking them.
 #include "host/key_queue.h"
 
-#include "platform/window_system.h"
+#include "platform/windows/window_system.h"
 
 namespace rt::host {
 

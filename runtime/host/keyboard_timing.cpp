@@ -6,8 +6,8 @@
 #include "core/raise.h"
 #include "host/keyboard_input.h"
 #include "lang/string_ops.h"
-#include "platform/clock.h"
-#include "platform/window_system.h"
+#include "platform/windows/clock.h"
+#include "platform/windows/window_system.h"
 #include "screen/screen_access.h"
 
 namespace rt::host {

@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "platform/messages.h"
-#include "platform/window_system.h"
+#include "platform/windows/messages.h"
+#include "platform/windows/window_system.h"
 
 namespace rt::host {
 

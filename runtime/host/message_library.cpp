@@ -6,8 +6,8 @@
 #include <variant>
 
 #include "host/help.h"
-#include "platform/process.h"
-#include "platform/registry.h"
+#include "platform/base/process.h"
+#include "platform/files/registry.h"
 
 namespace rt::host {
 

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "platform/window_system.h"
+#include "platform/windows/window_system.h"
 
 namespace rt::host {
 

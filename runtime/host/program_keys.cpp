@@ -5,9 +5,9 @@
 
 #include "core/run_context.h"
 #include "host.h"
-#include "platform/messages.h"
-#include "platform/player_keys.h"
-#include "platform/program_keys.h"
+#include "platform/windows/key_help.h"
+#include "platform/windows/messages.h"
+#include "platform/windows/player_keys.h"
 
 namespace rt {
 

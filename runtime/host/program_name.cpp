@@ -1,7 +1,7 @@
 // The program name taken from the executable's path.
 #include "host/program_name.h"
 
-#include "platform/sjis.h"
+#include "platform/base/sjis.h"
 
 namespace rt::host {
 

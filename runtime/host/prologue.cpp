@@ -7,8 +7,8 @@
 #include "host/error_report.h"
 #include "host/message_pump.h"
 #include "host/settings.h"
-#include "platform/clock.h"
-#include "platform/window_system.h"
+#include "platform/windows/clock.h"
+#include "platform/windows/window_system.h"
 
 namespace rt::host_detail {
 

@@ -21,9 +21,9 @@
 #include "host/window_record.h"
 #include "lang/array_storage.h"
 #include "lang/string_ops.h"
-#include "platform/process.h"
-#include "platform/screenshot.h"
-#include "platform/sjis.h"
+#include "platform/base/process.h"
+#include "platform/base/sjis.h"
+#include "platform/windows/screenshot.h"
 #include "screen/screen_state.h"
 #include "screen/text_grid.h"
 

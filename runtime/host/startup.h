@@ -3,7 +3,7 @@
 
 #include "embed.h"
 #include "host.h"
-#include "platform/messages.h"
+#include "platform/windows/messages.h"
 
 namespace rt::host {
 

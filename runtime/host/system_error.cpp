@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "host/error_log.h"
-#include "platform/registry.h"
+#include "platform/files/registry.h"
 
 namespace rt::host {
 

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "host/window_record.h"
-#include "platform/messages.h"
+#include "platform/windows/messages.h"
 #include "screen/screen_state.h"
 
 namespace rt::host {

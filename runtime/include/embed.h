@@ -6,9 +6,9 @@
 #include <string>
 
 #include "host.h"
-#include "platform/messages.h"
-#include "platform/surface.h"
-#include "platform/window_system.h"
+#include "platform/draw/surface.h"
+#include "platform/windows/messages.h"
+#include "platform/windows/window_system.h"
 
 namespace rt::embed {
 

@@ -3,7 +3,7 @@
 
 #include <array>
 
-#include "platform/geometry.h"
+#include "platform/base/geometry.h"
 
 namespace rt::screen {
 

@@ -6,8 +6,8 @@
 #include <cstring>
 #include <string_view>
 
-#include "platform/sjis.h"
-#include "platform/text_cells.h"
+#include "platform/base/sjis.h"
+#include "platform/draw/text_cells.h"
 #include "screen/text_grid.h"
 #include "screen/text_output.h"
 

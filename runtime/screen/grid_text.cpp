@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "platform/sjis.h"
+#include "platform/base/sjis.h"
 
 namespace rt::screen {
 

@@ -9,8 +9,8 @@
 #endif
 
 #include "core/raise.h"
-#include "platform/solid_box.h"
-#include "platform/window_system.h"
+#include "platform/windows/solid_box.h"
+#include "platform/windows/window_system.h"
 #include "screen.h"
 #include "screen/graphic_statements.h"
 

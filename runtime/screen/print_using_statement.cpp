@@ -9,9 +9,9 @@
 #include <optional>
 
 #include "core/raise.h"
-#include "lang/print_using.h"
+#include "lang/print_using_format.h"
 #include "lang/string_ops.h"
-#include "platform/window_system.h"
+#include "platform/windows/window_system.h"
 #include "screen/console.h"
 #include "screen/print_position.h"
 #include "screen/screen_access.h"

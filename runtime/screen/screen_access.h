@@ -6,8 +6,8 @@
 
 #include "core/errors.h"
 #include "core/run_context.h"
-#include "platform/painter.h"
-#include "platform/window_system.h"
+#include "platform/draw/painter.h"
+#include "platform/windows/window_system.h"
 #include "screen/screen_state.h"
 #include "screen/window_screen.h"
 

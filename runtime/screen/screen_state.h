@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-#include "platform/geometry.h"
-#include "platform/painter.h"
+#include "platform/base/geometry.h"
+#include "platform/draw/painter.h"
 #include "screen/colour_tables.h"
 
 namespace rt::screen {

@@ -10,9 +10,9 @@
 
 #include "core/raise.h"
 #include "lang/string_ops.h"
-#include "platform/font.h"
-#include "platform/painter.h"
-#include "platform/sjis.h"
+#include "platform/base/sjis.h"
+#include "platform/draw/painter.h"
+#include "platform/fonts/font.h"
 #include "screen/screen_access.h"
 
 namespace rt::screen {

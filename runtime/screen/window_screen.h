@@ -3,10 +3,10 @@
 
 #include <memory>
 
-#include "platform/font.h"
-#include "platform/painter.h"
-#include "platform/surface.h"
-#include "platform/window_system.h"
+#include "platform/draw/painter.h"
+#include "platform/draw/surface.h"
+#include "platform/fonts/font.h"
+#include "platform/windows/window_system.h"
 
 namespace rt::screen {
 

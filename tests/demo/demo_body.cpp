@@ -8,7 +8,7 @@
 #include "embed.h"
 #include "host.h"
 #include "lang.h"
-#include "platform/sjis.h"
+#include "platform/base/sjis.h"
 #include "screen.h"
 
 namespace demo {

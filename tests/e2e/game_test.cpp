@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "fixtures/game_data.h"
-#include "platform/png.h"
+#include "platform/draw/png.h"
 #include "support/image_compare.h"
 #include "support/shell_files.h"
 #include "tools/maze_solver.h"

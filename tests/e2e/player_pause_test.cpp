@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/png.h"
+#include "platform/draw/png.h"
 #include "support/image_compare.h"
 #include "support/shell_files.h"
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "fixtures/game_data.h"
-#include "platform/sjis.h"
+#include "platform/base/sjis.h"
 #include "tools/maze_solver.h"
 #include "tools/runner_options.h"
 #include "tools/script.h"

@@ -11,7 +11,7 @@
 #include <cstring>
 #include <vector>
 
-#include "lang/print_using.h"
+#include "lang/print_using_format.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/headless/key_names.h"
+#include "platform/windows/key_names.h"
 #include "runner_fuzz_checks.h"
 #include "tools/printable_text.h"
 #include "tools/script.h"
@@ -115,7 +115,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         using A = runner::ScriptAction;
         switch (e.action) {
             case A::key:
-                check(platform::headless::parse_key_name(e.text, true).has_value());
+                check(platform::parse_key_name(e.text, true).has_value());
                 break;
             case A::snapshot:
             case A::copy_text:

@@ -12,7 +12,7 @@
 #include "game_test_support.h"
 #include "host.h"
 #include "lang.h"
-#include "platform/backend.h"
+#include "platform/windows/backend.h"
 #include "support/runtime_harness.h"
 
 namespace {

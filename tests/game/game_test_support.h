@@ -15,7 +15,7 @@
 #include "game/game_state.h"
 #include "game/maze_data.h"
 #include "lang.h"
-#include "platform/geometry.h"
+#include "platform/base/geometry.h"
 #include "screen/colour_tables.h"
 #include "support/runtime_harness.h"
 

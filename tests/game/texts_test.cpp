@@ -3,7 +3,7 @@
 #include <string>
 
 #include "game/texts.h"
-#include "platform/sjis.h"
+#include "platform/base/sjis.h"
 
 namespace {
 

@@ -17,8 +17,8 @@
 #include "host.h"
 #include "host/crash_filter.h"
 #include "host/program_name.h"
-#include "platform/process.h"
-#include "platform/sjis.h"
+#include "platform/base/process.h"
+#include "platform/base/sjis.h"
 #include "support/runtime_harness.h"
 
 namespace {

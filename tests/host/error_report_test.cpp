@@ -26,8 +26,8 @@
 #include "host/help.h"
 #include "host/message_library.h"
 #include "host_test_support.h"
-#include "platform/registry.h"
-#include "platform/sjis.h"
+#include "platform/base/sjis.h"
+#include "platform/files/registry.h"
 #include "screen/console.h"
 #include "support/runtime_harness.h"
 

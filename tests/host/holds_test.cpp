@@ -7,7 +7,7 @@
 #include "host.h"
 #include "host/keyboard_timing.h"
 #include "lang.h"
-#include "platform/backend.h"
+#include "platform/windows/backend.h"
 #include "support/runtime_harness.h"
 #include "support/string_fixture.h"
 

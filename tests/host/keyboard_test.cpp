@@ -9,7 +9,7 @@
 #include "host/keyboard_input.h"
 #include "host/prologue.h"
 #include "host_test_support.h"
-#include "platform/window_system.h"
+#include "platform/windows/window_system.h"
 #include "support/runtime_harness.h"
 #include "support/scratch_home.h"
 

@@ -10,8 +10,8 @@
 #include "host/keyboard_timing.h"
 #include "host_test_support.h"
 #include "lang/string_ops.h"
-#include "platform/clock.h"
-#include "platform/window_system.h"
+#include "platform/windows/clock.h"
+#include "platform/windows/window_system.h"
 #include "support/runtime_harness.h"
 #include "support/string_fixture.h"
 

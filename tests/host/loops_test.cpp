@@ -8,8 +8,8 @@
 #include "host.h"
 #include "lang.h"
 #include "loops.h"
-#include "platform/backend.h"
-#include "platform/clock.h"
+#include "platform/windows/backend.h"
+#include "platform/windows/clock.h"
 #include "support/runtime_harness.h"
 
 namespace {

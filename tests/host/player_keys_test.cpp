@@ -8,7 +8,7 @@
 
 #include "core/run_context.h"
 #include "host.h"
-#include "platform/window_system.h"
+#include "platform/windows/window_system.h"
 #include "support/image_compare.h"
 #include "support/runtime_harness.h"
 #include "support/scratch_home.h"

@@ -4,7 +4,7 @@
 #include "host.h"
 #include "host/main_window.h"
 #include "host/prologue.h"
-#include "platform/window_system.h"
+#include "platform/windows/window_system.h"
 #include "support/image_compare.h"
 #include "support/runtime_harness.h"
 

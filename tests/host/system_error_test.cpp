@@ -6,7 +6,7 @@
 
 #include "host/error_log.h"
 #include "host/system_error.h"
-#include "platform/registry.h"
+#include "platform/files/registry.h"
 
 namespace {
 

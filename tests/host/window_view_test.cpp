@@ -5,7 +5,7 @@
 #include "host/mouse_input.h"
 #include "host/prologue.h"
 #include "host_test_support.h"
-#include "platform/window_system.h"
+#include "platform/windows/window_system.h"
 #include "screen.h"
 #include "support/image_compare.h"
 #include "support/runtime_harness.h"

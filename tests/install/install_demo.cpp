@@ -15,9 +15,9 @@
 
 #include "demo/demo_body.h"
 #include "embed.h"
+#include "platform/files/registry.h"
 #include "platform/headless/headless_backend.h"
-#include "platform/registry.h"
-#include "platform/window_system.h"
+#include "platform/windows/window_system.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <variant>
 #include <vector>
 
-#include "lang/print_using.h"
+#include "lang/print_using_format.h"
 
 namespace {
 

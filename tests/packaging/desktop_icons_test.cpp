@@ -7,8 +7,8 @@
 #include <ostream>
 #include <string>
 
-#include "platform/png.h"
-#include "platform/surface.h"
+#include "platform/draw/png.h"
+#include "platform/draw/surface.h"
 
 namespace {
 

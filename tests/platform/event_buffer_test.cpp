@@ -1,4 +1,4 @@
-#include "platform/event_buffer.h"
+#include "platform/windows/event_buffer.h"
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/clock.h"
-#include "platform/headless/key_names.h"
+#include "platform/windows/clock.h"
+#include "platform/windows/key_names.h"
 #include "window_fixture.h"
 
 namespace {
@@ -344,9 +344,9 @@ TEST(HeadlessKeys, UnknownNamesAreRefused) {
         EXPECT_FALSE(b.press_key(name)) << name;
     }
     EXPECT_EQ(b.pending_events(), 0u);
-    ASSERT_TRUE(headless::parse_key_name("Shift++", true).has_value());
-    EXPECT_TRUE(headless::parse_key_name("Shift++", true)->shift);
-    EXPECT_TRUE(headless::parse_key_name("ctrl+shift+enter", true).has_value());
+    ASSERT_TRUE(platform::parse_key_name("Shift++", true).has_value());
+    EXPECT_TRUE(platform::parse_key_name("Shift++", true)->shift);
+    EXPECT_TRUE(platform::parse_key_name("ctrl+shift+enter", true).has_value());
 }
 
 // --- with the window system ------------------------------------------------------------------

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "platform/backend.h"
-#include "platform/painter.h"
-#include "platform/window_system.h"
+#include "platform/draw/painter.h"
+#include "platform/windows/backend.h"
+#include "platform/windows/window_system.h"
 #include "window_fixture.h"
 
 namespace {

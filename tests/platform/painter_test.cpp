@@ -1,4 +1,4 @@
-#include "platform/painter.h"
+#include "platform/draw/painter.h"
 
 #include <gtest/gtest.h>
 

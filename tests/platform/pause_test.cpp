@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/backend.h"
-#include "platform/clock.h"
-#include "platform/pause.h"
-#include "platform/window_system.h"
+#include "platform/windows/backend.h"
+#include "platform/windows/clock.h"
+#include "platform/windows/pause.h"
+#include "platform/windows/window_system.h"
 #include "support/scratch_home.h"
 #include "window_fixture.h"
 

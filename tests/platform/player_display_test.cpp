@@ -1,5 +1,5 @@
-// The player's display helpers: the whole-number scale, the screenshot's folder and file, and
-// the settings the registry remembers.
+// The player's screenshots: the pictures folder, the file name, saving without replacing, and
+// the F12 key.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -10,12 +10,10 @@
 #include <optional>
 #include <string>
 
-#include "platform/backend.h"
-#include "platform/display_settings.h"
-#include "platform/png.h"
-#include "platform/scale.h"
-#include "platform/screenshot.h"
-#include "platform/window_system.h"
+#include "platform/draw/png.h"
+#include "platform/windows/backend.h"
+#include "platform/windows/screenshot.h"
+#include "platform/windows/window_system.h"
 #include "support/image_compare.h"
 #include "support/scratch_home.h"
 #include "window_fixture.h"
@@ -32,58 +30,6 @@ Surface pattern(int w, int h) {
         for (int x = 0; x < w; ++x)
             s.set_pixel(x, y, rgb((x * 37 + y * 11) & 0xFF, (x * 5 + y * 71) & 0xFF, (x ^ y) & 0xFF));
     return s;
-}
-
-// Every scale by scale block of the enlargement is its source pixel.
-bool blocks_match(const Surface& source, const Surface& scaled, int scale) {
-    if (scaled.width() != source.width() * scale || scaled.height() != source.height() * scale) return false;
-    for (int y = 0; y < scaled.height(); ++y)
-        for (int x = 0; x < scaled.width(); ++x)
-            if (scaled.pixel(x, y) != source.pixel(x / scale, y / scale)) return false;
-    return true;
-}
-
-TEST(ScaleNearest, EveryBlockIsItsSourcePixelAtEachScale) {
-    const Surface source = pattern(640, 432);
-    for (int scale = 1; scale <= max_display_scale; ++scale) {
-        SCOPED_TRACE(scale);
-        Surface scaled;
-        scale_nearest(source, source.bounds(), scale, scaled);
-        EXPECT_TRUE(blocks_match(source, scaled, scale));
-    }
-}
-
-// Once the size is right, only the damaged rectangle is copied, and it is copied exactly.
-TEST(ScaleNearest, ADamagedRectangleUpdatesOnlyItsBlocks) {
-    Surface source = pattern(64, 48);
-    for (int scale = 2; scale <= max_display_scale; ++scale) {
-        SCOPED_TRACE(scale);
-        Surface scaled;
-        scale_nearest(source, source.bounds(), scale, scaled);
-        Surface changed = source;
-        const Rect damage{5, 7, 30, 21};
-        for (int y = damage.top; y < damage.bottom; ++y)
-            for (int x = damage.left; x < damage.right; ++x) changed.set_pixel(x, y, rgb(255, x * 4, y * 4));
-        // A pixel outside the damage changes too: it stays as it was in the enlargement.
-        changed.set_pixel(40, 40, rgb(1, 2, 3));
-        scale_nearest(changed, damage, scale, scaled);
-        Surface want = changed;
-        want.set_pixel(40, 40, source.pixel(40, 40));
-        EXPECT_TRUE(blocks_match(want, scaled, scale));
-    }
-}
-
-TEST(LargestFittingScale, IsTheLargestWholeScaleThatFits) {
-    const struct {
-        Size room;
-        int scale;
-    } cases[] = {
-        {{1920, 1080}, 2}, {{1280, 864}, 2}, {{1279, 864}, 1}, {{2560, 1440}, 3},
-        {{3840, 2160}, 4}, {{1024, 768}, 1}, {{600, 400}, 1},  {{7680, 4320}, 4},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(largest_fitting_scale({640, 432}, c.room), c.scale) << c.room.width << "x" << c.room.height;
-    }
 }
 
 // A scratch home with its own configuration folder, set as HOME and XDG_CONFIG_HOME.
@@ -187,26 +133,6 @@ TEST_F(ScreenshotKey, F12SavesTheSourcesPictureUnderTheProgramsName) {
     Surface saved;
     ASSERT_TRUE(read_png(file, saved));
     EXPECT_TRUE(test_support::same_pixels(saved, picture, "screenshot-f12"));
-}
-
-TEST(DisplaySettings, TheRegistryRemembersScaleAndAutomaticPause) {
-    // Only the suite's own registry file (Z1O0_REGISTRY), never the user's; it starts without
-    // the key.
-    const char* file = std::getenv("Z1O0_REGISTRY");
-    if (file == nullptr || *file == '\0')
-        GTEST_SKIP() << "Z1O0_REGISTRY names no registry file of the test's own";
-    std::remove(file);
-    DisplaySettings s = load_display_settings();
-    EXPECT_FALSE(s.scale.has_value());
-    EXPECT_FALSE(s.auto_pause);
-    EXPECT_TRUE(save_display_scale(3));
-    EXPECT_TRUE(save_auto_pause(true));
-    s = load_display_settings();
-    EXPECT_EQ(s.scale, 3);
-    EXPECT_TRUE(s.auto_pause);
-    EXPECT_FALSE(save_display_scale(5));
-    EXPECT_FALSE(save_display_scale(0));
-    EXPECT_EQ(load_display_settings().scale, 3);
 }
 
 }  // namespace

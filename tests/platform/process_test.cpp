@@ -1,4 +1,4 @@
-#include "platform/process.h"
+#include "platform/base/process.h"
 
 #include <dlfcn.h>
 #include <fcntl.h>

@@ -6,9 +6,9 @@
 #include <functional>
 #include <string>
 
-#include "platform/pause.h"
-#include "platform/surface.h"
-#include "platform/window_system.h"
+#include "platform/draw/surface.h"
+#include "platform/windows/pause.h"
+#include "platform/windows/window_system.h"
 #include "window_fixture.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/registry.h"
+#include "platform/files/registry.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -17,7 +17,7 @@
 #include <sstream>
 #include <vector>
 
-#include "platform/registry_format.h"
+#include "platform/files/registry_format.h"
 
 namespace {
 

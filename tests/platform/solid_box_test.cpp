@@ -1,4 +1,4 @@
-#include "platform/solid_box.h"
+#include "platform/windows/solid_box.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/pixel_fill.h"
+#include "platform/draw/pixel_fill.h"
 #include "support/image_compare.h"
 #include "window_fixture.h"
 

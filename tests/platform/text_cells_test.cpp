@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/font.h"
-#include "platform/painter.h"
-#include "platform/sjis.h"
-#include "platform/surface.h"
-#include "platform/text_cells.h"
+#include "platform/base/sjis.h"
+#include "platform/draw/painter.h"
+#include "platform/draw/surface.h"
+#include "platform/draw/text_cells.h"
+#include "platform/fonts/font.h"
 
 namespace {
 

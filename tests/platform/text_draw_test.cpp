@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/font.h"
-#include "platform/painter.h"
-#include "platform/surface.h"
+#include "platform/draw/painter.h"
+#include "platform/draw/surface.h"
+#include "platform/fonts/font.h"
 #include "support/image_compare.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/headless/headless_backend.h"
-#include "platform/window_system.h"
+#include "platform/windows/window_system.h"
 
 namespace window_fixture {
 

@@ -1,9 +1,9 @@
-#include "platform/window_system.h"
+#include "platform/windows/window_system.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/backend.h"
-#include "platform/window_registry.h"
+#include "platform/windows/backend.h"
+#include "platform/windows/window_registry.h"
 #include "window_fixture.h"
 
 namespace {

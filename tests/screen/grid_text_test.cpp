@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/sjis.h"
+#include "platform/base/sjis.h"
 
 namespace {
 

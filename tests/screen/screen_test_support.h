@@ -6,10 +6,10 @@
 #include <optional>
 #include <string>
 
-#include "platform/backend.h"
-#include "platform/painter.h"
-#include "platform/surface.h"
-#include "platform/window_system.h"
+#include "platform/draw/painter.h"
+#include "platform/draw/surface.h"
+#include "platform/windows/backend.h"
+#include "platform/windows/window_system.h"
 #include "screen/screen_access.h"
 #include "screen/text_grid.h"
 #include "support/runtime_harness.h"

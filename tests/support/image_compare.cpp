@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "platform/png.h"
+#include "platform/draw/png.h"
 
 namespace test_support {
 

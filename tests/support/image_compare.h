@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/surface.h"
+#include "platform/draw/surface.h"
 
 namespace test_support {
 

@@ -3,7 +3,7 @@
 #include "core/run_context.h"
 #include "embed.h"
 #include "host.h"
-#include "platform/window_system.h"
+#include "platform/windows/window_system.h"
 
 namespace test_support {
 

@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/sjis.h"
+#include "platform/base/sjis.h"
 
 namespace {
 

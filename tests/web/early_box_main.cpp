@@ -3,9 +3,9 @@
 // (index.html?program=early-box), for the page's tests.
 #include <cstdio>
 
-#include "platform/sjis.h"
+#include "platform/base/sjis.h"
 #include "platform/web/web_backend.h"
-#include "platform/window_system.h"
+#include "platform/windows/window_system.h"
 
 int main() {
     auto backend = platform::web::make_backend();

@@ -9,7 +9,7 @@
 #include "game/game_state.h"
 #include "game/program.h"
 #include "host.h"
-#include "platform/clock.h"
+#include "platform/windows/clock.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "platform/messages.h"
 #include "platform/web/page_keys.h"
+#include "platform/windows/messages.h"
 
 namespace {
 

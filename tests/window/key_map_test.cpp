@@ -4,7 +4,7 @@
 
 #include <QtCore/qnamespace.h>
 
-#include "platform/messages.h"
+#include "platform/windows/messages.h"
 
 namespace {
 

@@ -33,8 +33,8 @@
 #include "entry.h"
 #include "host.h"
 #include "lang.h"
-#include "platform/backend.h"
-#include "platform/window_system.h"
+#include "platform/windows/backend.h"
+#include "platform/windows/window_system.h"
 #include "screen.h"
 
 namespace {

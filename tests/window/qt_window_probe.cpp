@@ -8,7 +8,7 @@
 #include <cstdio>
 
 #include "platform/qt/qt_backend.h"
-#include "platform/window_system.h"
+#include "platform/windows/window_system.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/png.h"
+#include "platform/draw/png.h"
 
 namespace {
 
