@@ -1,5 +1,5 @@
-// The one interface a display implements (Qt, headless or the page): native events, windows,
-// pictures, boxes.
+// The one interface a display implements (Qt, headless or the page), by section: the display,
+// input, the clock and the shell; and the native events it reports.
 #pragma once
 
 #include <cstdint>
@@ -88,12 +88,10 @@ struct WindowView {
     const std::vector<MenuItem>* menu = nullptr;
 };
 
-// The display a window system runs on. Three implementations: the Qt window, the headless
-// backend and the page. Every call comes from the one program thread.
-//
-// Order of calls: window_created once per window, then any number of window_changed and
-// present, then window_destroyed. poll_events and wait_events deliver events only through the
-// sink given, never from inside another call.
+// The display a window system runs on: the Qt window, the headless backend or the page. Every
+// call comes from the one program thread, and none calls back into the program except through
+// the sink given to the input calls. The calls fall into four sections: the display, input,
+// the clock (with the statement counting that drives the virtual one) and the shell.
 class Backend {
 public:
     Backend() = default;
@@ -101,8 +99,13 @@ public:
     Backend& operator=(const Backend&) = delete;
     virtual ~Backend() = default;
 
+    // ---- Display -------------------------------------------------------------------------
+    // Per window, in this order: window_created once, then any number of window_changed,
+    // present and caret_changed, then window_destroyed; no call names a window before its
+    // window_created or after its window_destroyed.
+
     // Size that the frame adds around the inner area of a window of `style`: left, top,
-    // right, bottom margins.
+    // right, bottom margins. Asked at any time, also before the first window.
     virtual Rect frame_margins(std::uint32_t style) const = 0;
     // Thickness of a scroll bar in pixels.
     virtual int scroll_bar_size() const = 0;
@@ -116,16 +119,38 @@ public:
     virtual void present(WindowId id, const Surface& picture, const Rect& damage) = 0;
     // The caret changed (shown, hidden, moved).
     virtual void caret_changed(const Caret& caret) = 0;
+    // The player's pause begins (true) or ends; the backend shows it over the picture. Called
+    // when the program is held by it, not for the other holds (an open menu or dialog).
+    virtual void pause_changed(bool /*paused*/) {}
+    // A short note for the player, shown for a moment (the title bar of the real window).
+    virtual void show_note(WindowId /*id*/, const std::string& /*utf8*/) {}
+    // A display command: the scale (1 to 4) or fullscreen; the headless display has neither.
+    virtual void display_command(WindowId /*id*/, DisplayCommand /*command*/) {}
+    // The running program's own keys, for the display's keys dialog. Called when the program
+    // hands them over, before its first statement, and again if it hands over others.
+    virtual void program_keys_changed(const std::vector<KeyHelp>& /*keys*/) {}
+
+    // ---- Input -------------------------------------------------------------------------
+    // Events reach the window system only through the sink of poll_events, wait_events and
+    // message_box, and only from inside those calls, never from inside another call.
 
     // Delivers the events that are waiting, without blocking. Must be cheap when called
     // often: a backend may skip the native poll when it polled very recently.
     virtual void poll_events(EventSink& sink) = 0;
     // Blocks until an event arrives or max_us passes (never, with wait_forever), and delivers
-    // what came.
+    // what came, without spinning while it waits.
     virtual void wait_events(EventSink& sink, std::uint64_t max_us) = 0;
     static constexpr std::uint64_t wait_forever = ~std::uint64_t{0};
     // A key as it is now (for the key state of keys whose messages were not taken yet).
     virtual bool key_down_now(int virtual_key) const = 0;
+    // The window menu, asked for from the keyboard (the Menu key, Shift+F10): opened below the
+    // caret when the window shows it, else at the pointer. The backend reports hold and release
+    // of Hold::menu around the time it is open, as for a menu opened by a right click.
+    virtual void open_menu(WindowId /*id*/) {}
+
+    // ---- Clock ---------------------------------------------------------------------------
+    // The real clock on a display, the virtual one on the headless backend, which the counted
+    // statements move.
 
     virtual LocalTime local_time() = 0;
     virtual std::uint64_t monotonic_us() = 0;
@@ -145,22 +170,15 @@ public:
         return &never;
     }
 
+    // ---- Shell ---------------------------------------------------------------------------
+
     virtual void set_clipboard_text(const std::string& utf8) = 0;
     virtual void set_clipboard_image(const Surface& image) = 0;
     // Shows a box and waits for its answer; the sink receives help events meanwhile, and
-    // the backend keeps presenting the other windows.
+    // the backend keeps presenting the other windows. May come before any window shows.
     virtual BoxAnswer message_box(WindowId owner, std::string_view text_utf8, std::string_view caption_utf8,
                                   BoxIcon icon, BoxButtons buttons, EventSink& sink) = 0;
     virtual void beep() = 0;
-
-    // The player's own commands, which never reach the program (see player_keys.h).
-    // The player's pause begins (true) or ends; the backend shows it over the picture. Called
-    // when the program is held by it, not for the other holds (an open menu or dialog).
-    virtual void pause_changed(bool /*paused*/) {}
-    // The window menu, asked for from the keyboard (the Menu key, Shift+F10): opened below the
-    // caret when the window shows it, else at the pointer. The backend reports hold and release
-    // of Hold::menu around the time it is open, as for a menu opened by a right click.
-    virtual void open_menu(WindowId /*id*/) {}
     // The player's screenshot: the picture the window shows, 1:1, and the file name it is to
     // have. True when the display keeps it itself (the page offers it as a download); false,
     // the window system saves it in the pictures folder.
@@ -169,17 +187,11 @@ public:
     }
     // The folder the window system saves screenshots in; empty: the user's pictures folder.
     virtual std::string screenshot_folder() const { return {}; }
-    // The running program's own keys, for the display's keys dialog (called when the program
-    // hands them over, before its first statement).
-    virtual void program_keys_changed(const std::vector<KeyHelp>& /*keys*/) {}
-    // A short note for the player, shown for a moment (the title bar of the real window).
-    virtual void show_note(WindowId /*id*/, const std::string& /*utf8*/) {}
-    // A display command: the scale (1 to 4) or fullscreen; the headless display has neither.
-    virtual void display_command(WindowId /*id*/, DisplayCommand /*command*/) {}
 
 protected:
-    // Where count_statements adds, and what a statement adds there (a virtual clock's time a
-    // statement, or 1 to count them). Until this is called the counts go nowhere.
+    // The clock's statement counting: where count_statements adds, and what a statement adds
+    // there (a virtual clock's time a statement, or 1 to count them). Until this is called the
+    // counts go nowhere.
     void count_statements_into(std::uint64_t* total, std::uint64_t weight) {
         m_statement_total = total;
         m_statement_weight = weight;
