@@ -23,14 +23,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace platform;
 
-// A picture where neighbouring pixels differ, so that any shifted or blended block shows.
-Surface pattern(int w, int h) {
-    Surface s(w, h);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            s.set_pixel(x, y, rgb((x * 37 + y * 11) & 0xFF, (x * 5 + y * 71) & 0xFF, (x ^ y) & 0xFF));
-    return s;
-}
+using test_support::busy_pattern;
 
 // A scratch home with its own configuration folder, set as HOME and XDG_CONFIG_HOME.
 class ScratchHome : public ::testing::Test {
@@ -88,8 +81,8 @@ using SaveScreenshot = ScratchHome;
 TEST_F(SaveScreenshot, NeverReplacesAFile) {
     const LocalTime t{2026, 12, 20, 18, 30, 0, 0};
     const std::string folder = home + "/Pictures/new";
-    const Surface first = pattern(64, 32);
-    const Surface second = pattern(32, 64);
+    const Surface first = busy_pattern(64, 32);
+    const Surface second = busy_pattern(32, 64);
     const SavedScreenshot a = save_screenshot(first, folder, "ptpn98", t);
     ASSERT_EQ(a.error, "");
     EXPECT_EQ(a.path, folder + "/ptpn98-20261220-183000.png");
@@ -119,7 +112,7 @@ TEST_F(ScreenshotKey, F12SavesTheSourcesPictureUnderTheProgramsName) {
     const std::string& home = scratch.path();
     const WindowId w = make_window(32, 16);
     pump();
-    const Surface picture = pattern(640, 432);
+    const Surface picture = busy_pattern(640, 432);
     set_screenshot_source({[] { return std::string("ptpn98"); },
                            [&](WindowId id) -> std::optional<Surface> {
                                if (id != w) return std::nullopt;

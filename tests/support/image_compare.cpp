@@ -7,6 +7,15 @@
 
 namespace test_support {
 
+platform::Surface busy_pattern(int w, int h) {
+    platform::Surface s(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            s.set_pixel(x, y,
+                        platform::rgb((x * 37 + y * 11) & 0xFF, (x * 5 + y * 71) & 0xFF, (x ^ y) & 0xFF));
+    return s;
+}
+
 std::string output_dir() {
     std::filesystem::create_directories(Z1O0_TEST_OUTPUT_DIR);
     return Z1O0_TEST_OUTPUT_DIR;

@@ -20,6 +20,9 @@ namespace test_support {
                                          const std::function<platform::Rgb(int x, int y)>& expected,
                                          const std::string& name);
 
+// A picture where neighbouring pixels differ, so that any shifted or blended block shows.
+platform::Surface busy_pattern(int w, int h);
+
 // The folder for images written by failing tests.
 std::string output_dir();
 

@@ -8,19 +8,13 @@
 #include "platform/draw/surface.h"
 #include "platform/qt/display_settings.h"
 #include "platform/qt/scale.h"
+#include "support/image_compare.h"
 
 namespace {
 
 using namespace platform;
 
-// A picture where neighbouring pixels differ, so that any shifted or blended block shows.
-Surface pattern(int w, int h) {
-    Surface s(w, h);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            s.set_pixel(x, y, rgb((x * 37 + y * 11) & 0xFF, (x * 5 + y * 71) & 0xFF, (x ^ y) & 0xFF));
-    return s;
-}
+using test_support::busy_pattern;
 
 // Every scale by scale block of the enlargement is its source pixel.
 bool blocks_match(const Surface& source, const Surface& scaled, int scale) {
@@ -32,7 +26,7 @@ bool blocks_match(const Surface& source, const Surface& scaled, int scale) {
 }
 
 TEST(ScaleNearest, EveryBlockIsItsSourcePixelAtEachScale) {
-    const Surface source = pattern(640, 432);
+    const Surface source = busy_pattern(640, 432);
     for (int scale = 1; scale <= max_display_scale; ++scale) {
         SCOPED_TRACE(scale);
         Surface scaled;
@@ -43,7 +37,7 @@ TEST(ScaleNearest, EveryBlockIsItsSourcePixelAtEachScale) {
 
 // Once the size is right, only the damaged rectangle is copied, and it is copied exactly.
 TEST(ScaleNearest, ADamagedRectangleUpdatesOnlyItsBlocks) {
-    Surface source = pattern(64, 48);
+    Surface source = busy_pattern(64, 48);
     for (int scale = 2; scale <= max_display_scale; ++scale) {
         SCOPED_TRACE(scale);
         Surface scaled;
