@@ -1,69 +1,9 @@
-// The game's speed calibration pass, measured inside a running program on the headless backend:
-// read the last digit of TIME$, compare it with the previous one, assign and count.
-#include <benchmark/benchmark.h>
-
-#include "host.h"
+// The game's speed calibration pass, measured inside a running program on the headless backend,
+// whose clock is virtual: the runtime's own work of the pass, without the cost of reading the
+// system clock (qt_calibration_bench measures the same pass on the real clock).
+#include "calibration_pass.h"
 #include "in_program.h"
-#include "lang.h"
 #include "platform/headless/headless_backend.h"
-
-namespace {
-
-// Lets go of a variable's string before the variable itself goes away, so that no block of the
-// heap names it as its owner.
-void drop(rt::StringDescriptor& variable) {
-    rt::push_empty();
-    rt::str_assign(variable);
-}
-
-// One pass of the loop, statement for statement as the game runs it (lines 12 to 15).
-void BM_CalibrationPass(benchmark::State& state) {
-    rt::StringDescriptor cur{};
-    rt::StringDescriptor prev{};
-    float changes = 0;
-    float passes = 0;
-    for (auto _ : state) {
-        rt::line(12);
-        rt::statement();
-        rt::time_s();
-        rt::right_s(1);
-        rt::str_assign(cur);
-        rt::line(13);
-        rt::statement();
-        rt::push_var(cur);
-        rt::push_var(prev);
-        if (rt::str_ne()) {
-            rt::statement();
-            changes = rt::store(changes + 1.0);
-        }
-        rt::line(14);
-        rt::statement();
-        rt::str_assign_var(prev, cur);
-        rt::statement();
-        passes = rt::store(passes + 1.0);
-        rt::line(15);
-        rt::statement();
-        benchmark::DoNotOptimize(changes < 3);
-        rt::statement();  // GOTO 12
-    }
-    benchmark::DoNotOptimize(passes);
-    drop(cur);
-    drop(prev);
-}
-BENCHMARK(BM_CalibrationPass);
-
-// TIME$ alone, its text dropped again.
-void BM_TimeString(benchmark::State& state) {
-    rt::StringDescriptor text{};
-    for (auto _ : state) {
-        rt::time_s();
-        rt::str_assign(text);
-    }
-    drop(text);
-}
-BENCHMARK(BM_TimeString);
-
-}  // namespace
 
 int main(int argc, char** argv) {
     // On the real clock a pass takes a tiny part of a second, so the seconds digit changes once

@@ -1,7 +1,8 @@
 #pragma once
 
-// Runs the registered benchmarks as the program body of a running program on the headless
-// backend, so that statements find their main window, key queue and string heap.
+// Runs the registered benchmarks as the program body of a running program, so that statements
+// find their main window, key queue and string heap: on the headless backend, or on a backend
+// the caller made (the real window's, for a benchmark of the real clock).
 //
 // A program can end under the benchmarks (its window closed at the headless time limit, an
 // error that ends the run): the runtime then unwinds out of the benchmark library and the
@@ -24,6 +25,7 @@
 
 #include "embed.h"
 #include "platform/headless/headless_backend.h"
+#include "platform/windows/backend.h"
 #include "platform/windows/window_system.h"
 
 namespace bench_support {
@@ -67,20 +69,11 @@ inline bool take_time_limit(int& argc, char** argv, std::uint64_t& limit_us) {
     return ok;
 }
 
-// The backend's options are the caller's (a benchmark may want a clock that statements do not
-// move), except that the time limit is lifted unless --headless_time_limit_us gives one.
-inline int run_in_program(int argc, char** argv, platform::headless::Options options) {
-    // The virtual clock takes 100 us a statement; billions of statements would pass the default
-    // day after which the headless backend closes the window and the run ends.
-    options.time_limit_us = std::numeric_limits<std::uint64_t>::max();
-    if (!take_time_limit(argc, argv, options.time_limit_us)) {
-        std::fprintf(stderr, "%s: --headless_time_limit_us needs a number of microseconds\n", argv[0]);
-        return 2;
-    }
+// On a backend the caller made; the window system is set up on it and shut down again here.
+inline int run_in_program(int argc, char** argv, platform::Backend& backend) {
     g_argc = argc;
     g_argv = argv;
     g_benchmarks_finished = false;
-    platform::headless::HeadlessBackend backend(options);
     platform::init_window_system(backend);
     const int code = rt::embed::run_program(&run_registered_benchmarks, platform::Show::normal);
     platform::shutdown_window_system();
@@ -94,6 +87,21 @@ inline int run_in_program(int argc, char** argv, platform::headless::Options opt
         return code != 0 ? code : 1;
     }
     return code;
+}
+
+// On the headless backend. Its options are the caller's (a benchmark may want a clock that
+// statements do not move), except that the time limit is lifted unless
+// --headless_time_limit_us gives one.
+inline int run_in_program(int argc, char** argv, platform::headless::Options options) {
+    // The virtual clock takes 100 us a statement; billions of statements would pass the default
+    // day after which the headless backend closes the window and the run ends.
+    options.time_limit_us = std::numeric_limits<std::uint64_t>::max();
+    if (!take_time_limit(argc, argv, options.time_limit_us)) {
+        std::fprintf(stderr, "%s: --headless_time_limit_us needs a number of microseconds\n", argv[0]);
+        return 2;
+    }
+    platform::headless::HeadlessBackend backend(options);
+    return run_in_program(argc, argv, backend);
 }
 
 inline int run_in_program(int argc, char** argv) {

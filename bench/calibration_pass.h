@@ -1,0 +1,70 @@
+#pragma once
+
+// The game's speed calibration pass as benchmarks of a running program: read the last digit of
+// TIME$, compare it with the previous one, assign and count. Included by the program of each
+// clock it is measured on (calibration_bench: the headless backend's virtual clock;
+// qt_calibration_bench: the real window's, which reads the system clock), whose main runs them
+// through bench_support::run_in_program.
+
+#include <benchmark/benchmark.h>
+
+#include "host.h"
+#include "lang.h"
+
+namespace bench_support {
+
+// Lets go of a variable's string before the variable itself goes away, so that no block of the
+// heap names it as its owner.
+inline void drop(rt::StringDescriptor& variable) {
+    rt::push_empty();
+    rt::str_assign(variable);
+}
+
+// One pass of the loop, statement for statement as the game runs it (lines 12 to 15).
+inline void BM_CalibrationPass(benchmark::State& state) {
+    rt::StringDescriptor cur{};
+    rt::StringDescriptor prev{};
+    float changes = 0;
+    float passes = 0;
+    for (auto _ : state) {
+        rt::line(12);
+        rt::statement();
+        rt::time_s();
+        rt::right_s(1);
+        rt::str_assign(cur);
+        rt::line(13);
+        rt::statement();
+        rt::push_var(cur);
+        rt::push_var(prev);
+        if (rt::str_ne()) {
+            rt::statement();
+            changes = rt::store(changes + 1.0);
+        }
+        rt::line(14);
+        rt::statement();
+        rt::str_assign_var(prev, cur);
+        rt::statement();
+        passes = rt::store(passes + 1.0);
+        rt::line(15);
+        rt::statement();
+        benchmark::DoNotOptimize(changes < 3);
+        rt::statement();  // GOTO 12
+    }
+    benchmark::DoNotOptimize(passes);
+    drop(cur);
+    drop(prev);
+}
+BENCHMARK(BM_CalibrationPass);
+
+// TIME$ alone, its text dropped again.
+inline void BM_TimeString(benchmark::State& state) {
+    rt::StringDescriptor text{};
+    for (auto _ : state) {
+        rt::time_s();
+        rt::str_assign(text);
+    }
+    drop(text);
+}
+BENCHMARK(BM_TimeString);
+
+}  // namespace bench_support
