@@ -59,7 +59,7 @@ bench: test-deps
 # The same loops in Matrix Brandy and yabasic beside ours, interleaved: a table of medians and
 # the ratio to the fastest of them (bench/peers/run.sh says how each figure is taken).
 .PHONY: bench-peers
-PEER_BENCHES = $(filter $(basename $(notdir $(wildcard bench/*.cpp))),game_delay_bench calibration_bench screen_bench)
+PEER_BENCHES = $(filter $(basename $(notdir $(wildcard bench/*.cpp))),game_delay_bench qt_calibration_bench screen_bench)
 bench-peers: test-deps
 	bash scripts/install-deps --bench
 	cmake -S . -B $(BUILD_DIR) $(CMAKE_FLAGS) -DZ1O0_TESTS=ON

@@ -4,17 +4,41 @@
 #
 #     bench/peers/run.sh [BUILD_DIR]        (make bench-peers builds BUILD_DIR's benchmarks first)
 #
-# Method. This machine's speed drifts, so every round runs each loop of ours and then of each
-# peer before the next loop starts, and the table gives the median of the rounds (5, or
-# BENCH_PEERS_ROUNDS).
-# - Ours: the loop's Google Benchmark (real time per iteration, or per item where the benchmark
-#   counts items: the delay pass counts its NEXTs). A loop whose benchmark is missing from the
-#   build shows "no benchmark".
+# Method. This machine's speed drifts (by up to twice from one minute to the next), so no single
+# time means anything: every round runs each loop of ours and then of each peer before the next
+# loop starts, the table gives the median of the rounds (5, or BENCH_PEERS_ROUNDS) and the ratio
+# of the medians, and a second table the spread of the rounds.
+#
+# Like with like: both sides read the same clock, run each statement with the work an
+# interpreter's loop does around it, and write each loop in their own fastest way; a path of
+# ours that only one loop of the game takes is labelled as such.
+# - Ours: the loop's Google Benchmark inside a running program (real time per iteration, or per
+#   item where the benchmark counts items: the FOR/NEXT passes count their statements). Every
+#   statement runs with its prologue, which looks for events and pumps every eleventh statement
+#   (a pump presents what was drawn), as the compiled game runs them:
+#   - empty FOR/NEXT, written out (game_delay_bench BM_ForNextWrittenOut): each NEXT a statement
+#     and BASIC's NEXT, as any FOR/NEXT of a compiled program runs.
+#   - empty FOR/NEXT, the game's delay loop (BM_DelayPass): the one loop the game writes with
+#     nothing between FOR and NEXT, whose NEXTs run in one call (rt::empty_for_next) that keeps
+#     the pump countdown in a register: a special path, in its own row beside the written-out
+#     one. The peers run an empty FOR/NEXT one way, so both rows show their same figure.
+#   - calibration pass (qt_calibration_bench BM_CalibrationPass): on the real window's backend
+#     on Qt's offscreen platform, so that TIME$ reads the system clock as the peers' does and the
+#     pump asks Qt as in the shipped game. (calibration_bench measures the same pass on the
+#     headless backend's virtual clock, which costs nothing to read; it is not compared here.)
+#   - LOCATE + PRINT (screen_bench BM_LocatePrintStatements) and the cell box
+#     (BM_LineFilledBoxStatement): the line register, then each statement with its prologue, on
+#     the headless backend: they draw into the window's picture and its pumps present it to no
+#     display, as Brandy on SDL's dummy driver draws into its screen and shows it nowhere.
+#     (screen_bench's BM_LocatePrintOneCharacter and BM_LineFilledBox16x18 are the same calls
+#     without the prologue; they are not compared here.)
+#   A loop whose benchmark is missing from the build shows "no benchmark".
 # - The peers (loops.bbc, loops.yab) are timed from outside on the wall clock. Each loop runs
 #   for 1 pass (twice, the lower time kept) and for N; (t(N) - t(1)) / (N - 1) is the cost of a
-#   pass, with the start-up, the set-up of the screen or window and the end cancelled out. For the LOCATE and LINE loops, which sit in a FOR/NEXT, the same round's
-#   empty FOR/NEXT iteration is taken off, so that they count the statements alone as ours do
-#   (our benchmarks call them with no loop around them). The calibration pass loops back as the
+#   pass, with the start-up, the set-up of the screen or window and the end cancelled out. For
+#   the LOCATE and LINE loops, which sit in a FOR/NEXT, the same round's empty FOR/NEXT
+#   iteration is taken off, so that they count the statement with the interpreter's work for it
+#   as ours count the statements with their prologue. The calibration pass loops back as the
 #   game's does, so its loop-back is part of it everywhere. A run counts only when the program
 #   wrote its result file saying it ran all N passes; otherwise its cell reads "failed" and the
 #   script exits 1, as it does when one of our benchmark programs fails.
@@ -33,20 +57,25 @@ bin=$build_dir/bin
 rounds=${BENCH_PEERS_ROUNDS:-5}
 scale=${BENCH_PEERS_SCALE:-1}
 
-loops=(for calibration locate box)
+loops=(for delay calibration locate box)
 declare -A label=(
-    [for]="empty FOR/NEXT iteration"
-    [calibration]="calibration pass (TIME\$ digit, compare, assign, count)"
-    [locate]="LOCATE 20,10 : PRINT \"X\";"
-    [box]="LINE (x,y)-STEP(15,17),4,BF"
+    [for]="empty FOR/NEXT iteration, written out"
+    [delay]="empty FOR/NEXT iteration, the game's delay loop (special path: its NEXTs in one call)"
+    [calibration]="calibration pass (TIME\$ digit, compare, assign, count), real clock"
+    [locate]="LOCATE 20,10 : PRINT \"X\"; as statements"
+    [box]="LINE (x,y)-STEP(15,17),4,BF as a statement"
 )
 # Ours: the program and the benchmark of each loop.
 declare -A ours=(
-    [for]="game_delay_bench BM_DelayPass"
-    [calibration]="calibration_bench BM_CalibrationPass"
-    [locate]="screen_bench BM_LocatePrintOneCharacter"
-    [box]="screen_bench BM_LineFilledBox16x18"
+    [for]="game_delay_bench BM_ForNextWrittenOut"
+    [delay]="game_delay_bench BM_DelayPass"
+    [calibration]="qt_calibration_bench BM_CalibrationPass"
+    [locate]="screen_bench BM_LocatePrintStatements"
+    [box]="screen_bench BM_LineFilledBoxStatement"
 )
+# A loop of ours that the peers write no other way than another: their figures are that one's.
+declare -A peer_loop=([delay]=for)
+peer_key() { echo "${peer_loop[$1]:-$1}"; }
 peers=(brandy yabasic)
 # Passes a long run makes, for about half a second each here.
 declare -A passes=(
@@ -129,10 +158,21 @@ measure_peer() {
     awk -v a="$t1" -v b="$tn" -v n="$n" 'BEGIN { printf "%.3f\n", (b - a) * 1e9 / (n - 1) }'
 }
 
+# One of our benchmark programs; those of the real window (qt_*) on Qt's offscreen platform.
+run_ours() {
+    local program=$1
+    shift
+    if [[ $program == qt_* ]]; then
+        QT_QPA_PLATFORM=offscreen "$bin/$program" "$@"
+    else
+        "$bin/$program" "$@"
+    fi
+}
+
 # Ours: nanoseconds an iteration (or an item) from the benchmark's CSV; nothing when it failed.
 measure_ours() {
     local program=$1 name=$2
-    if ! "$bin/$program" --benchmark_filter="^${name}\$" --benchmark_format=csv \
+    if ! run_ours "$program" --benchmark_filter="^${name}\$" --benchmark_format=csv \
         >"$tmp/ours.csv" 2>"$tmp/ours.err"; then
         # A program that failed (one that ended early says so on stderr) gives no figure.
         tail -n 2 "$tmp/ours.err" | sed "s|^|bench-peers: $program: |" >&2
@@ -153,7 +193,7 @@ measure_ours() {
 has_benchmark() {
     local program=$1 name=$2
     [[ -x $bin/$program ]] || return 1
-    "$bin/$program" --benchmark_list_tests --benchmark_filter="^${name}\$" 2>/dev/null | grep -qx "$name"
+    run_ours "$program" --benchmark_list_tests --benchmark_filter="^${name}\$" 2>/dev/null | grep -qx "$name"
 }
 
 declare -A samples=()  # "loop.who" -> space-separated figures, one a round
@@ -172,6 +212,8 @@ for ((round = 1; round <= rounds; ++round)); do
             v=$(measure_ours "$program" "$name")
             if [[ -n $v ]]; then samples[$l.ours]+="$v "; else failed[$l.ours]=1; fi
         fi
+        # The peers' figures of a loop they write as another are that one's, taken there.
+        [[ -z ${peer_loop[$l]:-} ]] || continue
         for p in "${peers[@]}"; do
             [[ -z ${unavailable[$p.$l]:-} ]] || continue
             v=$(measure_peer "$p" "$l")
@@ -204,6 +246,7 @@ show_ns() {
 # The cell of one loop and one runner: its median, or why there is none.
 cell() {
     local key=$1 who=$2
+    [[ $who == ours ]] || key=$(peer_key "$key")
     if [[ -n ${unavailable[$who.$key]:-} ]]; then
         [[ $who == ours ]] && echo "${unavailable[$who.$key]}" || echo "n/a"
     elif [[ -n ${failed[$key.$who]:-} ]]; then
@@ -221,9 +264,10 @@ for l in "${loops[@]}"; do
     ours_ns=""
     if [[ -z ${unavailable[ours.$l]:-} && -z ${failed[$l.ours]:-} ]]; then ours_ns=$(median "${samples[$l.ours]:-}"); fi
     fastest=""
+    pk=$(peer_key "$l")
     for p in "${peers[@]}"; do
-        [[ -z ${unavailable[$p.$l]:-} && -z ${failed[$l.$p]:-} ]] || continue
-        m=$(median "${samples[$l.$p]:-}")
+        [[ -z ${unavailable[$p.$pk]:-} && -z ${failed[$pk.$p]:-} ]] || continue
+        m=$(median "${samples[$pk.$p]:-}")
         if [[ -z $fastest ]] || awk -v a="$m" -v b="$fastest" 'BEGIN { exit !(a < b) }'; then fastest=$m; fi
     done
     ratio="—"
@@ -231,13 +275,18 @@ for l in "${loops[@]}"; do
         ratio=$(awk -v p="$fastest" -v o="$ours_ns" 'BEGIN { printf "%.1f×\n", p / o }')
     fi
     echo "| ${label[$l]} | $(cell "$l" ours) | $(cell "$l" brandy) | $(cell "$l" yabasic) | $ratio |"
-    for who in ours "${peers[@]}"; do [[ -z ${failed[$l.$who]:-} ]] || status=1; done
+    [[ -z ${failed[$l.ours]:-} ]] || status=1
+    for p in "${peers[@]}"; do [[ -z ${failed[$pk.$p]:-} ]] || status=1; done
 done
 echo
 echo "Medians of $rounds interleaved rounds; the ratio is the fastest peer's time over ours."
+echo "Ours run each statement with its prologue inside a running program; the calibration pass"
+echo "reads the system clock (the real window's backend, offscreen); the peers write the empty"
+echo "FOR/NEXT one way, so both of its rows show the same peer figures."
 # The spread of the rounds, as this machine's speed drifts.
 spread() {
     local key=$1 who=$2
+    [[ $who == ours ]] || key=$(peer_key "$key")
     if [[ -n ${unavailable[$who.$key]:-} || -n ${failed[$key.$who]:-} || -z ${samples[$key.$who]:-} ]]; then
         echo "—"
         return
