@@ -112,6 +112,8 @@ BENCHMARK(BM_LineFilledMazeArea);
 
 }  // namespace
 
+#ifndef Z1O0_SCREEN_BENCH_BACKEND_MAIN
 int main(int argc, char** argv) {
     return bench_support::run_in_program(argc, argv);
 }
+#endif
