@@ -210,12 +210,9 @@ public:
     void present(WindowId id, const Surface& picture, const Rect& damage) override {
         if (ScreenWindow* w = find(id)) w->show_picture(picture, damage);
     }
-    void caret_changed(const Caret& caret) override {
-        const Caret old = m_caret;
-        m_caret = caret;
-        if (ScreenWindow* w = find(old.owner)) w->update_client(caret_rect(old));
-        if (ScreenWindow* w = find(caret.owner)) w->update_client(caret_rect(caret));
-    }
+    // A PRINT hides and shows the caret around its text, many times between two pumps: the
+    // repaints are asked for at the pump, for where the caret was painted and where it is now.
+    void caret_changed(const Caret& caret) override { m_caret = caret; }
 
     void poll_events(EventSink& sink) override {
         if (m_clock.due()) {
@@ -260,6 +257,7 @@ public:
     }
     BoxAnswer message_box(WindowId owner, std::string_view text_utf8, std::string_view caption_utf8,
                           BoxIcon icon, BoxButtons buttons, EventSink& sink) override {
+        repaint_caret();
         const BoxAnswer answer = run_message_box(
             find(owner), text_utf8, caption_utf8, icon, buttons,
             [this, owner] {
@@ -302,9 +300,24 @@ private:
         return it == m_windows.end() ? nullptr : it->second.get();
     }
     void pump(QEventLoop::ProcessEventsFlags flags) {
+        repaint_caret();
         QCoreApplication::processEvents(flags);
         // Outside a running event loop Qt never deletes deferred objects by itself.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // The caret's old and new places, when it changed since the last repaint asked for.
+    void repaint_caret() {
+        const Caret& now = m_caret;
+        const Caret& was = m_caret_painted;
+        if (now.owner == was.owner && now.visible() == was.visible() && now.position == was.position &&
+            now.size == was.size)
+            return;
+        if (was.visible())
+            if (ScreenWindow* w = find(was.owner)) w->update_client(caret_rect(was));
+        if (now.visible())
+            if (ScreenWindow* w = find(now.owner)) w->update_client(caret_rect(now));
+        m_caret_painted = m_caret;
     }
 
     QApplication m_app;  // first: constructed before and destroyed after everything of Qt
@@ -314,7 +327,8 @@ private:
     std::uint64_t m_quiet = 0;
     QTimer m_wake;
     EventBuffer m_events;
-    Caret m_caret;
+    Caret m_caret;          // as the window system has it; the windows paint this one
+    Caret m_caret_painted;  // as it was when its repaint was last asked for
     std::map<WindowId, std::unique_ptr<ScreenWindow>> m_windows;
     int m_bar_size = 16;
     PlayerState m_player;
