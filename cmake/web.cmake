@@ -75,6 +75,15 @@ target_include_directories(z1o0-demo PRIVATE ${PROJECT_SOURCE_DIR}/tests)
 # A message box before any window (index.html?program=early-box), for the page's tests.
 ptpn98_web_program(z1o0-early-box ${PROJECT_SOURCE_DIR}/tests/web/early_box_main.cpp EXCLUDE_FROM_ALL)
 
+# The deploy folder, site/: the game's page and files with hashed names, precompressed, with the
+# manifest, the icons and the service worker (scripts/make-web-site).
+add_custom_target(ptpn98_site
+  COMMAND python3 ${PROJECT_SOURCE_DIR}/scripts/make-web-site ${CMAKE_BINARY_DIR} ${PROJECT_SOURCE_DIR}
+          ${CMAKE_BINARY_DIR}/site
+  COMMENT "The deploy folder site/"
+  VERBATIM)
+add_dependencies(ptpn98_site ptpn98)
+
 foreach(page_file index.html page.js page.css)
   configure_file(${PROJECT_SOURCE_DIR}/web/${page_file} ${CMAKE_BINARY_DIR}/${page_file} COPYONLY)
 endforeach()
