@@ -74,6 +74,7 @@ clean:
 # the page on this machine only.
 WEB_DIR ?= build-web
 WEB_PORT ?= 8098
+WEB_HOST ?= 127.0.0.1
 WEB_FREETYPE = $(abspath $(WEB_DIR))/freetype/install
 
 web-deps:
@@ -83,10 +84,9 @@ web: web-deps
 	bash scripts/build-freetype-web $(WEB_DIR)
 	NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(WEB_DIR) -DCMAKE_BUILD_TYPE=Release \
 	  -DFREETYPE_LIBRARY=$(WEB_FREETYPE)/lib/libfreetype.a -DFREETYPE_INCLUDE_DIRS=$(WEB_FREETYPE)/include/freetype2
-	NODE_PATH=/usr/share/nodejs cmake --build $(WEB_DIR) -j $(JOBS) --target ptpn98
-	@echo "web: the page is $(WEB_DIR)/index.html; make serve-web serves it"
+	NODE_PATH=/usr/share/nodejs cmake --build $(WEB_DIR) -j $(JOBS) --target ptpn98 ptpn98_site
+	@echo "web: the deploy folder is $(WEB_DIR)/site; make serve-web serves it"
 
+# Serves the deploy folder alone; WEB_HOST=0.0.0.0 reaches it from other machines.
 serve-web:
-	@test -f $(WEB_DIR)/index.html || { echo "serve-web: no page in $(WEB_DIR); run make web first" >&2; exit 1; }
-	@echo "serve-web: http://127.0.0.1:$(WEB_PORT)/ (Ctrl+C stops)"
-	python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory $(WEB_DIR)
+	python3 scripts/serve-web $(WEB_DIR)/site --host $(WEB_HOST) --port $(WEB_PORT)
