@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The page's tests: builds the web build (once, then incrementally) into BUILD/web, runs the
 # headless runner for the reference pictures and text, serves the page on 127.0.0.1 and drives
-# it in headless Chromium (page_test.js). Exit 77 (skipped) when Emscripten, Chromium, Node or
+# it in headless Chromium (page_test.js), then the deploy folder by its own server
+# (site_page_test.js). Exit 77 (skipped) when Emscripten, Chromium, Node or
 # the driver (scripts/install-deps --test) is missing.
 #   run_page_test.sh SOURCE_DIR BUILD_DIR HEADLESS_RUNNER
 set -uo pipefail
@@ -39,7 +40,7 @@ if ! emcmake cmake -S "$source_dir" -B "$web" -DCMAKE_BUILD_TYPE=Release \
     cat "$out/configure.log" >&2
     exit 1
 fi
-if ! cmake --build "$web" -j "$(nproc 2>/dev/null || echo 2)" --target ptpn98 ptpn98-pace z1o0-demo z1o0-early-box >"$out/build.log" 2>&1; then
+if ! cmake --build "$web" -j "$(nproc 2>/dev/null || echo 2)" --target ptpn98 ptpn98_site ptpn98-pace z1o0-demo z1o0-early-box >"$out/build.log" 2>&1; then
     tail -n 40 "$out/build.log" >&2
     exit 1
 fi
@@ -74,7 +75,8 @@ fi
 port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
 python3 -m http.server "$port" --bind 127.0.0.1 --directory "$web" >"$out/server.log" 2>&1 &
 server=$!
-trap 'kill "$server" 2>/dev/null; wait "$server" 2>/dev/null' EXIT
+site_server=
+trap 'kill $server $site_server 2>/dev/null; wait $server $site_server 2>/dev/null' EXIT
 for _ in $(seq 50); do
     python3 -c "import urllib.request; urllib.request.urlopen('http://127.0.0.1:$port/index.html')" 2>/dev/null && break
     sleep 0.1
@@ -92,3 +94,22 @@ echo "figure font_files_bytes $(cat "$web"/fonts/*.pcf.gz "$web"/fonts/*.otf "$w
 node "$here/page_test.js" "$chromium" "http://127.0.0.1:$port/index.html?start-time=$start_time" \
     "$out/reference" "$out/page" "http://127.0.0.1:$port/index.html?program=pace" \
     "http://127.0.0.1:$port/index.html?program=demo" "http://127.0.0.1:$port/index.html?program=early-box"
+status=$?
+
+# The deploy folder as a static host serves it, by its own server on another free port.
+python3 "$source_dir/scripts/serve-web" "$web/site" --port 0 >"$out/site-server.log" 2>&1 &
+site_server=$!
+site_url=
+for _ in $(seq 50); do
+    site_url=$(grep -o 'http://127\.0\.0\.1:[0-9]*/' "$out/site-server.log" | head -n 1)
+    [[ -n $site_url ]] && break
+    sleep 0.1
+done
+[[ -n $site_url ]] || { echo "run_page_test: the deploy folder's server did not start" >&2; cat "$out/site-server.log" >&2; exit 1; }
+compressed=0
+for f in "$web"/site/index.html.br "$web"/site/page.*.js.br "$web"/site/page.*.css.br "$web"/site/ptpn98.*.br; do
+    compressed=$((compressed + $(stat -c %s "$f")))
+done
+echo "figure site_download_brotli_bytes $compressed"
+node "$here/site_page_test.js" "$chromium" "${site_url}?start-time=$start_time" "$out/reference" || status=1
+exit $status
