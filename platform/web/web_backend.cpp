@@ -199,24 +199,20 @@ public:
     }
     void window_destroyed(WindowId id) override {
         if (id != m_window) return;
+        send_picture();
         page_window("", 0, 0, 0);
         m_window = 0;
     }
+    // The browser shows nothing before the program yields, so the picture and the caret go to
+    // the page only then: one copy of everything that changed since the last yield, where a
+    // program drawing between pumps would otherwise copy pixels at every pump.
     void present(WindowId id, const Surface& picture, const Rect& damage) override {
-        if (id != m_window || picture.width() <= 0 || picture.height() <= 0) return;
-        const int x0 = std::max(0, damage.left);
-        const int y0 = std::max(0, damage.top);
-        const int x1 = std::min(picture.width(), damage.right);
-        const int y1 = std::min(picture.height(), damage.bottom);
-        if (x1 <= x0 || y1 <= y0) return;
-        page_present(reinterpret_cast<const std::uint8_t*>(picture.data()), picture.width() * 4,
-                     picture.width(), picture.height(), x0, y0, x1 - x0, y1 - y0);
+        if (id != m_window || damage.empty()) return;
+        m_picture = &picture;
+        m_damage = m_damage.unite(damage);
         m_picture_waiting = true;
     }
-    void caret_changed(const Caret& caret) override {
-        const bool shown = caret.visible() && caret.owner == m_window;
-        page_caret(shown ? 1 : 0, caret.position.x, caret.position.y, caret.size.width, caret.size.height);
-    }
+    void caret_changed(const Caret& caret) override { m_caret = caret; }
 
     // The page's events arrive only while the browser runs, that is after a yield; the clock is
     // read only every few polls, as reading it costs more than a poll.
@@ -270,6 +266,7 @@ public:
     }
     BoxAnswer message_box(WindowId, std::string_view text_utf8, std::string_view caption_utf8, BoxIcon icon,
                           BoxButtons buttons, EventSink& sink) override {
+        send_picture();
         const int box = page_box(std::string(text_utf8).c_str(), std::string(caption_utf8).c_str(),
                                  static_cast<int>(icon), buttons == BoxButtons::ok_help ? 1 : 0);
         // The box takes the keyboard, as a window that loses the focus to it: the keys held
@@ -349,7 +346,31 @@ private:
         std::vector<NativeEvent> m_later;
     };
 
+    // What changed of the window's picture and of the caret since the last yield, to the page.
+    void send_picture() {
+        if (m_picture != nullptr && !m_damage.empty()) {
+            const Surface& picture = *m_picture;
+            const int x0 = std::max(0, m_damage.left);
+            const int y0 = std::max(0, m_damage.top);
+            const int x1 = std::min(picture.width(), m_damage.right);
+            const int y1 = std::min(picture.height(), m_damage.bottom);
+            if (x1 > x0 && y1 > y0)
+                page_present(reinterpret_cast<const std::uint8_t*>(picture.data()), picture.width() * 4,
+                             picture.width(), picture.height(), x0, y0, x1 - x0, y1 - y0);
+        }
+        m_damage = {};
+        const bool shown = m_caret.visible() && m_caret.owner == m_window;
+        const bool was = m_caret_sent.visible() && m_caret_sent.owner == m_window;
+        if (shown != was ||
+            (shown && (m_caret.position != m_caret_sent.position || m_caret.size != m_caret_sent.size))) {
+            page_caret(shown ? 1 : 0, m_caret.position.x, m_caret.position.y, m_caret.size.width,
+                       m_caret.size.height);
+        }
+        m_caret_sent = m_caret;
+    }
+
     void yield(int ms, bool wake_on_event) {
+        send_picture();
         page_wait(ms, wake_on_event ? 1 : 0);
         m_last_yield_us = page_clock_us();
         m_picture_waiting = false;
@@ -463,6 +484,12 @@ private:
     std::uint64_t m_last_yield_us = 0;
     std::uint32_t m_polls = 0;
     bool m_picture_waiting = false;
+    // The window's picture (it lives as long as the window) and what changed of it and of the
+    // caret since they were last sent.
+    const Surface* m_picture = nullptr;
+    Rect m_damage;
+    Caret m_caret;
+    Caret m_caret_sent;
     WindowId m_window = 0;
     std::string m_menu_json;
     EventBuffer m_events;
