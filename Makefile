@@ -66,6 +66,18 @@ bench-peers: test-deps
 	cmake --build $(BUILD_DIR) -j $(JOBS) --target $(PEER_BENCHES)
 	bash bench/peers/run.sh $(BUILD_DIR)
 
+# The statement loops natively and in the page, side by side (bench/web/run.sh): a table of
+# medians and the page's time over the native one.
+.PHONY: bench-web
+bench-web: test-deps
+	cmake -S . -B $(BUILD_DIR) $(CMAKE_FLAGS) -DZ1O0_TESTS=ON
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target statement_loops
+	bash scripts/build-freetype-web $(WEB_DIR)
+	NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(WEB_DIR) -DCMAKE_BUILD_TYPE=Release \
+	  -DFREETYPE_LIBRARY=$(WEB_FREETYPE)/lib/libfreetype.a -DFREETYPE_INCLUDE_DIRS=$(WEB_FREETYPE)/include/freetype2
+	NODE_PATH=/usr/share/nodejs cmake --build $(WEB_DIR) -j $(JOBS) --target z1o0-statement-loops
+	bash bench/web/run.sh $(BUILD_DIR) $(WEB_DIR)
+
 clean:
 	rm -rf build build-sanitize
 

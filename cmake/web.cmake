@@ -72,6 +72,8 @@ ptpn98_web_program(ptpn98-pace ${PROJECT_SOURCE_DIR}/tests/web/pace_main.cpp EXC
 ptpn98_web_program(z1o0-demo ${PROJECT_SOURCE_DIR}/tests/demo/demo_program.cpp EXCLUDE_FROM_ALL
   ${PROJECT_SOURCE_DIR}/tests/demo/demo_body.cpp)
 target_include_directories(z1o0-demo PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+# The statement loops of the page's speed comparison (index.html?program=loops, bench/web/).
+ptpn98_web_program(z1o0-statement-loops ${PROJECT_SOURCE_DIR}/bench/statement_loops.cpp EXCLUDE_FROM_ALL)
 # A message box before any window (index.html?program=early-box), for the page's tests.
 ptpn98_web_program(z1o0-early-box ${PROJECT_SOURCE_DIR}/tests/web/early_box_main.cpp EXCLUDE_FROM_ALL)
 

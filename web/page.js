@@ -736,7 +736,12 @@
 
   // The program: the game, or for the page's tests only the game measuring its own pace, the
   // runtime error report's demonstration or a box shown before any window.
-  const programs = { pace: "ptpn98-pace.js", demo: "z1o0-demo.js", "early-box": "z1o0-early-box.js" };
+  const programs = {
+    pace: "ptpn98-pace.js",
+    demo: "z1o0-demo.js",
+    "early-box": "z1o0-early-box.js",
+    loops: "z1o0-statement-loops.js",
+  };
   const program = document.createElement("script");
   program.src = programs[params.get("program")] || "ptpn98.js";
   program.async = true;
