@@ -81,9 +81,10 @@ bench-web: test-deps
 clean:
 	rm -rf build build-sanitize
 
-# The game in a browser tab: build-web/ holds the page (index.html and its files). FreeType is
+# The game in a browser tab: build-web/site/ holds the page and its files as a host serves them
+# (scripts/make-web-site); build-web/ itself is the build. FreeType is
 # built with emcc from the Debian source into build-web/freetype once. `make serve-web` serves
-# the page on this machine only.
+# the deploy folder, on this machine only unless WEB_HOST says otherwise.
 WEB_DIR ?= build-web
 WEB_PORT ?= 8098
 WEB_HOST ?= 127.0.0.1

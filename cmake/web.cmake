@@ -1,6 +1,6 @@
 # The web build: the game's program body on the page backend, built with Emscripten into one
 # page: index.html, page.js and page.css (web/), ptpn98.js and ptpn98.wasm, and ptpn98.data,
-# the preloaded files (the desktop's fonts at their desktop paths, the help file; LZ4). FreeType
+# the preloaded files (the desktop's fonts at their desktop paths, the help file). FreeType
 # comes from scripts/build-freetype-web; `make web` passes its paths.
 set(Z1O0_QT OFF)
 set(Z1O0_TESTS OFF)
@@ -61,8 +61,9 @@ function(ptpn98_web_program name main)
     -sASYNCIFY=1 "-sASYNCIFY_IMPORTS=['page_wait']" -sASYNCIFY_STACK_SIZE=131072
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864 -sENVIRONMENT=web -sEXIT_RUNTIME=0
     -sINVOKE_RUN=1 "-sEXPORTED_RUNTIME_METHODS=['FS','ENV']"
-    # The preloaded files travel LZ4-compressed and are unpacked as they are read.
-    -sLZ4=1 ${ptpn98_preload})
+    # The preloaded files go as they are: the deploy folder's brotli makes them smaller than
+    # LZ4 inside it would (3.4 MB against 3.8 MB).
+    ${ptpn98_preload})
 endfunction()
 
 ptpn98_web_program(ptpn98 ${PROJECT_SOURCE_DIR}/game/main.cpp)
