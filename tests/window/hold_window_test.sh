@@ -147,7 +147,7 @@ echo "window menu: no miss during the hold; the allowance ran out $after s after
 next_prompt "after the miss"
 misses=$(count "phase miss")
 xdotool mousemove --window "$window" 100 100 click 3
-sleep 0.5
+wait_for_popup "$window" 5 >/dev/null || fail "the right click opened no window menu"
 xdotool key k
 dialog=$(wait_for_window "キー操作 — Keys" 5) || fail "the menu's k opened no keys dialog"
 sleep "$hold_seconds"
@@ -169,14 +169,12 @@ echo "keys dialog: no miss during the hold; the game turns after it"
 # --- Alt+P pauses the game -------------------------------------------------------------------
 misses=$(count "phase miss")
 xdotool key --window "$window" alt+p
-sleep 0.5
-xdotool getwindowname "$window" | grep -qF "一時停止" || fail "the title shows no pause after Alt+P"
+wait_for_title "$window" "一時停止" 5 || fail "the title shows no pause after Alt+P"
 sleep "$hold_seconds"
 no_miss_since "$misses" "paused by Alt+P for $hold_seconds s"
 xdotool key --window "$window" alt+p
-sleep 0.5
-xdotool getwindowname "$window" | grep -qF "一時停止" && fail "the title still shows the pause after Alt+P again"
-sleep 1
+wait_for_title_without "$window" "一時停止" 5 || fail "the title still shows the pause after Alt+P again"
+sleep 1.5
 no_miss_since "$misses" "1.5 s after Alt+P resumed"
 turn "after the pause"
 echo "Alt+P: no miss while paused; the game turns after it"

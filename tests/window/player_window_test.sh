@@ -87,9 +87,11 @@ wait_size() {
 
 # shows_scaled X Y N [black-around]: what the window shows is the program's screenshot at scale
 # N placed at X,Y. The game's picture changes as its clock runs, so a screenshot counts only when
-# the window showed the same before and after it; that is tried until it holds.
+# the window showed the same before and after it; and a window that has just changed its size
+# may still show its old layout. So that is tried until it holds (40 tries, some 10 seconds),
+# and the last mismatch is told.
 shows_scaled() {
-    local i shot=""
+    local i shot="" mismatch="the window never kept its picture across a screenshot"
     for ((i = 0; i < 40; i++)); do
         rm -rf "$pictures"
         "$check" grab "$work/before.png" "$window" || fail "cannot grab the window"
@@ -98,11 +100,43 @@ shows_scaled() {
         "$check" grab "$work/after.png" "$window" || fail "cannot grab the window"
         if "$check" scaled "$work/before.png" "$work/after.png" 0 0 1 >/dev/null; then
             "$check" scaled "$shot" "$work/after.png" "$@" >"$work/check.txt" && return 0
-            fail "the window does not show the screenshot at scale $3: $(cat "$work/check.txt")"
+            mismatch="the window does not show the screenshot at scale $3: $(cat "$work/check.txt")"
         fi
         sleep 0.2
     done
-    fail "the window never kept its picture across a screenshot"
+    fail "$mismatch"
+}
+
+# lines: how many lines the program has written to standard output.
+lines() {
+    wc -l <"$work/stdout"
+}
+
+# measure_watch: watch_seconds becomes the time the running probe takes to write 40 more lines
+# (half a second at least), the time a held probe is watched for: had it not been held, it
+# would have written about 40 lines meanwhile, on a loaded machine too.
+watch_seconds=""
+measure_watch() {
+    local from start i
+    from=$(lines)
+    start=$(date +%s.%N)
+    for ((i = 0; i < 1000; i++)); do
+        (($(lines) >= from + 40)) && break
+        sleep 0.02
+    done
+    (($(lines) >= from + 40)) || fail "the probe wrote no 40 lines in 20 seconds"
+    watch_seconds=$(awk -v a="$start" -v b="$(date +%s.%N)" 'BEGIN {t = b - a; if (t < 0.5) t = 0.5; printf "%.2f", t}')
+    echo "a held probe is watched for $watch_seconds s"
+}
+
+# stays_held WHAT: once the title shows the pause (the program is held from then on), the probe
+# writes no line while it is watched; before is its number of lines.
+stays_held() {
+    wait_for_title "$window" "一時停止" 5 || fail "the title shows no pause $1"
+    before=$(lines)
+    sleep "$watch_seconds"
+    after=$(lines)
+    [[ $before -eq $after ]] || fail "statements ran $1 ($before, then $after lines in $watch_seconds s)"
 }
 
 close_and_expect_zero() {
@@ -132,16 +166,15 @@ shows_scaled 0 0 2
 # Fullscreen: the largest scale that fits 1920x1080 is 2, centred on black; F11 returns.
 xdotool key --window "$window" F11
 wait_size 1920x1080 "F11"
-sleep 0.5
 shows_scaled 320 108 2 black-around
 xdotool key --window "$window" F11
 wait_size 1280x864 "F11 again"
 
 # Ctrl+3 does not fit the screen: refused with a note; Ctrl+1 is 640x432 and is remembered.
+# The note and the refusal come together; the note stays for two seconds.
 xdotool key --window "$window" ctrl+3
-sleep 1
+wait_for_title "$window" "3倍" 5 || fail "no note for the refused scale"
 [[ $(size_of "$window") == 1280x864 ]] || fail "Ctrl+3 was not refused"
-xdotool getwindowname "$window" | grep -qF "3倍" || fail "no note for the refused scale"
 xdotool key --window "$window" ctrl+1
 wait_size 640x432 "Ctrl+1"
 shows_scaled 0 0 1
@@ -168,34 +201,25 @@ grep -qF -- "--scale takes 1, 2, 3 or 4" "$work/stderr" || fail "--scale 5 was n
 # --- the Pause key stops the statements -----------------------------------------------------
 start pause_probe "$probe"
 wait_for_line "$work/stdout" "statements 8388608" 20 || fail "the probe does not count"
+measure_watch
 xdotool key --window "$window" Pause
-sleep 0.5
-before=$(wc -l <"$work/stdout")
-sleep 2
-after=$(wc -l <"$work/stdout")
-[[ $before -eq $after ]] || fail "statements ran while paused ($before, then $after lines)"
-xdotool getwindowname "$window" | grep -qF "一時停止" || fail "the title shows no pause"
+stays_held "while paused"
 xdotool key --window "$window" Pause
 next=$(((before + 2) * 4194304))
 wait_for_line "$work/stdout" "statements $next" 20 || fail "the probe does not go on after the resume"
 # The menu's automatic pause: minimised, the program stops; restored, it goes on by itself.
 xdotool mousemove --window "$window" 100 100 click 3
-sleep 0.5
+wait_for_popup "$window" 5 >/dev/null || fail "the right click opened no window menu"
 xdotool key a
-sleep 0.5
-grep -q 'AUTOPAUSE=1' "$Z1O0_REGISTRY" || fail "the automatic pause is not in the registry"
+wait_for_line "$Z1O0_REGISTRY" "dword AUTOPAUSE=1" 5 || fail "the automatic pause is not in the registry"
 xdotool windowminimize --sync "$window"
-sleep 0.5
-before=$(wc -l <"$work/stdout")
-sleep 2
-after=$(wc -l <"$work/stdout")
-[[ $before -eq $after ]] || fail "statements ran while minimised ($before, then $after lines)"
+stays_held "while minimised"
 xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
 next=$(((before + 2) * 4194304))
 wait_for_line "$work/stdout" "statements $next" 20 || fail "the probe does not go on after the restore"
 # Paused again, the close still ends it with 0.
 xdotool key --window "$window" Pause
-sleep 0.5
+wait_for_title "$window" "一時停止" 5 || fail "the title shows no pause before the close"
 close_and_expect_zero "the paused probe"
 
 echo "PASS"

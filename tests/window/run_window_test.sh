@@ -85,7 +85,8 @@ for step in "${steps[@]}"; do
             xdotool key --window "$other" --delay 30 ${target#*|} 2>/dev/null || true
             ;;
         grabkey:*)
-            sleep 0.3  # the grab follows the popup's mapping
+            # The keys go to the popup (the window menu) once it is up.
+            wait_for_popup "$window" 5 >/dev/null || fail "no popup for the keys ${step#grabkey:}"
             # shellcheck disable=SC2086
             xdotool key --delay 30 ${step#grabkey:} || fail "xdotool key ${step#grabkey:}"
             ;;

@@ -201,3 +201,43 @@ wait_for_shot() {
     done
     return 1
 }
+
+# wait_for_title WINDOW TEXT SECONDS: waits until the window's title holds TEXT.
+wait_for_title() {
+    local i
+    for ((i = 0; i < $3 * 10; i++)); do
+        xdotool getwindowname "$1" 2>/dev/null | grep -qF -- "$2" && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+# wait_for_title_without WINDOW TEXT SECONDS: waits until the window's title no longer holds TEXT.
+wait_for_title_without() {
+    local i
+    for ((i = 0; i < $3 * 10; i++)); do
+        xdotool getwindowname "$1" 2>/dev/null | grep -qF -- "$2" || return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+# wait_for_popup WINDOW SECONDS: prints the id of a popup of the program that owns WINDOW (a
+# visible override-redirect window of its class, such as its open window menu) once there is
+# one. Keys typed while it is up go to it.
+wait_for_popup() {
+    local class id i
+    class=$(xprop -id "$1" WM_CLASS 2>/dev/null | sed -n 's/^WM_CLASS([A-Z_]*) = "\([^"]*\)".*/\1/p')
+    [[ -n $class ]] || return 1
+    for ((i = 0; i < $2 * 10; i++)); do
+        for id in $(xdotool search --onlyvisible --classname "^${class}\$" 2>/dev/null); do
+            [[ $id == "$1" ]] && continue
+            if xwininfo -id "$id" 2>/dev/null | grep -q 'Override Redirect State: yes'; then
+                echo "$id"
+                return 0
+            fi
+        done
+        sleep 0.1
+    done
+    return 1
+}
