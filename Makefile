@@ -1,4 +1,5 @@
-# Set-up, build and test in one place. `make play` starts the game; `make test` runs every test;
+# Set-up, build and test in one place. `make play` starts the game; `make test` runs every test
+# but the package test (label "package"), which `make test-package` runs;
 # `make install`, `make uninstall` and `make deb` install the game or package it.
 PREFIX ?= /usr/local
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
@@ -11,7 +12,7 @@ BUILD_DIR ?= build
 CMAKE_FLAGS += -DCMAKE_BUILD_TYPE=Release
 endif
 
-.PHONY: play test deps test-deps configure build install uninstall deb bench format-check clean web serve-web web-deps
+.PHONY: play test test-package deps test-deps configure build install uninstall deb bench format-check clean web serve-web web-deps
 
 # What the install is made of: the game (with its desktop icons), the headless runner, the crash
 # box helper and the message library; nothing else is built for it.
@@ -25,8 +26,16 @@ play: deps
 test: test-deps
 	cmake -S . -B $(BUILD_DIR) $(CMAKE_FLAGS) -DZ1O0_TESTS=ON
 	cmake --build $(BUILD_DIR) -j $(JOBS)
-	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS) -LE '^package$$'
 	bash scripts/format-check
+
+# The Debian package made from a release build of its own, installed with apt-get and started
+# in a real window, then removed: the tests labelled "package". It needs root or password-less
+# sudo (it is skipped without) and no ptpn98 installed already.
+test-package: test-deps
+	cmake -S . -B $(BUILD_DIR) $(CMAKE_FLAGS) -DZ1O0_TESTS=ON
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target send_delete_window
+	cd $(BUILD_DIR) && ctest --output-on-failure -L '^package$$'
 
 deps:
 	bash scripts/install-deps
