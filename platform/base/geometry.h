@@ -18,7 +18,14 @@ struct Size {
     friend bool operator==(const Size&, const Size&) = default;
 };
 
-// A rectangle whose right and bottom edges are exclusive.
+// Coordinates past this lie off every surface: a rectangle whose far edges are brought in to
+// it covers the same pixels of any surface, and the difference of two such coordinates, with
+// a pen's width on either side, still fits an int.
+constexpr int far_edge = 1 << 29;
+
+// A rectangle whose right and bottom edges are exclusive. Its size and offsets are plain int
+// sums: they hold for edges within reach of each other (such as within ±far_edge); rectangles
+// that may lie further out go through within_reach() and offset_within_reach().
 struct Rect {
     int left = 0;
     int top = 0;
@@ -48,6 +55,20 @@ struct Rect {
     }
     friend bool operator==(const Rect&, const Rect&) = default;
 };
+
+// The rectangle of edges given in 64 bits (sums of coordinates and offsets), its far edges
+// brought in to ±far_edge: the same pixels of any surface.
+constexpr Rect within_reach(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom) {
+    const auto near = [](std::int64_t v) {
+        return static_cast<int>(std::clamp<std::int64_t>(v, -far_edge, far_edge));
+    };
+    return {near(left), near(top), near(right), near(bottom)};
+}
+
+// `r` moved by (dx, dy) without overflow, its far edges brought in to ±far_edge.
+constexpr Rect offset_within_reach(const Rect& r, std::int64_t dx, std::int64_t dy) {
+    return within_reach(r.left + dx, r.top + dy, r.right + dx, r.bottom + dy);
+}
 
 // A colour as 0x00RRGGBB, the pixel format of every surface.
 using Rgb = std::uint32_t;

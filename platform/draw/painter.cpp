@@ -77,11 +77,14 @@ private:
 };
 
 // Steps the pixels of the segment from a to b with b left out (Bresenham, ties towards the
-// start). Only pixels whose major coordinate falls inside `window` are handed to plot(x, y);
-// skip(n) is told how many pixels were passed over before and after them, so that a dash
-// pattern stays in step.
+// start), both moved by `origin` into device coordinates in 64 bits. Only pixels whose major
+// coordinate falls inside `window` (device) are handed to plot(x, y), their minor coordinate
+// brought in to ±far_edge; skip(n) is told how many pixels were passed over before and after
+// them, so that a dash pattern stays in step.
 template <typename Skip, typename Plot>
-void step_segment(Point a, Point b, const Rect& window, Skip&& skip, Plot&& plot) {
+void step_segment(Point a, Point b, Point origin, const Rect& window, Skip&& skip, Plot&& plot) {
+    const std::int64_t ax = std::int64_t{a.x} + origin.x;
+    const std::int64_t ay = std::int64_t{a.y} + origin.y;
     const std::int64_t dx = std::int64_t{b.x} - a.x;
     const std::int64_t dy = std::int64_t{b.y} - a.y;
     const bool x_major = std::llabs(dx) >= std::llabs(dy);
@@ -90,8 +93,8 @@ void step_segment(Point a, Point b, const Rect& window, Skip&& skip, Plot&& plot
     if (d_major == 0) return;
     const int s_major = (x_major ? dx : dy) < 0 ? -1 : 1;
     const int s_minor = (x_major ? dy : dx) < 0 ? -1 : 1;
-    const std::int64_t major_start = x_major ? a.x : a.y;
-    const std::int64_t minor_start = x_major ? a.y : a.x;
+    const std::int64_t major_start = x_major ? ax : ay;
+    const std::int64_t minor_start = x_major ? ay : ax;
 
     // Pixel i lies at major_start + s_major * i; keep those inside the window.
     const std::int64_t low = x_major ? window.left : window.top;
@@ -114,11 +117,15 @@ void step_segment(Point a, Point b, const Rect& window, Skip&& skip, Plot&& plot
                                                    Wide{2} * d_major * steps);
     std::int64_t major = major_start + s_major * first;
     std::int64_t minor = minor_start + s_minor * steps;
+    const auto near = [](std::int64_t v) {
+        return static_cast<int>(std::clamp<std::int64_t>(v, -far_edge, far_edge));
+    };
     for (std::int64_t i = first; i <= last; ++i) {
+        // The major coordinate lies in the window; a far minor one lies off it either way.
         if (x_major) {
-            plot(static_cast<int>(major), static_cast<int>(minor));
+            plot(static_cast<int>(major), near(minor));
         } else {
-            plot(static_cast<int>(minor), static_cast<int>(major));
+            plot(near(minor), static_cast<int>(major));
         }
         if (error > 0) {
             minor += s_minor;
@@ -130,10 +137,15 @@ void step_segment(Point a, Point b, const Rect& window, Skip&& skip, Plot&& plot
     skip(d_major - 1 - last);
 }
 
+// The width a pen draws with: at least one pixel, at most widest_pen.
+int drawn_width(const Pen& pen) {
+    return std::clamp(pen.width, 1, widest_pen);
+}
+
 }  // namespace
 
 Rect Painter::to_device(const Rect& r) const {
-    return r.offset(m_state.origin.x, m_state.origin.y);
+    return offset_within_reach(r, m_state.origin.x, m_state.origin.y);
 }
 
 Rect Painter::device_window() const {
@@ -142,6 +154,12 @@ Rect Painter::device_window() const {
 
 Rect Painter::to_device_clipped(const Rect& r) const {
     return to_device(r).intersect(device_window());
+}
+
+Rect Painter::to_device_clipped(std::int64_t left, std::int64_t top, std::int64_t right,
+                                std::int64_t bottom) const {
+    const Point o = m_state.origin;
+    return within_reach(left + o.x, top + o.y, right + o.x, bottom + o.y).intersect(device_window());
 }
 
 void Painter::paint_rows(int x, int top, int bottom, int count, Rgb colour) {
@@ -200,8 +218,9 @@ void Painter::paint_brush_span(int x, int y, int count, const Brush& brush) {
     }
 }
 
-void Painter::paint_logical_run(int x, int y, int count, Rgb colour) {
-    const Rect d = to_device_clipped({x, y, x + count, y + 1});
+void Painter::paint_device_run(int x, int y, int count, Rgb colour) {
+    const Rect d =
+        within_reach(x, y, std::int64_t{x} + count, std::int64_t{y} + 1).intersect(device_window());
     if (d.empty()) return;
     paint_span(d.left, d.top, d.width(), colour);
     m_surface->add_damage(d);
@@ -212,44 +231,44 @@ void Painter::draw_polyline(std::span<const Point> points) {
     if (pen.style == PenStyle::none || points.size() < 2) return;
     const Rect device = device_window();
     if (device.empty()) return;
-    const int width = std::max(pen.width, 1);
-    // Logical pixels that may reach the device; wide pens reach a little further.
-    const Rect window = device.offset(-m_state.origin.x, -m_state.origin.y);
+    const int width = drawn_width(pen);
+    const Point origin = m_state.origin;
 
     if (width > 1) {
         // Wide pens are solid: a square of the pen's width centred on every pixel, painted
-        // one run per row and segment.
+        // one run per row and segment. Pixels a little outside the window still reach in.
         const int lo = (width - 1) / 2;
         const int hi = width - 1 - lo;
-        const Rect reach{window.left - hi, window.top - hi, window.right + lo, window.bottom + lo};
+        const Rect reach{device.left - hi, device.top - hi, device.right + lo, device.bottom + lo};
         std::vector<Point> pixels;
         std::vector<std::pair<int, int>> row_extent;
         for (std::size_t s = 0; s + 1 < points.size(); ++s) {
             pixels.clear();
             step_segment(
-                points[s], points[s + 1], reach, [](std::int64_t) {},
+                points[s], points[s + 1], origin, reach, [](std::int64_t) {},
                 [&](int x, int y) {
                     pixels.push_back({x, y});
                 });
             if (pixels.empty()) continue;
+            // The line is monotone, so its rows run from one end to the other; a far minor
+            // coordinate brought in keeps that order and spans no more rows.
             const int y_min = std::min(pixels.front().y, pixels.back().y);
             const int y_max = std::max(pixels.front().y, pixels.back().y);
-            row_extent.assign(static_cast<std::size_t>(y_max - y_min + 1), {1 << 30, -(1 << 30)});
+            row_extent.assign(static_cast<std::size_t>(y_max - y_min + 1), {far_edge, -far_edge});
             for (const Point& p : pixels) {
                 auto& e = row_extent[static_cast<std::size_t>(p.y - y_min)];
                 e.first = std::min(e.first, p.x);
                 e.second = std::max(e.second, p.x);
             }
-            // The line is monotone, so the extents of the rows under one square are widest at
-            // the rows at its ends.
-            const int first_row = std::max(y_min - lo, window.top);
-            const int last_row = std::min(y_max + hi, window.bottom - 1);
+            // The extents of the rows under one square are widest at the rows at its ends.
+            const int first_row = std::max(y_min - lo, device.top);
+            const int last_row = std::min(y_max + hi, device.bottom - 1);
             for (int row = first_row; row <= last_row; ++row) {
                 const auto& top = row_extent[static_cast<std::size_t>(std::max(row - hi, y_min) - y_min)];
                 const auto& bottom = row_extent[static_cast<std::size_t>(std::min(row + lo, y_max) - y_min)];
                 const int left = std::min(top.first, bottom.first);
                 const int right = std::max(top.second, bottom.second);
-                paint_logical_run(left - lo, row, right - left + width, pen.colour);
+                paint_device_run(left - lo, row, right - left + width, pen.colour);
             }
         }
         return;
@@ -266,7 +285,7 @@ void Painter::draw_polyline(std::span<const Point> points) {
         bool active = false;
     } run;
     const auto flush = [&] {
-        if (run.active) paint_logical_run(run.left, run.y, run.right - run.left + 1, run.colour);
+        if (run.active) paint_device_run(run.left, run.y, run.right - run.left + 1, run.colour);
         run.active = false;
     };
     const auto plot = [&](int x, int y) {
@@ -291,33 +310,22 @@ void Painter::draw_polyline(std::span<const Point> points) {
         dasher.skip(n);
     };
     for (std::size_t s = 0; s + 1 < points.size(); ++s)
-        step_segment(points[s], points[s + 1], window, skip, plot);
+        step_segment(points[s], points[s + 1], origin, device, skip, plot);
     flush();
 }
 
-namespace {
-
-// Edges beyond this lie off every surface, whatever the origin and the pen's width.
-constexpr int far_edge = 1 << 29;
-
-// A rectangle with its far edges brought in to the limit: the same pixels, and no width, pen
-// band or origin offset of it overflows.
-Rect within_reach(const Rect& r) {
-    const auto near = [](int v) { return std::clamp(v, -far_edge, far_edge); };
-    return {near(r.left), near(r.top), near(r.right), near(r.bottom)};
-}
-
-}  // namespace
-
-void Painter::draw_rectangle(const Rect& given) {
-    const Rect r = within_reach(given);
-    if (r.width() < 1 || r.height() < 1) return;
+void Painter::draw_rectangle(const Rect& r) {
+    // Sizes in 64 bits: the edges of a far rectangle may lie further apart than an int holds.
+    const std::int64_t r_width = std::int64_t{r.right} - r.left;
+    const std::int64_t r_height = std::int64_t{r.bottom} - r.top;
+    if (r_width < 1 || r_height < 1) return;
     const Pen& pen = m_state.pen;
     const Brush& brush = m_state.brush;
 
     if (pen.style == PenStyle::none) {
         // Without a pen the brush alone covers one pixel less to the right and bottom.
-        const Rect inside = to_device_clipped({r.left, r.top, r.right - 1, r.bottom - 1});
+        const Rect inside =
+            to_device_clipped(r.left, r.top, std::int64_t{r.right} - 1, std::int64_t{r.bottom} - 1);
         if (inside.empty() || brush.kind == BrushKind::none) return;
         for (int y = inside.top; y < inside.bottom; ++y)
             paint_brush_span(inside.left, y, inside.width(), brush);
@@ -325,10 +333,12 @@ void Painter::draw_rectangle(const Rect& given) {
         return;
     }
 
-    const int width = std::max(pen.width, 1);
+    const int width = drawn_width(pen);
     if (width == 1 && pen.style != PenStyle::solid) {
-        // A styled outline is a closed polyline around the border, so its dashes run on.
-        const Rect inside = to_device_clipped({r.left + 1, r.top + 1, r.right - 1, r.bottom - 1});
+        // A styled outline is a closed polyline around the border, so its dashes run on; its
+        // corners are the rectangle's own, however far, so the dashes fall where they would.
+        const Rect inside = to_device_clipped(std::int64_t{r.left} + 1, std::int64_t{r.top} + 1,
+                                              std::int64_t{r.right} - 1, std::int64_t{r.bottom} - 1);
         if (!inside.empty() && brush.kind != BrushKind::none) {
             for (int y = inside.top; y < inside.bottom; ++y)
                 paint_brush_span(inside.left, y, inside.width(), brush);
@@ -336,13 +346,13 @@ void Painter::draw_rectangle(const Rect& given) {
         }
         const int right = r.right - 1;
         const int bottom = r.bottom - 1;
-        if (r.width() > 1 && r.height() > 1) {
+        if (r_width > 1 && r_height > 1) {
             const Point loop[] = {
                 {r.left, r.top}, {right, r.top}, {right, bottom}, {r.left, bottom}, {r.left, r.top}};
             draw_polyline(loop);
         } else {
             // A single row or column: one segment through both ends.
-            const bool tall = r.height() > 1 || r.width() == 1;
+            const bool tall = r_height > 1 || r_width == 1;
             const Point line[] = {
                 {r.left, r.top}, {right, bottom}, {right + (tall ? 0 : 1), bottom + (tall ? 1 : 0)}};
             draw_polyline(line);
@@ -351,12 +361,13 @@ void Painter::draw_rectangle(const Rect& given) {
     }
 
     // Solid pens, and wide pens of any style: a band of the pen's width centred on each border
-    // line, the brush inside it.
+    // line, the brush inside it. Far edges brought in lie off every surface, and so do their
+    // bands: the pixels are the same.
     const int lo = (width - 1) / 2;
     const int hi = width - 1 - lo;
-    const Rect window = to_device_clipped({r.left - lo, r.top - lo, r.right + hi, r.bottom + hi});
-    if (window.empty()) return;
     const Rect d = to_device(r);
+    const Rect window = Rect{d.left - lo, d.top - lo, d.right + hi, d.bottom + hi}.intersect(device_window());
+    if (window.empty()) return;
     const int outer_left = d.left - lo;
     const int outer_right = d.right - 1 + hi;  // inclusive
     const int top_band_end = d.top + hi;
@@ -418,16 +429,23 @@ void Painter::fill_rect(const Rect& r, const Brush& brush) {
 }
 
 void Painter::copy_from(const Surface& src, const Rect& dst, Point src_origin) {
-    const Rect whole = to_device(dst);
     const Rect clipped = to_device_clipped(dst);
     if (clipped.empty()) return;
-    // The source pixels of the clipped destination, then clipped to the source.
-    const int sx = src_origin.x + (clipped.left - whole.left);
-    const int sy = src_origin.y + (clipped.top - whole.top);
-    const Rect wanted{sx, sy, sx + clipped.width(), sy + clipped.height()};
-    const Rect from = wanted.intersect(src.bounds());
+    // The source pixels of the clipped destination, then clipped to the source; in 64 bits,
+    // since the destination's own corner may lie as far out as an int reaches.
+    const std::int64_t sx =
+        std::int64_t{src_origin.x} + clipped.left - (std::int64_t{dst.left} + m_state.origin.x);
+    const std::int64_t sy =
+        std::int64_t{src_origin.y} + clipped.top - (std::int64_t{dst.top} + m_state.origin.y);
+    const Rect from =
+        within_reach(sx, sy, sx + clipped.width(), sy + clipped.height()).intersect(src.bounds());
     if (from.empty()) return;
-    const Rect to = from.offset(clipped.left - sx, clipped.top - sy);
+    // Where the source pixels land: as far into the clipped destination as they are into the
+    // wanted source.
+    const int into_x = static_cast<int>(from.left - sx);
+    const int into_y = static_cast<int>(from.top - sy);
+    const Rect to{clipped.left + into_x, clipped.top + into_y, clipped.left + into_x + from.width(),
+                  clipped.top + into_y + from.height()};
     const std::size_t bytes = static_cast<std::size_t>(to.width()) * sizeof(std::uint32_t);
     // Copying within one surface downwards must start at the bottom row.
     const bool bottom_up = &src == m_surface && to.top > from.top;
@@ -475,6 +493,10 @@ void Painter::copy_from(const Surface& src, const Rect& dst, Point src_origin) {
 void Painter::scroll(const Rect& r, int dx, int dy) {
     const Rect area = to_device_clipped(r);
     if (area.empty() || (dx == 0 && dy == 0)) return;
+    // A move of far_edge or more takes every pixel out of the area, as a farther one does:
+    // those are brought in to it before they are added.
+    dx = std::clamp(dx, -far_edge, far_edge);
+    dy = std::clamp(dy, -far_edge, far_edge);
     const Rect to = area.offset(dx, dy).intersect(area);
     if (to.empty()) return;
     const Rect from = to.offset(-dx, -dy);

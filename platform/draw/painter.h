@@ -36,10 +36,14 @@ enum class Hatch : std::uint8_t {
 
 enum class BackMode : std::uint8_t { transparent, opaque };
 
+// Pens wider than this draw this wide: wider squares than any surface needs, and their runs
+// still fit an int around coordinates within reach.
+constexpr int widest_pen = 1 << 16;
+
 struct Pen {
     Rgb colour = 0;
     PenStyle style = PenStyle::solid;
-    int width = 1;  // 0 and 1 both draw one pixel wide
+    int width = 1;  // 0 and 1 both draw one pixel wide; above widest_pen, widest_pen
 };
 
 struct Brush {
@@ -50,7 +54,8 @@ struct Brush {
 
 // The drawing state a painter carries. Coordinates given to primitives are logical: the
 // origin is added first, then the result is clipped to the clip rectangle (device
-// coordinates) and to the surface.
+// coordinates) and to the surface. Any int coordinates and origin draw exactly what they
+// cover of the surface: the sums are formed in 64 bits and far edges brought in (far_edge).
 struct DrawState {
     Pen pen;
     Brush brush;
@@ -101,15 +106,18 @@ private:
     void paint_rows(int x, int top, int bottom, int count, Rgb colour);
     // Logical rectangle to device, intersected with the clip and the surface.
     Rect to_device_clipped(const Rect& r) const;
-    // Logical rectangle to device, not clipped.
+    // The same for logical edges given in 64 bits.
+    Rect to_device_clipped(std::int64_t left, std::int64_t top, std::int64_t right,
+                           std::int64_t bottom) const;
+    // Logical rectangle to device, not clipped; far edges brought in to ±far_edge.
     Rect to_device(const Rect& r) const;
     // The device pixels that drawing may touch: the clip rectangle within the surface.
     Rect device_window() const;
     // A run of device pixels (already clipped) with the brush, through the raster operation;
     // hatch gaps take the back colour when the back mode is opaque.
     void paint_brush_span(int x, int y, int count, const Brush& brush);
-    // A run of logical pixels on one row with the raster operation, clipped, damage added.
-    void paint_logical_run(int x, int y, int count, Rgb colour);
+    // A run of device pixels on one row with the raster operation, clipped, damage added.
+    void paint_device_run(int x, int y, int count, Rgb colour);
 
     Surface* m_surface;
     DrawState m_state;

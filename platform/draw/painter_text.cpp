@@ -41,8 +41,22 @@ void for_each_character(std::string_view text, Each&& each) {
     }
 }
 
+// A pen position in 64 bits: text may start as far out as an int reaches and run on from there.
+struct Pen64 {
+    std::int64_t x = 0;
+    std::int64_t y = 0;
+};
+
+// Edges of a rectangle in 64 bits, before they are brought within reach.
+struct Edges64 {
+    std::int64_t left = 0;
+    std::int64_t top = 0;
+    std::int64_t right = 0;
+    std::int64_t bottom = 0;
+};
+
 // The character cell of a glyph with the pen at `pen`, turned with the font.
-Rect turned_cell(Point pen, int advance, int height, int turns) {
+Edges64 turned_cell(Pen64 pen, int advance, int height, int turns) {
     switch (turns) {
         case 1:
             return {pen.x, pen.y - advance, pen.x + height, pen.y};
@@ -145,16 +159,22 @@ bool row_has_ink(const std::uint8_t* m, int w) {
     return false;
 }
 
-Point advanced(Point pen, int advance, int turns) {
+// A pen is kept within this, so that no text and no glyph offset makes it overflow; a pen
+// that far out draws nothing either way.
+constexpr std::int64_t far_pen = std::int64_t{1} << 62;
+
+// The pen moved on by one advance.
+Pen64 advanced(Pen64 pen, int advance, int turns) {
+    const auto kept = [](std::int64_t v) { return std::clamp(v, -far_pen, far_pen); };
     switch (turns) {
         case 1:
-            return {pen.x, pen.y - advance};
+            return {pen.x, kept(pen.y - advance)};
         case 2:
-            return {pen.x - advance, pen.y};
+            return {kept(pen.x - advance), pen.y};
         case 3:
-            return {pen.x, pen.y + advance};
+            return {pen.x, kept(pen.y + advance)};
         default:
-            return {pen.x + advance, pen.y};
+            return {kept(pen.x + advance), pen.y};
     }
 }
 
@@ -169,19 +189,22 @@ void Painter::draw_text(Point p, std::string_view sjis) {
     const Rgb back = m_state.back_colour & colour_bits;
     const Point origin = m_state.origin;
     Rect damage;
-    Point pen = p;
+    Pen64 pen{p.x, p.y};
 
     for_each_character(sjis, [&](std::uint16_t code) {
         const Glyph& g = font.glyph(code);
-        const Rect logical{pen.x + g.left, pen.y + g.top, pen.x + g.left + g.width, pen.y + g.top + g.height};
-        const Rect dev = g.width > 0 ? to_device_clipped(logical) : Rect{};
-        // Offset of the clipped area inside the mask.
-        const int mx = dev.left - (logical.left + origin.x);
-        const int my = dev.top - (logical.top + origin.y);
+        const std::int64_t left = pen.x + g.left;
+        const std::int64_t top = pen.y + g.top;
+        const Rect dev = g.width > 0 ? to_device_clipped(left, top, left + g.width, top + g.height) : Rect{};
+        // Offset of the clipped area inside the mask: between 0 and the mask's size wherever
+        // the area is not empty.
+        const std::int64_t mx = dev.left - (left + origin.x);
+        const std::int64_t my = dev.top - (top + origin.y);
         auto mask_row = [&](int y) {
             return g.mask.data() + static_cast<std::size_t>(my + y - dev.top) * g.width + mx;
         };
-        const Rect cell = opaque ? to_device_clipped(turned_cell(pen, g.advance, height, turns)) : Rect{};
+        const Edges64 c = turned_cell(pen, g.advance, height, turns);
+        const Rect cell = opaque ? to_device_clipped(c.left, c.top, c.right, c.bottom) : Rect{};
         if (opaque && cell.intersect(dev) == dev) {
             // One pass: every pixel of the cell is written once, from the mask where it has one.
             for (int y = cell.top; y < cell.bottom; ++y) {
@@ -542,11 +565,18 @@ bool compose_text_cells(Surface& target, const Rect& clip, const TextCells& c, c
                         std::string_view sjis) {
     if (c.cells <= 0 || c.cell_width <= 0 || c.cell_height <= 0 || c.under == nullptr || c.under == &target)
         return false;
-    const int width = c.cells * c.cell_width;
-    const Rect area{c.at.x, c.at.y, c.at.x + width, c.at.y + c.cell_height};
-    const Rect from = area.offset(c.under_at.x - c.at.x, c.under_at.y - c.at.y);
-    if (!clip.encloses(area) || !target.bounds().encloses(area) || !c.under->bounds().encloses(from))
+    // The cells' edges in 64 bits until they are known to lie inside: the cells of far text,
+    // or too many of them, are left to the two steps.
+    const std::int64_t width = std::int64_t{c.cells} * c.cell_width;
+    const auto within = [&](const Rect& r, Point at) {
+        return at.x >= r.left && at.y >= r.top && at.x + width <= r.right &&
+               std::int64_t{at.y} + c.cell_height <= r.bottom;
+    };
+    if (!within(clip, c.at) || !within(target.bounds(), c.at) || !within(c.under->bounds(), c.under_at))
         return false;
+    const int w = static_cast<int>(width);
+    const Rect area{c.at.x, c.at.y, c.at.x + w, c.at.y + c.cell_height};
+    const Rect from{c.under_at.x, c.under_at.y, c.under_at.x + w, c.under_at.y + c.cell_height};
 
     // The usual output, one character in its cells, without the general set-up.
     const Glyph* g = filling_glyph(c, font, sjis);
@@ -567,9 +597,12 @@ bool compose_text_cells(Surface& target, const Rect& clip, const TextCells& c, c
 
 Size Painter::text_extent(std::string_view sjis) const {
     const Font& font = m_state.font ? *m_state.font : system_fixed_font_ref();
-    int width = 0;
-    for_each_character(sjis, [&](std::uint16_t code) { width += font.glyph(code).advance; });
-    return {width, font.cell_height()};
+    // Added up in 64 bits and kept to an int: no font's advances overflow it.
+    std::int64_t width = 0;
+    for_each_character(sjis, [&](std::uint16_t code) {
+        width = std::clamp<std::int64_t>(width + font.glyph(code).advance, INT32_MIN, INT32_MAX);
+    });
+    return {static_cast<int>(width), font.cell_height()};
 }
 
 }  // namespace platform

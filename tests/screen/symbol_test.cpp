@@ -109,6 +109,34 @@ TEST(Symbol, AnEmptyStringDrawsNothingAndKeepsTheLastPoint) {
     });
 }
 
+// Start points at the ends of the pixel range with large characters running on beyond them:
+// nothing lands on either layer, the start point becomes the last point, no error is raised
+// (and nothing overflows on the way, which the sanitizer build would stop on).
+TEST(Symbol, TextRunningOnPastTheEndsOfThePixelRangeDrawsNothing) {
+    const struct {
+        float x;
+        float y;
+        float direction;
+    } cases[] = {
+        {2147483520.0f, 10, 0.0f},              // the last single below 2^31, running right
+        {-2147483648.0f, 10, 2.0f},             // the first pixel there is, running left
+        {10, 2147483520.0f, 3.0f},              // running down
+        {10, -2147483648.0f, 1.0f},             // running up
+        {2147483520.0f, -2147483648.0f, 0.5f},  // turned between the quarter turns
+    };
+    for (const auto& c : cases) {
+        RuntimeHarness h;
+        h.run([&] {
+            symbol("ABCDEFGHIJKLMNOPQRSTUVWXYZ\x82\xa0\x82\xa2", c.x, c.y, 100, 15, c.direction);
+            EXPECT_EQ(RuntimeHarness::screen().last_x, c.x);
+            EXPECT_EQ(RuntimeHarness::screen().last_y, c.y);
+            EXPECT_TRUE(ink_box(RuntimeHarness::bitmap()).empty());
+            EXPECT_TRUE(ink_box(RuntimeHarness::picture()).empty());
+        });
+        EXPECT_EQ(rt::core::context().errors.number, 0) << c.x << " " << c.y << " " << c.direction;
+    }
+}
+
 TEST(Symbol, StepIsRelativeToTheLastPoint) {
     RuntimeHarness h;
     h.run([] {
