@@ -13,12 +13,12 @@ namespace {
 // A box that some clip cuts: each surface takes what is left of it.
 [[gnu::noinline]] void fill_clipped_pair(const detail::Window* w, Surface* picture, Point scroll,
                                          Surface* bitmap, const Rect& box, const Rect& clip, Rgb colour) {
-    const Rect shifted = box.offset(-scroll.x, -scroll.y);
+    const Rect shifted = offset_within_reach(box, -std::int64_t{scroll.x}, -std::int64_t{scroll.y});
     Rect on_picture;
     if (picture != nullptr) {
         const Rect client{0, 0, w->client.width, w->client.height};
-        on_picture = shifted.intersect(client.intersect(clip.offset(-scroll.x, -scroll.y)))
-                         .intersect(picture->bounds());
+        const Rect shifted_clip = offset_within_reach(clip, -std::int64_t{scroll.x}, -std::int64_t{scroll.y});
+        on_picture = shifted.intersect(client.intersect(shifted_clip)).intersect(picture->bounds());
     }
     const Rect on_bitmap = bitmap != nullptr ? box.intersect(clip).intersect(bitmap->bounds()) : Rect{};
     const bool to_picture = picture != nullptr && !on_picture.empty();
@@ -50,7 +50,8 @@ void fill_solid_box_pair(WindowId window, Point scroll, Surface* bitmap, const R
     const Rect c = clip;
     detail::Window* const w = detail::find(window);
     Surface* const picture = w != nullptr && !w->minimized ? &w->picture : nullptr;
-    const Rect shifted = b.offset(-scroll.x, -scroll.y);
+    // Far boxes and scroll offsets brought within reach cover the same pixels.
+    const Rect shifted = offset_within_reach(b, -std::int64_t{scroll.x}, -std::int64_t{scroll.y});
     // The usual box, a maze cell in the middle of the screen, loses nothing to any clip: both
     // surfaces take it whole, in one row loop.
     if (picture != nullptr && bitmap != nullptr && !b.empty() && c.encloses(b) &&

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -92,7 +93,8 @@ void paint_with_painters(platform::WindowId w, Surface* bitmap, const PairCase& 
     if (!platform::is_minimized(w)) {
         platform::Painter p = platform::window_painter(w);
         p.state().origin = {-c.scroll.x, -c.scroll.y};
-        p.state().clip = p.state().clip.intersect(c.clip.offset(-c.scroll.x, -c.scroll.y));
+        p.state().clip =
+            p.state().clip.intersect(platform::offset_within_reach(c.clip, -c.scroll.x, -c.scroll.y));
         setup(p);
         p.draw_rectangle(c.box);
     }
@@ -126,6 +128,12 @@ TEST_F(SolidBoxPairTest, PaintsWhatThePaintersPaintOnBothSurfaces) {
         {"smaller bitmap", {184, 198, 200, 216}, {0, 0, 640, 432}, {}, {192, 206}},
         {"smaller client", {184, 198, 200, 216}, {0, 0, 640, 432}, {}, {640, 432}, false, {190, 400}},
         {"minimised window", {184, 198, 200, 216}, {0, 0, 640, 432}, {}, {640, 432}, true},
+        {"every int, scrolled", {INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX}, {0, 0, 640, 432}, {8, 18}},
+        {"far clip, scrolled", {100, 100, 140, 140}, {INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX}, {24, 18}},
+        {"far box and clip, scrolled",
+         {-2000000000, 50, 2000000000, 60},
+         {INT32_MIN, 0, INT32_MAX, 432},
+         {16, 0}},
     };
     for (const PairCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -251,6 +252,47 @@ TEST(TextCells, ATurnedFontOrAnotherHeightIsLeftToTheTwoSteps) {
     same_surface.under = &target;
     EXPECT_FALSE(platform::compose_text_cells(target, target.bounds(), same_surface,
                                               *platform::system_fixed_font(), "A"));
+}
+
+// Cells whose edges or count lie beyond the int range, on the target or on the layer, are
+// left to the two steps and write nothing.
+TEST(TextCells, CellsBeyondTheIntsAreLeftToTheTwoSteps) {
+    const Surface under = patterned(100, 40, 1);
+    const Surface before = patterned(100, 40, 2);
+    const TextCells near{{0, 0}, 1, 8, 18, &under, {0, 0}, 0xFFFFFF, 0, false};
+    struct Far {
+        const char* name;
+        TextCells cells;
+    };
+    const auto with = [&](auto change) {
+        TextCells c = near;
+        change(c);
+        return c;
+    };
+    const Far cases[] = {
+        {"at the last int", with([](TextCells& c) {
+             c.at = {INT32_MAX - 3, 0};
+         })},
+        {"below the last int", with([](TextCells& c) {
+             c.at = {0, INT32_MAX - 3};
+         })},
+        {"layer at the last int", with([](TextCells& c) {
+             c.under_at = {INT32_MAX - 3, INT32_MAX};
+         })},
+        {"layer at the first int", with([](TextCells& c) {
+             c.under_at = {INT32_MIN, INT32_MIN};
+         })},
+        {"as many cells as the ints hold", with([](TextCells& c) { c.cells = INT32_MAX; })},
+        {"cells as wide as the ints", with([](TextCells& c) { c.cell_width = INT32_MAX; })},
+        {"cells as tall as the ints", with([](TextCells& c) { c.cell_height = INT32_MAX; })},
+    };
+    for (const Far& f : cases) {
+        SCOPED_TRACE(f.name);
+        Surface target = before;
+        EXPECT_FALSE(platform::compose_text_cells(target, {INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX},
+                                                  f.cells, *platform::system_fixed_font(), "A"));
+        EXPECT_TRUE(same_pixels(target, before));
+    }
 }
 
 }  // namespace
