@@ -13,6 +13,8 @@ duration=$1
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=$root/build-fuzz
 targets=(registry_fuzz number_scanner_fuzz read_item_fuzz print_using_fuzz help_topic_fuzz)
+# The painter's shapes over far coordinates.
+targets+=(painter_fuzz)
 # The headless runner's script and command line.
 targets+=(script_fuzz runner_options_fuzz)
 

@@ -5,9 +5,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "fuzz/painter_fuzz_checks.h"
 #include "platform/font.h"
 #include "platform/hatch.h"
 #include "platform/painter.h"
@@ -61,31 +63,9 @@ bool dash_on(std::int64_t k) {
     return k % 24 < 18;
 }
 
-// The pixels of the segment from a to b (device coordinates, b left out) on the surface: pixel
-// i of the longer direction lies i steps from a, its other coordinate the nearest to the exact
-// line, ties towards a.
+// The exact line's pixels on the surface, for a segment given in device coordinates.
 std::vector<Point> exact_segment(std::int64_t ax, std::int64_t ay, std::int64_t bx, std::int64_t by) {
-    __extension__ typedef __int128 Wide;
-    const auto magnitude = [](std::int64_t v) { return v < 0 ? -v : v; };
-    const std::int64_t dx = bx - ax;
-    const std::int64_t dy = by - ay;
-    const bool x_major = magnitude(dx) >= magnitude(dy);
-    const std::int64_t d_major = x_major ? magnitude(dx) : magnitude(dy);
-    const std::int64_t d_minor = x_major ? magnitude(dy) : magnitude(dx);
-    const int s_major = (x_major ? dx : dy) < 0 ? -1 : 1;
-    const int s_minor = (x_major ? dy : dx) < 0 ? -1 : 1;
-    std::vector<Point> pixels;
-    const int extent = x_major ? surface_width : surface_height;
-    for (int m = 0; m < extent; ++m) {
-        const std::int64_t i = (m - (x_major ? ax : ay)) * s_major;
-        if (i < 0 || i >= d_major) continue;
-        const auto offset =
-            static_cast<std::int64_t>((Wide{2} * i * d_minor + d_major - 1) / (Wide{2} * d_major));
-        const std::int64_t n = (x_major ? ay : ax) + s_minor * offset;
-        if (n < 0 || n >= (x_major ? surface_height : surface_width)) continue;
-        pixels.push_back(x_major ? Point{m, static_cast<int>(n)} : Point{static_cast<int>(n), m});
-    }
-    return pixels;
+    return painter_fuzz::exact_segment(ax, ay, bx, by, {0, 0, surface_width, surface_height});
 }
 
 bool in(const std::vector<Point>& pixels, int x, int y) {
@@ -370,6 +350,36 @@ TEST(PainterFarTest, FarShapesBroughtBackByTheOriginDrawAsNearOnes) {
         EXPECT_TRUE(test_support::same_pixels(far, near, c.name));
         EXPECT_EQ(far.damage(), near.damage());
     }
+}
+
+// The fuzz target's checks over a fixed set of inputs, so that every build of the tests (the
+// sanitizer one too) runs them: nothing outside the clip or the damage changes, shapes moved
+// out and brought back by the origin draw the same, lines draw their exact pixels.
+TEST(PainterFarTest, FuzzChecksHoldForFixedInputs) {
+    std::mt19937 random(20270102);
+    std::uniform_int_distribution<int> length(8, 160);
+    std::uniform_int_distribution<int> byte(0, 255);
+    painter_fuzz::Reached reached;
+    for (int n = 0; n < 10000; ++n) {
+        std::vector<std::uint8_t> input(static_cast<std::size_t>(length(random)));
+        // Most bytes near coordinates or the ends of the range, as coordinates read them (other
+        // fields take any byte).
+        for (auto& b : input) {
+            const int k = byte(random);
+            b = static_cast<std::uint8_t>(k < 160   ? 16 + k % 64
+                                          : k < 200 ? k % 16
+                                          : k < 224 ? 80 + k % 48
+                                                    : byte(random));
+        }
+        std::string failure;
+        ASSERT_TRUE(painter_fuzz::drive(input, failure, &reached)) << "input " << n << ": " << failure;
+    }
+    // Every kind of shape was tried, and each check met shapes that drew something.
+    for (int kind = 0; kind < painter_fuzz::Shape::kinds; ++kind)
+        EXPECT_GT(reached.shapes[kind], 1000) << kind;
+    EXPECT_GT(reached.drew, 1000);
+    EXPECT_GT(reached.moved, 5000);
+    EXPECT_GT(reached.lines, 1000);
 }
 
 }  // namespace
