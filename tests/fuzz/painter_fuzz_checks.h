@@ -17,11 +17,11 @@
 #include <utility>
 #include <vector>
 
-#include "platform/font.h"
-#include "platform/geometry.h"
-#include "platform/painter.h"
-#include "platform/surface.h"
-#include "platform/text_cells.h"
+#include "platform/base/geometry.h"
+#include "platform/draw/painter.h"
+#include "platform/draw/surface.h"
+#include "platform/draw/text_cells.h"
+#include "platform/fonts/font.h"
 
 namespace painter_fuzz {
 

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "fuzz/painter_fuzz_checks.h"
-#include "platform/font.h"
-#include "platform/hatch.h"
-#include "platform/painter.h"
+#include "platform/draw/hatch.h"
+#include "platform/draw/painter.h"
+#include "platform/fonts/font.h"
 #include "support/image_compare.h"
 
 namespace {
