@@ -8,17 +8,12 @@
 
 namespace rt::core {
 
-namespace {
-RaiseHandler g_handler = nullptr;
-void (*g_cleanup)() = nullptr;
-}  // namespace
-
 void set_raise_handler(RaiseHandler handler) {
-    g_handler = handler;
+    context().raise_handler = handler;
 }
 
 void set_raise_cleanup(void (*cleanup)()) {
-    g_cleanup = cleanup;
+    context().raise_cleanup = cleanup;
 }
 
 void switch_raising_off() {
@@ -37,8 +32,8 @@ void raise_error(Error error, std::uint32_t at) {
     c.errors.module = c.current_module;
     c.errors.raising_off = true;
     // The program installs no error handler of its own, so every error ends the run.
-    if (g_cleanup != nullptr) g_cleanup();
-    if (g_handler != nullptr) g_handler(number, at);
+    if (c.raise_cleanup != nullptr) c.raise_cleanup();
+    if (c.raise_handler != nullptr) c.raise_handler(number, at);
     c.ended = true;
     go_to_end_path();
 }

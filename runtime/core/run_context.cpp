@@ -39,6 +39,17 @@ namespace detail {
 RunContext context;
 }
 
+namespace {
+// The resets of the layers' parts, by layer. Which layers are linked in is the process's, so
+// this table outlives every reset.
+using PartReset = void (*)();
+constinit PartReset g_part_resets[run_layer_count] = {};
+}  // namespace
+
+void add_run_part(RunLayer layer, void (*reset)()) {
+    g_part_resets[static_cast<int>(layer)] = reset;
+}
+
 void refresh_events_waiting() {
     const RunContext& c = context();
     host_detail::events_waiting =
@@ -48,6 +59,8 @@ void refresh_events_waiting() {
 }
 
 void reset_run_context() {
+    for (int layer = run_layer_count - 1; layer >= 0; --layer)
+        if (g_part_resets[layer] != nullptr) g_part_resets[layer]();
     context() = {};
     host_detail::pump_countdown = 0;
     host_detail::countdown_start = 0;

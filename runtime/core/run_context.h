@@ -1,4 +1,11 @@
-// The run context: every register of a run in one struct, with one reset.
+// The run context: every register of a run, in one part per layer, with one reset.
+//
+// The core's part is RunContext below. Each layer above keeps its own part, one struct of its
+// own (lang::LangRun, screen::ScreenRun, host::HostRun), which the core never sees: a layer sees
+// only its own headers and those below it. A part is a plain object of its layer, so that its
+// statements reach it as directly as a file's variable; its library hands the core the part's
+// reset before the program starts (add_run_part), and reset_run_context resets every part.
+// What is left outside the parts is the process's, not a run's, and says so where it is.
 #pragma once
 
 #include <cstdint>
@@ -71,6 +78,11 @@ struct RunContext {
 
     ErrorRegisters errors;
 
+    // What a raise calls: the cleanup the language layer installs with its string stack, and
+    // the handler the host installs at start-up (core/raise.h).
+    void (*raise_cleanup)() = nullptr;
+    void (*raise_handler)(std::uint16_t number, std::uint32_t site) = nullptr;
+
     // The end.
     std::uint16_t exit_code = 0;
     bool ended = false;
@@ -87,7 +99,18 @@ inline Trap& trap(int number) {
     return detail::context.traps[number];
 }
 
-// Back to the state before start-up: the context and the statement prologue's counters.
+// The layers above the core that keep a part of the run, in the order of the layering.
+enum class RunLayer : std::uint8_t { lang, screen, host };
+constexpr int run_layer_count = 3;
+
+// Hands the core the reset of `layer`'s part; each layer's library does this once, from the
+// initialiser of its part's own file, before main.
+void add_run_part(RunLayer layer, void (*reset)());
+
+// Back to the state before start-up in every layer: each layer's part, the highest layer first
+// (host, screen, lang, so that a part's reset may still use the layers below it), then the
+// core's context and the statement prologue's counters, which live beside it so that the
+// public inline prologue (host.h) reaches them.
 void reset_run_context();
 
 // Sets a trap pending as the window procedure does.
