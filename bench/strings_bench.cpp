@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "lang.h"
+#include "lang/lang_run.h"
 #include "lang/string_heap.h"
 #include "lang/string_ops.h"
 

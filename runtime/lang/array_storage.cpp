@@ -8,6 +8,7 @@
 #include "core/raise.h"
 #include "core/run_context.h"
 #include "lang.h"
+#include "lang/lang_run.h"
 #include "lang/string_descriptor.h"
 #include "lang/string_ops.h"
 #include "lang/subroutines.h"
@@ -23,20 +24,18 @@ using core::site;
 
 constexpr std::uint8_t type_string = 16;
 
-struct ListEntry {
-    std::uint32_t frame;
-    ArrayDescriptor* descriptor;
-};
-std::vector<ListEntry> g_arrays;
+std::vector<ArrayListEntry>& arrays() {
+    return detail::lang_run.arrays;
+}
 
 bool in_handler() {
     return core::context().trap_handler_depth != 0;
 }
 
 void remove_entry(ArrayDescriptor* d) {
-    for (auto it = g_arrays.begin(); it != g_arrays.end(); ++it) {
+    for (auto it = arrays().begin(); it != arrays().end(); ++it) {
         if (it->descriptor == d) {
-            g_arrays.erase(it);
+            arrays().erase(it);
             return;
         }
     }
@@ -49,11 +48,11 @@ bool allocate(const DimBlock& b, core::Operation operation) {
     d.type = b.type;
     d.bounds = b.bounds;
     d.bounds->dimensions = b.dimensions;
-    if ((g_arrays.size() + 1) * sizeof(ListEntry) > 2147483647u) {
+    if ((arrays().size() + 1) * sizeof(ArrayListEntry) > 2147483647u) {
         raise_error(Error::work_area_full, site(Operation::array_list, 1));
         return false;
     }
-    g_arrays.push_back({current_frame_id, &d});
+    arrays().push_back({current_frame_id, &d});
 
     std::uint64_t total = 1;
     for (int k = 0; k < b.dimensions; ++k) {
@@ -143,7 +142,7 @@ void* element_address(const ArrayDescriptor& d, const std::int64_t* indices, std
 }
 
 void release_arrays() {
-    for (const ListEntry& e : g_arrays) {
+    for (const ArrayListEntry& e : arrays()) {
         ArrayDescriptor& d = *e.descriptor;
         if (d.data == nullptr) continue;
         if (d.type == type_string && d.bounds != nullptr) {
@@ -155,11 +154,11 @@ void release_arrays() {
         std::free(d.data);
         d.data = nullptr;
     }
-    g_arrays.clear();
+    arrays().clear();
 }
 
 std::size_t array_count() {
-    return g_arrays.size();
+    return arrays().size();
 }
 
 }  // namespace rt::lang
@@ -188,7 +187,8 @@ void dim(const DimBlock& block) {
 }
 
 namespace {
-// What an access whose raise returned (only while the program is ending) reads and writes.
+// What an access whose raise returned (only while the program is ending) reads and writes: a
+// sink of the process's, whose value no run reads.
 float g_scratch_element = 0.0f;
 }  // namespace
 

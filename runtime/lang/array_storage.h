@@ -23,6 +23,13 @@ void* element_address(const DimBlock& block);
 // element_address checks them. Null when a raise returned.
 void* element_address(const ArrayDescriptor& d, const std::int64_t* indices, std::uint32_t element_size);
 
+// An entry of the dynamic array list: an array dimensioned at run time and the frame it was
+// dimensioned in.
+struct ArrayListEntry {
+    std::uint32_t frame;
+    ArrayDescriptor* descriptor;
+};
+
 // Frees every array (string elements released first) and empties the array list.
 void release_arrays();
 // Arrays in the dynamic array list.

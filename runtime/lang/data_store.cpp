@@ -7,14 +7,13 @@
 
 #include "core/raise.h"
 #include "host.h"
+#include "lang/lang_run.h"
 #include "lang/number_scanner.h"
 #include "lang/string_ops.h"
 
 namespace rt::lang {
 
 namespace {
-
-DataStore g_data_store;
 
 // Magnitudes below this round to a finite single.
 constexpr double single_overflow_at = 0x1.ffffffp127;
@@ -227,7 +226,7 @@ void DataStore::read(std::span<const ReadTarget> targets) {
 }
 
 DataStore& data_store() {
-    return g_data_store;
+    return detail::lang_run.data;
 }
 
 }  // namespace rt::lang

@@ -95,7 +95,7 @@ private:
     std::uint16_t m_data_line = 0;
 };
 
-// The program's DATA store.
+// The run's DATA store (LangRun).
 DataStore& data_store();
 
 }  // namespace rt::lang

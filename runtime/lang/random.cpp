@@ -5,18 +5,23 @@
 #include <cmath>
 
 #include "lang.h"
+#include "lang/lang_run.h"
 
 namespace rt::lang {
 
 namespace {
-
-RandomState g_random;
 
 constexpr std::uint32_t multiplier = 2058568021u;
 constexpr std::uint32_t increment = 1276750819u;
 
 inline void advance(std::uint32_t& seed) {
     seed = seed * multiplier + increment;
+}
+
+// A negative argument's restart, rare: kept out of line, so that the usual advance is not made
+// to wait on a conditional move.
+[[gnu::noinline]] void restart(std::uint32_t& seed, std::uint32_t pattern) {
+    seed = (pattern << 16) | (pattern >> 16);
 }
 
 // The top 23 bits of the seed as a binary fraction; exact in a single.
@@ -27,14 +32,14 @@ inline float fraction(std::uint32_t seed) {
 }  // namespace
 
 RandomState& random_state() {
-    return g_random;
+    return detail::lang_run.random;
 }
 
 float rnd(float x) {
-    std::uint32_t& seed = g_random.seed;
+    std::uint32_t& seed = detail::lang_run.random.seed;
     const auto pattern = std::bit_cast<std::uint32_t>(x);
     if (pattern != 0) {
-        if ((pattern & 0x80000000u) != 0) seed = (pattern << 16) | (pattern >> 16);
+        if ((pattern & 0x80000000u) != 0) restart(seed, pattern);
         advance(seed);
     }
     float r = fraction(seed);
@@ -46,7 +51,7 @@ float rnd(float x) {
 }
 
 void randomize(std::int32_t n) {
-    g_random.seed ^= static_cast<std::uint32_t>(n);
+    detail::lang_run.random.seed ^= static_cast<std::uint32_t>(n);
 }
 
 }  // namespace rt::lang

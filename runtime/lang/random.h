@@ -9,6 +9,7 @@ namespace rt::lang {
 struct RandomState {
     std::uint32_t seed = 204;
 };
+// The run's generator (LangRun).
 RandomState& random_state();
 
 // RND(x): 0 repeats the last value, a negative x restarts from a seed made of its bit

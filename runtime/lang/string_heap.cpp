@@ -26,9 +26,6 @@ constexpr bool compact_every_allocation = false;
 
 }  // namespace
 
-// Constant-initialised, so that the accessor needs no guard.
-constinit StringHeap detail::g_string_heap;
-
 bool StringHeap::contains(const char* p) const {
     auto at = reinterpret_cast<std::uintptr_t>(p);
     auto begin = reinterpret_cast<std::uintptr_t>(m_base);

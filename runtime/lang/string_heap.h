@@ -169,13 +169,4 @@ private:
     std::uint32_t m_unit_limit = 0;
 };
 
-namespace detail {
-extern StringHeap g_string_heap;
-}  // namespace detail
-
-// The runtime's string heap.
-inline StringHeap& string_heap() {
-    return detail::g_string_heap;
-}
-
 }  // namespace rt::lang

@@ -25,8 +25,9 @@ constexpr bool compacts_every_allocation = true;
 constexpr bool compacts_every_allocation = false;
 #endif
 
-char g_scratch[scratch_size];
-std::unique_ptr<char[]> g_large_scratch;
+inline StringScratch& scratch() {
+    return detail::lang_run.scratch;
+}
 
 // Makes `variable` the owner of the string in `s` (a temporary just popped, or empty).
 void adopt(StringDescriptor& variable, const StringDescriptor& s) {
@@ -144,18 +145,18 @@ StringOrder compare() {
 }
 
 char* scratch_for(std::size_t length, std::uint32_t site) {
-    g_large_scratch.reset();
-    if (length <= scratch_size) return g_scratch;
-    g_large_scratch.reset(new (std::nothrow) char[length]);
-    if (!g_large_scratch) {
+    scratch().large.reset();
+    if (length <= scratch_size) return scratch().fixed;
+    scratch().large.reset(new (std::nothrow) char[length]);
+    if (!scratch().large) {
         core::raise_error(core::Error::out_of_memory, site);
         return nullptr;
     }
-    return g_large_scratch.get();
+    return scratch().large.get();
 }
 
 void scratch_done() {
-    g_large_scratch.reset();
+    scratch().large.reset();
 }
 
 void right(std::int32_t count) {
@@ -179,7 +180,7 @@ void right(std::int32_t count) {
             StringDescriptor* slot = stack.push_value(StringDescriptor{string_kind::temporary, k, s.data});
             StringHeap::set_owner(s.data, slot);
         }
-        g_large_scratch.reset();
+        scratch().large.reset();
         return;
     }
     if (!compacts_every_allocation && k <= scratch_size && heap.exists() &&
@@ -188,7 +189,7 @@ void right(std::int32_t count) {
         // they lie, released or not, without a copy on the side.
         release_if_temporary(s);
         make_temporary(k, s.data + (s.length - k));
-        g_large_scratch.reset();
+        scratch().large.reset();
         return;
     }
     char* buffer = scratch_for(k, core::site(core::Operation::right, check_scratch));
@@ -235,7 +236,7 @@ void chr(const std::uint32_t* record) {
 void release_strings() {
     string_stack().clear();
     string_heap().free_area();
-    g_large_scratch.reset();
+    scratch().large.reset();
     ++detail::g_strings_released;
 }
 

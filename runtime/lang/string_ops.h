@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "lang/lang_run.h"
 #include "lang/string_descriptor.h"
 #include "lang/string_heap.h"
 #include "lang/string_stack.h"
@@ -60,18 +61,18 @@ void right(std::int32_t count);
 void space(std::int32_t count);
 void chr(const std::uint32_t* record);
 
-// Room to assemble a result of `length` bytes: the static 512-byte buffer, or for a longer
-// result an allocation of its own (failure: error 7 at `site`; null when the raise returned).
-// The allocation lives until scratch_done or the next scratch_for.
+// Room to assemble a result of `length` bytes: the run's fixed buffer of scratch_size bytes,
+// or for a longer result an allocation of its own (failure: error 7 at `site`; null when the
+// raise returned). The allocation lives until scratch_done or the next scratch_for.
 char* scratch_for(std::size_t length, std::uint32_t site);
 void scratch_done();
-constexpr std::size_t scratch_size = 512;
 
 // Frees the string heap, the string stack and a large scratch allocation (program end). The
 // next string operation starts afresh.
 void release_strings();
 // How many times release_strings has run: a value kept beside the strings of one run (a text
-// made ready for the next one) is stale once this changes.
+// made ready for the next one) is stale once this changes. The count is the process's: a reset
+// releases the strings too, so it never goes back.
 namespace detail {
 extern std::uint32_t g_strings_released;
 }  // namespace detail

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "core/raise.h"
+#include "lang/lang_run.h"
 #include "lang/string_heap.h"
 
 namespace rt::lang {
@@ -12,9 +13,6 @@ namespace {
 constexpr std::uint32_t check_storage = 1;
 constexpr std::uint32_t check_full = 2;
 }  // namespace
-
-// Constant-initialised, so that the accessor needs no guard.
-constinit StringStack detail::g_string_stack;
 
 void string_stack_clear() {
     string_stack().clear();

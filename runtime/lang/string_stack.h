@@ -61,15 +61,6 @@ private:
     std::uint32_t m_depth = 0;
 };
 
-namespace detail {
-extern StringStack g_string_stack;
-}  // namespace detail
-
-// The runtime's string stack.
-inline StringStack& string_stack() {
-    return detail::g_string_stack;
-}
-
 // Empties the string stack, releasing its temporaries; the error raise calls it.
 void string_stack_clear();
 

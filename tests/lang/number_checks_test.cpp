@@ -11,6 +11,7 @@
 #include "core/raise.h"
 #include "core/run_context.h"
 #include "lang.h"
+#include "support/error_state.h"
 
 namespace {
 
@@ -25,11 +26,11 @@ protected:
 
     // Runs `op`, which must raise `number` at `at` and end the program.
     static void expect_error(const std::function<void()>& op, std::uint16_t number, std::uint32_t at) {
-        rt::core::reset_run_context();
+        test_support::clear_error();
         EXPECT_THROW(op(), rt::core::ProgramEnd);
         EXPECT_EQ(rt::core::context().errors.number, number);
         EXPECT_EQ(rt::core::context().errors.site, at);
-        rt::core::reset_run_context();
+        test_support::clear_error();
     }
 };
 

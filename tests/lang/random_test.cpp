@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/run_context.h"
 #include "lang/random.h"
 
 namespace {
@@ -9,7 +10,7 @@ using rt::lang::rnd;
 
 class Random : public ::testing::Test {
 protected:
-    void SetUp() override { random_state() = {}; }
+    void SetUp() override { rt::core::reset_run_context(); }
 };
 
 TEST_F(Random, FollowsTheGeneratorFromSeed204) {
@@ -28,7 +29,7 @@ TEST_F(Random, ZeroRepeatsTheLastValue) {
 TEST_F(Random, ZeroBeforeAnyOtherDerivesFromTheSeedWithoutAdvancing) {
     EXPECT_EQ(rnd(0.0f), static_cast<float>(204u >> 9) == 0.0f ? rnd(0.0f) : 0.0f);
     // 204 >> 9 is 0, so the first RND(0) had to advance to a non-zero value.
-    random_state() = {};
+    rt::core::reset_run_context();
     const float r = rnd(0.0f);
     EXPECT_GT(r, 0.0f);
     EXPECT_EQ(random_state().seed, 0x12F1BB9Fu);
@@ -42,7 +43,7 @@ TEST_F(Random, NegativeArgumentsRestartFromTheirPattern) {
     rnd(1.0f);
     rnd(1.0f);
     EXPECT_EQ(rnd(-1.0f), a);
-    random_state() = {};
+    rt::core::reset_run_context();
     rnd(-1.0f);
     // 0xBF800000 with its halves exchanged, then one advance.
     EXPECT_EQ(random_state().seed, 0x0000BF80u * 2058568021u + 1276750819u);
@@ -64,10 +65,10 @@ TEST_F(Random, RandomizeXorsThePattern) {
     EXPECT_EQ(random_state().seed, 204u);
     rt::lang::randomize(1);
     EXPECT_EQ(random_state().seed, 205u);
-    random_state() = {};
+    rt::core::reset_run_context();
     rt::lang::randomize(-1);
     EXPECT_EQ(random_state().seed, ~204u);
-    random_state() = {};
+    rt::core::reset_run_context();
     rt::lang::randomize(37);
     EXPECT_EQ(random_state().seed, 204u ^ 37u);
 }

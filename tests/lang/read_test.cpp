@@ -12,8 +12,10 @@
 #include "fixtures/game_data.h"
 #include "host.h"
 #include "lang/data_store.h"
+#include "lang/lang_run.h"
 #include "lang/string_ops.h"
 #include "lang/string_stack.h"
+#include "support/error_state.h"
 #include "support/runtime_harness.h"
 
 namespace {
@@ -31,16 +33,11 @@ class Read : public ::testing::Test {
 protected:
     void SetUp() override {
         rt::core::reset_run_context();
-        rt::lang::release_strings();
         rt::data_store_init(test_fixtures::k_game_data);
         rt::line(k_read_line);
     }
-    void TearDown() override {
-        rt::lang::release_strings();
-        rt::core::reset_run_context();
-        rt::data_store_init({});
-        rt::line(0);
-    }
+    // No DATA, no strings, line 0 again.
+    void TearDown() override { rt::core::reset_run_context(); }
 
     static float read_number() {
         float v = -1;
@@ -61,8 +58,7 @@ protected:
     static void expect_error(const std::function<void()>& op, ReadStatus status, std::uint16_t line) {
         const char* pointer = data_store().pointer();
         const std::uint16_t data_line = data_store().data_line();
-        rt::core::reset_run_context();
-        rt::line(k_read_line);
+        test_support::clear_error();
         EXPECT_THROW(op(), rt::core::ProgramEnd);
         EXPECT_EQ(rt::core::context().errors.number,
                   static_cast<std::uint16_t>(rt::lang::error_number(status)));
@@ -71,7 +67,7 @@ protected:
         EXPECT_EQ(rt::core::context().errors.line, line);
         EXPECT_EQ(data_store().pointer(), pointer);
         EXPECT_EQ(data_store().data_line(), data_line);
-        rt::core::reset_run_context();
+        test_support::clear_error();
         rt::line(k_read_line);
     }
 };

@@ -12,8 +12,10 @@
 #include "core/raise.h"
 #include "core/run_context.h"
 #include "lang.h"
+#include "lang/lang_run.h"
 #include "lang/string_heap.h"
 #include "lang/string_stack.h"
+#include "support/error_state.h"
 #include "support/string_fixture.h"
 
 namespace {
@@ -46,12 +48,12 @@ protected:
     }
 
     static void expect_error(const std::function<void()>& op, std::uint16_t number, std::uint32_t at) {
-        rt::core::reset_run_context();
+        test_support::clear_error();
         EXPECT_THROW(op(), rt::core::ProgramEnd);
         EXPECT_EQ(rt::core::context().errors.number, number);
         EXPECT_EQ(rt::core::context().errors.site, at);
         EXPECT_EQ(string_stack().depth(), 0u);
-        rt::core::reset_run_context();
+        test_support::clear_error();
     }
 };
 

@@ -8,8 +8,10 @@
 #include "core/raise.h"
 #include "core/run_context.h"
 #include "lang.h"
+#include "lang/lang_run.h"
 #include "lang/string_heap.h"
 #include "lang/string_ops.h"
+#include "support/error_state.h"
 #include "support/string_fixture.h"
 
 namespace {
@@ -77,7 +79,7 @@ TEST_F(StringStackTest, RaiseReleasesTemporariesButNotVariables) {
     EXPECT_EQ(live_blocks(), 1u);
     EXPECT_EQ(StringHeap::header_of(a.data).owner, &a);
     // The next push allocates the storage again.
-    rt::core::reset_run_context();
+    test_support::clear_error();
     rt::push_var(a);
     EXPECT_EQ(string_stack().depth(), 1u);
 }

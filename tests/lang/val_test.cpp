@@ -10,6 +10,7 @@
 #include "core/raise.h"
 #include "core/run_context.h"
 #include "data.h"
+#include "lang/lang_run.h"
 #include "lang/string_heap.h"
 #include "lang/string_ops.h"
 #include "lang/string_stack.h"

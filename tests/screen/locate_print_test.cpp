@@ -5,6 +5,7 @@
 #include "core/raise.h"
 #include "core/run_context.h"
 #include "lang.h"
+#include "lang/lang_run.h"
 #include "lang/string_heap.h"
 #include "lang/string_stack.h"
 #include "screen.h"

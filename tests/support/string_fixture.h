@@ -10,6 +10,7 @@
 
 #include "core/raise.h"
 #include "core/run_context.h"
+#include "lang/lang_run.h"
 #include "lang/string_heap.h"
 #include "lang/string_ops.h"
 
@@ -39,14 +40,8 @@ inline std::size_t live_blocks() {
 // An empty string area and error state around each test.
 class StringTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        rt::core::reset_run_context();
-        rt::lang::release_strings();
-    }
-    void TearDown() override {
-        rt::lang::release_strings();
-        rt::core::reset_run_context();
-    }
+    void SetUp() override { rt::core::reset_run_context(); }
+    void TearDown() override { rt::core::reset_run_context(); }
 };
 
 }  // namespace test_support
