@@ -24,7 +24,7 @@ platform::Brush fill_brush_of(int fill_style, platform::Rgb colour);
 // Whether LINE takes its direct paths (true): the points of a world whose units are the view's
 // pixels without the general mapping, and a solid filled box straight into the surfaces rather
 // than through the painters like every other shape. A test turns them off to hold the two
-// against each other.
+// against each other. A switch of the process's, not of a run: no reset touches it.
 extern bool line_direct_paths;
 
 }  // namespace rt::screen

@@ -12,6 +12,7 @@
 #include "screen.h"
 #include "screen/console.h"
 #include "screen/print_position.h"
+#include "screen/screen_run.h"
 #include "screen/text_output.h"
 
 namespace rt::screen {
@@ -25,8 +26,6 @@ constexpr int zone_width = 14;
 constexpr std::size_t tab_limit = 512;
 // The work buffer of an item holds this much more than the item's string.
 constexpr std::size_t item_room = 4096;
-
-Target g_print_target;
 
 // The item with its TABs turned into blanks up to the next multiple of 8, counted from
 // `column`; cut before a TAB that would make it too long.
@@ -50,7 +49,7 @@ std::string expand_tabs(const std::uint8_t* bytes, std::size_t length, int colum
 }  // namespace
 
 const Target& print_target() {
-    return g_print_target;
+    return detail::screen_run.print_target;
 }
 
 core::Error print_position_get(const Target& t, PrintPosition& p) {
@@ -193,9 +192,9 @@ void print_start(std::uint32_t object) {
         Operation::print_start);
     if (!t) return;
     // Field by field, as they were just stored: one wide copy would wait for those stores.
-    screen::g_print_target.window = t->window;
-    screen::g_print_target.record = t->record;
-    screen::g_print_target.kind = t->kind;
+    screen::detail::screen_run.print_target.window = t->window;
+    screen::detail::screen_run.print_target.record = t->record;
+    screen::detail::screen_run.print_target.kind = t->kind;
 }
 
 void print_end() {}
@@ -264,8 +263,8 @@ void print_item(std::uint16_t separator) {
     const StringDescriptor item = lang::pop_string();
     // The window may have gone since the PRINT start: a window gone has no record.
     screen::Target t;
-    t.window = screen::g_print_target.window;
-    t.kind = screen::g_print_target.kind;
+    t.window = screen::detail::screen_run.print_target.window;
+    t.kind = screen::detail::screen_run.print_target.kind;
     t.record = screen::window_screen(t.window);
     if (!needs_no_placing(t, item, separator)) {
         print_placed_item(item, t, separator);

@@ -15,6 +15,7 @@
 #include "screen/console.h"
 #include "screen/print_position.h"
 #include "screen/screen_access.h"
+#include "screen/screen_run.h"
 #include "screen/window_screen.h"
 
 namespace rt {
@@ -36,23 +37,20 @@ constexpr std::uint32_t check_copy = 1;  // of the format
 // Items of up to this much output are made on the stack.
 constexpr std::size_t local_output = 256;
 
-struct UsingStatement {
-    std::unique_ptr<std::uint8_t[]> copy;  // the format and a NUL, with 16 bytes to spare
-    std::size_t length = 0;                // up to the first NUL, which ends the format
-    std::optional<std::size_t> cursor;     // where the next item starts; none means the start
-    screen::Target target;
-};
-UsingStatement g_using;
+// The statement in progress, the run's (ScreenRun).
+inline screen::UsingStatement& using_statement() {
+    return screen::detail::screen_run.print_using;
+}
 
 void free_format_copy() {
-    g_using.copy.reset();
-    g_using.length = 0;
-    g_using.cursor.reset();
+    using_statement().copy.reset();
+    using_statement().length = 0;
+    using_statement().cursor.reset();
 }
 
 std::span<const std::uint8_t> format_bytes() {
-    if (!g_using.copy) return {};
-    return {g_using.copy.get(), g_using.length};
+    if (!using_statement().copy) return {};
+    return {using_statement().copy.get(), using_statement().length};
 }
 
 // Steps shared by both kinds of item. `format_item` formats into the output and returns the
@@ -60,7 +58,7 @@ std::span<const std::uint8_t> format_bytes() {
 template <typename Format, typename Release>
 void run_item(core::Operation operation, std::size_t string_length, std::uint16_t separator,
               Format&& format_item, Release&& release) {
-    const std::size_t capacity = lang::using_output_bound(g_using.length, string_length) + 3;
+    const std::size_t capacity = lang::using_output_bound(using_statement().length, string_length) + 3;
     std::uint8_t local[local_output];
     std::unique_ptr<std::uint8_t[]> allocated;
     std::uint8_t* output = local;
@@ -76,7 +74,7 @@ void run_item(core::Operation operation, std::size_t string_length, std::uint16_
     }
 
     // The window may have gone since the start.
-    screen::Target t = g_using.target;
+    screen::Target t = using_statement().target;
     t.record = platform::is_window(t.window) ? screen::window_screen(t.window) : nullptr;
     screen::PrintPosition position;
     if (const Error error = screen::print_position_get(t, position); error != Error::none) {
@@ -89,7 +87,7 @@ void run_item(core::Operation operation, std::size_t string_length, std::uint16_
     lang::UsingLine line{position.column, t.kind == screen::kind_main_window ? std::uint16_t{0} : kept_width};
 
     const std::span<std::uint8_t> room(output, capacity - 3);
-    const lang::UsingResult r = format_item(g_using.cursor.value_or(0), line, room);
+    const lang::UsingResult r = format_item(using_statement().cursor.value_or(0), line, room);
     release();
     if (r.failure != lang::UsingFailure::none) {
         raise_error(lang::using_error_number(r.failure), site(operation, check_field));
@@ -109,10 +107,10 @@ void run_item(core::Operation operation, std::size_t string_length, std::uint16_
     position.width = kept_width;
     screen::print_position_put(t, position);
     output[length] = 0;
-    if (r.cursor >= g_using.length) {
-        g_using.cursor.reset();
+    if (r.cursor >= using_statement().length) {
+        using_statement().cursor.reset();
     } else {
-        g_using.cursor = r.cursor;
+        using_statement().cursor = r.cursor;
     }
 
     if (const Error error = screen::console_write(t, output, length); error != Error::none) {
@@ -132,18 +130,18 @@ void print_using_start(std::uint32_t object) {
         return;
     }
     free_format_copy();
-    g_using.copy.reset(new (std::nothrow) std::uint8_t[std::size_t{format.length} + 16]());
-    if (!g_using.copy) {
+    using_statement().copy.reset(new (std::nothrow) std::uint8_t[std::size_t{format.length} + 16]());
+    if (!using_statement().copy) {
         lang::release_if_temporary(format);
         raise_error(Error::out_of_memory, site(Operation::using_format, check_copy));
         return;
     }
-    if (format.length != 0) std::memcpy(g_using.copy.get(), format.data, format.length);
-    g_using.copy[format.length] = 0;
+    if (format.length != 0) std::memcpy(using_statement().copy.get(), format.data, format.length);
+    using_statement().copy[format.length] = 0;
     lang::release_if_temporary(format);
-    g_using.length = std::strlen(reinterpret_cast<const char*>(g_using.copy.get()));
-    g_using.cursor.reset();
-    g_using.target = *t;
+    using_statement().length = std::strlen(reinterpret_cast<const char*>(using_statement().copy.get()));
+    using_statement().cursor.reset();
+    using_statement().target = *t;
 }
 
 void print_using_number(float value, std::uint16_t separator) {
