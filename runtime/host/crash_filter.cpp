@@ -30,7 +30,9 @@ namespace {
 
 constexpr std::array<int, 5> fatal_signals = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 
-// Everything the handler needs is prepared here, before any crash.
+// Everything the handler needs is prepared here, before any crash. This is the process's, not a
+// run's: signal dispositions belong to the process and the handler may read only plain static
+// memory; each installation at start-up prepares it afresh and the end of the run removes it.
 constexpr std::size_t path_capacity = 4096;
 constexpr std::size_t caption_capacity = 257;  // a title of up to 256 bytes and its NUL
 constexpr std::size_t piece_capacity = 128;

@@ -3,6 +3,7 @@
 
 #include "core/run_context.h"
 #include "host/copy_commands.h"
+#include "host/host_run.h"
 #include "host/startup.h"
 #include "host/window_record.h"
 #include "screen/grid_text.h"
@@ -15,7 +16,7 @@ int run_program(ProgramBody body, platform::Show show, const RunHooks& hooks) {
 }
 
 void reset_runtime() {
-    host::reset_host();
+    // Every layer's part, the host's first.
     core::reset_run_context();
 }
 

@@ -5,6 +5,7 @@
 
 #include "core/raise.h"
 #include "core/run_context.h"
+#include "host/host_run.h"
 #include "host/message_library.h"
 #include "host/settings.h"
 #include "platform/base/sjis.h"
@@ -28,9 +29,6 @@ std::optional<std::uint32_t> topic_number(std::string_view line) {
     if (n > UINT32_MAX) return std::nullopt;
     return static_cast<std::uint32_t>(n);
 }
-
-// Set while the help box is up, so that a request from inside it opens nothing more.
-bool g_showing = false;
 
 }  // namespace
 
@@ -65,7 +63,7 @@ std::optional<std::string> find_help_topic(std::string_view text, std::uint32_t 
 }
 
 void open_help_at_current_error() {
-    if (g_showing) return;
+    if (detail::host_run.help_showing) return;
     const std::optional<std::string> directory = outside_components_directory();
     if (!directory) return;
     const std::optional<std::uint32_t> context = help_context(core::context().errors.number);
@@ -87,8 +85,8 @@ void open_help_at_current_error() {
     const platform::WindowId last = core::context().last_active_window;
     const platform::WindowId owner = platform::is_window(last) ? last : 0;
     struct Showing {
-        Showing() { g_showing = true; }
-        ~Showing() { g_showing = false; }
+        Showing() { detail::host_run.help_showing = true; }
+        ~Showing() { detail::host_run.help_showing = false; }
         Showing(const Showing&) = delete;
         Showing& operator=(const Showing&) = delete;
     } showing;

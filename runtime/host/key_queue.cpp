@@ -1,11 +1,14 @@
 // Putting codes and function-key strings into a window's key queue, and taking them.
 #include "host/key_queue.h"
 
+#include "host/host_run.h"
 #include "platform/windows/window_system.h"
 
 namespace rt::host {
 
-char function_key_strings[12][16] = {};
+FunctionKeyStrings& function_key_strings() {
+    return detail::host_run.function_keys;
+}
 
 void put_code(KeyQueue& q, std::uint8_t code) {
     if (q.full()) {
@@ -19,7 +22,8 @@ void put_code(KeyQueue& q, std::uint8_t code) {
 void put_function_key(KeyQueue& q, int index) {
     if (index < 0 || index >= 12) return;
     // A string of all 16 bytes has no NUL: the end is tested first.
-    for (const char* p = function_key_strings[index]; p < function_key_strings[index] + 16 && *p != 0; ++p) {
+    const char* const text = function_key_strings()[index];
+    for (const char* p = text; p < text + 16 && *p != 0; ++p) {
         if (q.full()) {
             platform::beep();
             return;

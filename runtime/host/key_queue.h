@@ -32,7 +32,8 @@ void put_function_key(KeyQueue& q, int index);
 // Removes and returns the oldest code, without the break handling of take_code.
 std::uint8_t pop_code(KeyQueue& q);
 
-// The strings of F1..F12, all empty in this program.
-extern char function_key_strings[12][16];
+// The strings of F1..F12, 16 bytes each, all empty in this program: the run's (HostRun).
+using FunctionKeyStrings = char[12][16];
+FunctionKeyStrings& function_key_strings();
 
 }  // namespace rt::host

@@ -4,6 +4,7 @@
 #include "lang.h"
 
 #include "core/raise.h"
+#include "host/host_run.h"
 #include "host/keyboard_input.h"
 #include "lang/string_ops.h"
 #include "platform/windows/clock.h"
@@ -13,11 +14,13 @@
 namespace rt::host {
 
 namespace {
-IdleState g_idle;
+inline IdleState& idle() {
+    return detail::host_run.idle;
+}
 }  // namespace
 
 IdleState& idle_state() {
-    return g_idle;
+    return idle();
 }
 
 void inkey(std::uint32_t window) {
@@ -28,16 +31,16 @@ void inkey(std::uint32_t window) {
         // A program polling an empty queue should not burn a whole core: past a run of empty
         // reads, wait briefly for input, ending at once when any message arrives.
 #ifndef Z1O0_NO_IDLE_RELIEF  // for measuring the processor use without it
-        if (g_idle.empty_reads >= idle_reads_before_wait) {
+        if (idle().empty_reads >= idle_reads_before_wait) {
             platform::wait_for_message(idle_wait_us);
         } else {
-            ++g_idle.empty_reads;
+            ++idle().empty_reads;
         }
 #endif
         lang::make_temporary(0, nullptr);
         return;
     }
-    g_idle.empty_reads = 0;
+    idle().empty_reads = 0;
     if (code == 4) code = 127;
     const char byte = static_cast<char>(code);
     lang::make_temporary(1, &byte);
@@ -52,20 +55,6 @@ void wait(std::int32_t n) {
 }
 
 namespace {
-
-// The text of TIME$ and how long it stays right: the program's clock (which, like the local
-// time, leaves out what a pause held) when the local time was read, and the time after that
-// within which its second cannot have ended. The local time counts whole milliseconds, so the
-// second may end up to 1 ms sooner than the millisecond says; one more millisecond is kept
-// back for a clock that is slewed. A new backend or a new run reads the clock afresh.
-struct TimeText {
-    const platform::Backend* backend = nullptr;
-    std::uint32_t run = 0;
-    std::uint64_t read_at_us = 0;
-    std::uint64_t lasts_us = 0;
-    char text[8] = {};
-};
-TimeText g_time;
 
 void read_time_text(TimeText& c, std::uint64_t now_us) {
     // "%02u:%02u:%02u", written by hand.
@@ -89,7 +78,7 @@ void read_time_text(TimeText& c, std::uint64_t now_us) {
 void time_s() {
     // The game reads the clock in its busiest loops, and the text changes once a second.
     const std::uint64_t now = platform::monotonic_us();
-    TimeText& c = g_time;
+    TimeText& c = detail::host_run.time;
     if (now - c.read_at_us >= c.lasts_us || now < c.read_at_us || c.run != lang::strings_released() ||
         c.backend != platform::current_backend())
         read_time_text(c, now);

@@ -3,6 +3,10 @@
 
 #include <cstdint>
 
+namespace platform {
+class Backend;
+}  // namespace platform
+
 namespace rt::host {
 
 // INKEY$(window): pushes a temporary of the next key code (4 becomes 127), or the empty
@@ -20,6 +24,20 @@ constexpr std::uint64_t idle_wait_us = 1000;
 struct IdleState {
     std::uint32_t empty_reads = 0;
 };
+// The run's idle count (HostRun).
 IdleState& idle_state();
+
+// The text of TIME$ and how long it stays right: the program's clock (which, like the local
+// time, leaves out what a pause held) when the local time was read, and the time after that
+// within which its second cannot have ended. The local time counts whole milliseconds, so the
+// second may end up to 1 ms sooner than the millisecond says; one more millisecond is kept
+// back for a clock that is slewed. A new backend or a new run reads the clock afresh.
+struct TimeText {
+    const platform::Backend* backend = nullptr;
+    std::uint32_t run = 0;
+    std::uint64_t read_at_us = 0;
+    std::uint64_t lasts_us = 0;
+    char text[8] = {};
+};
 
 }  // namespace rt::host

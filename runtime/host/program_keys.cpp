@@ -13,6 +13,8 @@ namespace rt {
 
 namespace {
 
+// What the program hands over before it starts, describing itself rather than a run: the
+// process's, kept for every run and by every reset.
 std::vector<platform::KeyHelp>& handed_keys() {
     static std::vector<platform::KeyHelp> keys;
     return keys;

@@ -1,6 +1,7 @@
 // The settings the program was built with, and the caption of the runtime's boxes.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -13,6 +14,12 @@ enum class Setting : int {
     vertical_axis_up = 2,
     no_backing_bitmap = 3,
 };
+constexpr std::size_t setting_count = 4;
+// The settings record built into the program: pump every 10 statements, main window shown,
+// vertical axis downward, backing bitmap used.
+constexpr std::array<std::uint16_t, setting_count> built_in_settings = {10, 0, 0, 0};
+// The run's option table (HostRun), for reading and, in a test, for changing.
+std::array<std::uint16_t, setting_count>& options();
 std::uint16_t setting(Setting s);
 void load_settings();
 

@@ -12,6 +12,7 @@
 #include "host/copy_commands.h"
 #include "host/crash_filter.h"
 #include "host/error_report.h"
+#include "host/host_run.h"
 #include "host/main_window.h"
 #include "host/message_pump.h"
 #include "host/program_keys.h"
@@ -33,13 +34,8 @@ using platform::sjis::operator""_sjis;
 
 namespace {
 
-// The device table's records: a zeroed block of 272 bytes holding the device name each.
-constexpr int device_count = 15;
-using DeviceRecord = std::array<char, 272>;
-std::array<DeviceRecord*, device_count> g_devices{};
-
 void free_devices() {
-    for (auto*& d : g_devices) {
+    for (auto*& d : detail::host_run.devices) {
         delete d;
         d = nullptr;
     }
@@ -50,7 +46,7 @@ bool make_devices() {
         auto* d = new (std::nothrow) DeviceRecord{};
         if (d == nullptr) return false;
         std::strncpy(d->data(), name, d->size() - 1);
-        g_devices[static_cast<std::size_t>(index)] = d;
+        detail::host_run.devices[static_cast<std::size_t>(index)] = d;
         return true;
     };
     bool ok = make(1, "SCRN:") && make(0, "KYBD:");
@@ -167,20 +163,21 @@ bool create_main_window(platform::Show show) {
 }
 
 namespace {
+// What a run without hooks is told: nothing; a constant of the process's.
 const embed::RunHooks g_no_hooks;
-const embed::RunHooks* g_hooks = &g_no_hooks;
 
 // The run's hooks for as long as it lasts, on every road out of start_program.
 struct HooksInstalled {
-    explicit HooksInstalled(const embed::RunHooks& hooks) { g_hooks = &hooks; }
-    ~HooksInstalled() { g_hooks = &g_no_hooks; }
+    explicit HooksInstalled(const embed::RunHooks& hooks) { detail::host_run.hooks = &hooks; }
+    ~HooksInstalled() { detail::host_run.hooks = nullptr; }
     HooksInstalled(const HooksInstalled&) = delete;
     HooksInstalled& operator=(const HooksInstalled&) = delete;
 };
 }  // namespace
 
 const embed::RunHooks& run_hooks() {
-    return *g_hooks;
+    const embed::RunHooks* hooks = detail::host_run.hooks;
+    return hooks != nullptr ? *hooks : g_no_hooks;
 }
 
 int start_program(ProgramBody body, platform::Show show, const embed::RunHooks& hooks) {
@@ -253,7 +250,7 @@ void end_sequence() {
 
 }  // namespace
 
-void reset_host() {
+void release_startup() {
     platform::unregister_class(main_class_name);
     free_devices();
 }

@@ -15,7 +15,8 @@ int start_program(ProgramBody body, platform::Show show, const embed::RunHooks& 
 // The hooks of the run in progress; empty ones outside a run.
 const embed::RunHooks& run_hooks();
 
-// The host's part of the state before start-up: no window class, no device table.
-void reset_host();
+// What start-up left with the window system and the heap taken back, as before start-up: no
+// window class, no device table. The host's part of the run context resets through this.
+void release_startup();
 
 }  // namespace rt::host

@@ -170,9 +170,9 @@ TEST(FunctionKeyStrings, AFullStringIsQueuedWholeAndNoMore) {
     for (const int index : {0, 11}) {
         SCOPED_TRACE(index);
         rt::host::KeyQueue q;
-        std::memset(rt::host::function_key_strings[index], 'A' + index, 16);
+        std::memset(rt::host::function_key_strings()[index], 'A' + index, 16);
         rt::host::put_function_key(q, index);
-        std::memset(rt::host::function_key_strings[index], 0, 16);
+        rt::core::reset_run_context();
         EXPECT_EQ(q.count(), 16);
         for (int i = 0; i < 16; ++i) EXPECT_EQ(rt::host::pop_code(q), 'A' + index);
     }

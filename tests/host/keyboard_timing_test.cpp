@@ -55,7 +55,6 @@ TEST(Inkey, AnotherWindowNumberIsError1000) {
 TEST(Inkey, PollingAnEmptyQueueWaitsAfterAThousandEmptyReads) {
     RuntimeHarness h;
     h.run([&] {
-        rt::host::idle_state() = {};
         const std::uint64_t start = h.backend().now_us();
         for (std::uint32_t i = 0; i < rt::host::idle_reads_before_wait; ++i) {
             rt::host::inkey(0);
