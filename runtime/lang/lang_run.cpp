@@ -6,7 +6,12 @@
 
 namespace rt::lang {
 
-constinit LangRun detail::lang_run;
+// Constant-initialised where the standard library's vector allows it (the page's libc++ does
+// not yet), so that nothing is left to run before main.
+#if defined(__cpp_lib_constexpr_vector) && __cpp_lib_constexpr_vector >= 201907L
+constinit
+#endif
+    LangRun detail::lang_run;
 
 namespace {
 

@@ -34,7 +34,6 @@ struct LangRun {
 };
 
 namespace detail {
-// Constant-initialised, so that the accessors need no guard.
 extern LangRun lang_run;
 }  // namespace detail
 
