@@ -29,20 +29,38 @@ std::string env(const char* name) {
     return v != nullptr ? v : "";
 }
 
+// The home without a trailing slash: "" for the root.
 std::string home_folder() {
     std::string home = env("HOME");
-    if (!home.empty()) return home;
-    passwd entry{};
-    passwd* found = nullptr;
-    char buffer[4096];
-    if (getpwuid_r(getuid(), &entry, buffer, sizeof buffer, &found) == 0 && found != nullptr &&
-        found->pw_dir != nullptr)
-        return found->pw_dir;
-    return "/";
+    if (home.empty()) {
+        passwd entry{};
+        passwd* found = nullptr;
+        char buffer[4096];
+        if (getpwuid_r(getuid(), &entry, buffer, sizeof buffer, &found) == 0 && found != nullptr &&
+            found->pw_dir != nullptr)
+            home = found->pw_dir;
+    }
+    while (!home.empty() && home.back() == '/') home.pop_back();
+    return home;
 }
 
-// The value of XDG_PICTURES_DIR in a user-dirs.dirs text: "$HOME/..." or an absolute path in
-// double quotes, a backslash quoting the next character. Empty when there is none.
+// The forms a pictures folder may be written in.
+bool folder_form(std::string_view value) {
+    return value == "$HOME" || value.starts_with("$HOME/") || value.starts_with('/');
+}
+
+// A pictures folder as the user wrote it: "$HOME" or "$HOME/..." (the home put in), or an
+// absolute path. An empty or relative value, or one that is the home itself (how
+// xdg-user-dirs turns a folder off), gives "", so that the next source is asked.
+std::string usable_folder(const std::string& value, const std::string& home) {
+    if (!folder_form(value)) return "";
+    std::string folder = value.starts_with('/') ? value : home + value.substr(5);
+    while (!folder.empty() && folder.back() == '/') folder.pop_back();
+    return folder == home ? "" : folder;
+}
+
+// The value of XDG_PICTURES_DIR in a user-dirs.dirs text, in double quotes with a backslash
+// quoting the next character, made usable. Empty when there is none.
 std::string pictures_entry(const std::string& text, const std::string& home) {
     constexpr std::string_view key = "XDG_PICTURES_DIR=\"";
     std::size_t pos = 0;
@@ -68,15 +86,10 @@ std::string pictures_entry(const std::string& text, const std::string& home) {
             }
         }
         if (!closed || value.find('\0') != std::string::npos) continue;
-        if (value == "$HOME" || value.starts_with("$HOME/")) {
-            found = home + value.substr(5);
-        } else if (value.starts_with('/')) {
-            found = value;
-        }
+        // As GLib reads the file: a line of another form is skipped, the last good one counts.
+        if (folder_form(value)) found = value;
     }
-    // "$HOME/" alone turns the folder off; the pictures then go where they go without it.
-    while (found.size() > 1 && found.back() == '/') found.pop_back();
-    return found == home ? "" : found;
+    return usable_folder(found, home);
 }
 
 std::string safe_program_name(std::string_view program) {
@@ -99,6 +112,8 @@ void set_screenshot_source(ScreenshotSource source) {
 
 std::string pictures_folder() {
     const std::string home = home_folder();
+    const std::string from_env = usable_folder(env("XDG_PICTURES_DIR"), home);
+    if (!from_env.empty()) return from_env;
     std::string config = env("XDG_CONFIG_HOME");
     if (config.empty() || config.front() != '/') config = home + "/.config";
     const FileBytes file = read_regular_file(config + "/user-dirs.dirs", max_user_dirs_bytes);

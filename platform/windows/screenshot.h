@@ -22,8 +22,10 @@ struct ScreenshotSource {
 };
 void set_screenshot_source(ScreenshotSource source);
 
-// The folder of the user's pictures: XDG_PICTURES_DIR of the user-dirs.dirs file in
-// ${XDG_CONFIG_HOME:-$HOME/.config}, else $HOME/Pictures.
+// The folder of the user's pictures: the environment's XDG_PICTURES_DIR, else the
+// XDG_PICTURES_DIR of the user-dirs.dirs file in ${XDG_CONFIG_HOME:-$HOME/.config}, else
+// $HOME/Pictures. Either value may be "$HOME/..." or absolute; an empty or relative one, or
+// the home itself, is passed over.
 std::string pictures_folder();
 
 // "NAME-YYYYMMDD-HHMMSS.png", and "NAME-YYYYMMDD-HHMMSS-N.png" for a counter N above 1. The

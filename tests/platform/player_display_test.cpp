@@ -38,32 +38,63 @@ protected:
 
 using PicturesFolder = ScratchHome;
 
-TEST_F(PicturesFolder, FollowsTheUserDirsFileElsePictures) {
+// The environment first, then the user-dirs.dirs file, then ~/Pictures. A folder written "!..."
+// is absolute; any other is under the scratch home.
+TEST_F(PicturesFolder, FollowsTheEnvironmentThenTheUserDirsFileElsePictures) {
+    const char* const bilder = "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n";
     const struct {
+        const char* env;   // null: unset
         const char* file;  // null: no file
         std::string folder;
     } cases[] = {
-        {nullptr, "/Pictures"},
-        {"# written by "
+        {nullptr, nullptr, "/Pictures"},
+        {nullptr,
+         "# written by "
          "xdg-user-dirs-update\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\nXDG_PICTURES_DIR=\"$HOME/Bilder\"\n",
          "/Bilder"},
-        {"XDG_PICTURES_DIR=\"$HOME/My \\\"Shots\\\"\"\n", "/My \"Shots\""},
-        {"XDG_PICTURES_DIR=\"/srv/shots/\"\n", "!/srv/shots"},
-        {"XDG_PICTURES_DIR=\"$HOME/\"\n", "/Pictures"},
-        {"XDG_PICTURES_DIR=\"relative/path\"\n", "/Pictures"},
-        {"XDG_PICTURES_DIR=\"$HOME/unclosed\n", "/Pictures"},
+        {nullptr, "XDG_PICTURES_DIR=\"$HOME/My \\\"Shots\\\"\"\n", "/My \"Shots\""},
+        {nullptr, "XDG_PICTURES_DIR=\"/srv/shots/\"\n", "!/srv/shots"},
+        {nullptr, "XDG_PICTURES_DIR=\"$HOME/\"\n", "/Pictures"},
+        {nullptr, "XDG_PICTURES_DIR=\"relative/path\"\n", "/Pictures"},
+        {nullptr, "XDG_PICTURES_DIR=\"$HOME/unclosed\n", "/Pictures"},
+        {nullptr, "XDG_PICTURES_DIR=\"$HOME/Bilder\"\nXDG_PICTURES_DIR=\"relative\"\n", "/Bilder"},
+        // The environment wins over the file, in either form.
+        {"/srv/env-shots", bilder, "!/srv/env-shots"},
+        {"/srv/env-shots//", nullptr, "!/srv/env-shots"},
+        {"$HOME/Env", bilder, "/Env"},
+        {"$HOME", bilder, "/Bilder"},
+        {"$HOME/", nullptr, "/Pictures"},
+        // An empty or relative value is passed over, as xdg-user-dirs does.
+        {"", bilder, "/Bilder"},
+        {"Shots", bilder, "/Bilder"},
+        {"~/Shots", nullptr, "/Pictures"},
+        {"$HOMEWORK/x", nullptr, "/Pictures"},
     };
     for (const auto& c : cases) {
         fs::remove(home + "/.config/user-dirs.dirs");
         if (c.file != nullptr) write_user_dirs(c.file);
+        if (c.env != nullptr) {
+            ::setenv("XDG_PICTURES_DIR", c.env, 1);
+        } else {
+            ::unsetenv("XDG_PICTURES_DIR");
+        }
         const std::string want = c.folder.starts_with('!') ? c.folder.substr(1) : home + c.folder;
-        EXPECT_EQ(pictures_folder(), want) << (c.file != nullptr ? c.file : "no file");
+        EXPECT_EQ(pictures_folder(), want) << "environment " << (c.env != nullptr ? c.env : "unset") << ", "
+                                           << (c.file != nullptr ? c.file : "no file");
     }
-    // XDG_CONFIG_HOME names the folder of the file.
+    ::unsetenv("XDG_PICTURES_DIR");
+    // XDG_CONFIG_HOME names the folder of the file; a relative one is ignored.
     fs::create_directories(home + "/elsewhere");
     std::ofstream(home + "/elsewhere/user-dirs.dirs") << "XDG_PICTURES_DIR=\"$HOME/Fotos\"\n";
     ::setenv("XDG_CONFIG_HOME", (home + "/elsewhere").c_str(), 1);
     EXPECT_EQ(pictures_folder(), home + "/Fotos");
+    write_user_dirs(bilder);
+    ::setenv("XDG_CONFIG_HOME", "elsewhere", 1);
+    EXPECT_EQ(pictures_folder(), home + "/Bilder");
+    // A home written with a trailing slash is still the home.
+    ::setenv("HOME", (home + "/").c_str(), 1);
+    ::setenv("XDG_PICTURES_DIR", "$HOME/", 1);
+    EXPECT_EQ(pictures_folder(), home + "/Bilder");
 }
 
 TEST(ScreenshotFileName, IsTheProgramAndTheTimeWithACounter) {

@@ -47,6 +47,7 @@ begin_window_test
 start_openbox || { echo "FAIL: openbox did not start"; exit 1; }
 export HOME="$work/home" Z1O0_REGISTRY="$work/registry" XDG_CONFIG_HOME="$work/config"
 mkdir -p "$HOME" "$XDG_CONFIG_HOME"
+unset XDG_PICTURES_DIR
 pictures="$HOME/Pictures"
 
 fail() { fail_with_output "$*"; }
