@@ -1,6 +1,7 @@
 // A top-level Qt window: its canvas, scroll bars, system menu, title, icon and size.
 #include "platform/qt/screen_window.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
 #include <QDialog>
@@ -16,6 +17,7 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <cstring>
@@ -90,6 +92,7 @@ ScreenWindow::ScreenWindow(WindowId id, EventBuffer& events, const Caret& caret,
         QScrollBar* bar = bar_of(which);
         bar->setFocusPolicy(Qt::NoFocus);
         bar->hide();
+        bar->installEventFilter(this);
         connect(bar, &QAbstractSlider::actionTriggered, this,
                 [this, which](int action) { scroll_action(which, action); });
         connect(bar, &QAbstractSlider::sliderReleased, this, [this, which] { scroll_released(which); });
@@ -465,7 +468,7 @@ void ScreenWindow::scroll_action(ScrollBar which, int action) {
                 m_events.push(e);
                 return;  // the thumb follows the mouse until it is released
             }
-            // The wheel: a line at a time.
+            // A move that is no drag (the wheel goes around the bar, see eventFilter): a line.
             e.code = e.position > info.pos ? scroll_code::line_down : scroll_code::line_up;
             break;
         default:
@@ -484,6 +487,30 @@ void ScreenWindow::scroll_released(ScrollBar which) {
     e.position = bar->sliderPosition();
     m_events.push(e);
     bar->setSliderPosition(which == ScrollBar::horizontal ? m_h_info.pos : m_v_info.pos);
+}
+
+void ScreenWindow::wheelEvent(QWheelEvent* e) {
+    e->accept();
+    const QPoint turned = e->angleDelta();
+    const bool shift = (e->modifiers() & Qt::ShiftModifier) != 0;
+    for (const ScrollBar which : {ScrollBar::vertical, ScrollBar::horizontal}) {
+        const int delta = which == ScrollBar::vertical ? turned.y() : turned.x();
+        if (delta == 0) continue;
+        NativeEvent n = event(NativeEvent::Kind::wheel);
+        n.bar = which;
+        n.delta = delta;
+        n.shift = shift;
+        n.lines = QApplication::wheelScrollLines();
+        m_events.push(n);
+    }
+}
+
+bool ScreenWindow::eventFilter(QObject* watched, QEvent* e) {
+    if (e->type() == QEvent::Wheel && (watched == m_h_bar || watched == m_v_bar)) {
+        wheelEvent(static_cast<QWheelEvent*>(e));
+        return true;
+    }
+    return QWidget::eventFilter(watched, e);
 }
 
 void ScreenWindow::closeEvent(QCloseEvent* e) {

@@ -65,6 +65,10 @@ protected:
     void keyReleaseEvent(QKeyEvent* e) override;
     void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
+    // The wheel over the canvas (which passes it on) or over a bar (whose own handling the
+    // filter replaces) goes to the window system, which scrolls as the bars' arrows do.
+    void wheelEvent(QWheelEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
     bool focusNextPrevChild(bool) override { return false; }  // Tab is a key like any other
 
 private:

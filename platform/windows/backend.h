@@ -38,6 +38,7 @@ struct NativeEvent {
         double_click,
         menu_command,  // command: an entry of the window menu was chosen
         scroll,        // bar, code, position: the user worked a scroll bar
+        wheel,         // bar, delta, lines, shift: the mouse wheel turned over the window
         help,          // the Help button of the open message box
         pause,         // the player holds the program and its clock (a menu entry, the runner)
         resume,        // the player lets the program go on
@@ -58,9 +59,13 @@ struct NativeEvent {
     Point point;
     int button = 0;
     std::uint32_t command = 0;
-    ScrollBar bar = ScrollBar::vertical;
+    ScrollBar bar = ScrollBar::vertical;  // scroll: the bar; wheel: vertical, or horizontal for a tilt
     int code = 0;
     int position = 0;
+    // wheel: how far, in 1/120 of a notch (as X and Qt count), positive away from the user or
+    // to the left; and the lines a notch scrolls on this desktop (0: the usual 3).
+    int delta = 0;
+    int lines = 0;
 };
 
 // Where a backend delivers its events; the window system implements it.

@@ -2,6 +2,7 @@
 // help are sent at once, as the classic platform does.
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "platform/windows/backend.h"
 #include "platform/windows/pause.h"
@@ -38,6 +39,36 @@ void post_key(WindowId id, const NativeEvent& e, bool down) {
     }
     m.wparam = static_cast<std::uintptr_t>(e.key);
     g_state.queue.push_back(m);
+}
+
+// The wheel as the scroll bar's arrows: the line-up (or left) or line-down (or right) scroll
+// message an arrow sends, once for every line the wheel turns, so the program scrolls by its
+// own rule for the arrows. A line is one step of the bar (one cell of the runtime's view); a
+// notch turns the desktop's lines per notch, 3 unless it says otherwise, as on most desktops:
+// a shrunk view is only a few cells larger than the window, so a notch of one line would feel
+// stuck and one of a page would jump over most of it. Shift turns the vertical wheel into the
+// horizontal one. A bar that is not showing is not scrolled; turns of less than a line (a
+// touchpad's) add up until they make one.
+void post_wheel(Window& w, const NativeEvent& e) {
+    constexpr int notch = 120;
+    constexpr int usual_lines = 3;
+    const ScrollBar bar = e.shift ? ScrollBar::horizontal : e.bar;
+    const bool horizontal = bar == ScrollBar::horizontal;
+    int& rest = w.wheel_rest[horizontal ? 0 : 1];
+    if (!(horizontal ? w.h_bar_shown : w.v_bar_shown)) {
+        rest = 0;
+        return;
+    }
+    const int lines = e.lines > 0 ? std::min(e.lines, 100) : usual_lines;
+    const int delta = std::clamp(e.delta, -100 * notch, 100 * notch);
+    // A turn the other way starts afresh.
+    if ((rest > 0 && delta < 0) || (rest < 0 && delta > 0)) rest = 0;
+    rest += delta * lines;
+    const int steps = rest / notch;
+    rest -= steps * notch;
+    const int code = steps > 0 ? scroll_code::line_up : scroll_code::line_down;
+    for (int i = 0; i < std::abs(steps); ++i)
+        post_message(w.id, horizontal ? msg::h_scroll : msg::v_scroll, static_cast<std::uintptr_t>(code), 0);
 }
 
 // The inner size the user gave, within the procedure's limits.
@@ -139,7 +170,7 @@ void NativeEventSink::deliver(const NativeEvent& e) {
     if (w == nullptr) return;
     // A disabled window takes no input.
     const bool mouse = e.kind == Kind::mouse_move || e.kind == Kind::button_down ||
-                       e.kind == Kind::button_up || e.kind == Kind::double_click;
+                       e.kind == Kind::button_up || e.kind == Kind::double_click || e.kind == Kind::wheel;
     if (!w->enabled && (keyboard || mouse)) return;
     if (take_player_command(id, e)) return;
 
@@ -210,6 +241,9 @@ void NativeEventSink::deliver(const NativeEvent& e) {
             post_message(id, kind, wparam, 0);
             break;
         }
+        case Kind::wheel:
+            post_wheel(*w, e);
+            break;
         case Kind::help:
             send_message(id, msg::help, 0, 0);
             break;

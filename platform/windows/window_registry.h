@@ -36,6 +36,9 @@ struct Window {
     ScrollInfo v_scroll;
     bool h_bar_shown = false;
     bool v_bar_shown = false;
+    // The wheel turned by less than a line so far, per bar (horizontal, vertical), in 1/120
+    // of a line.
+    int wheel_rest[2] = {};
     std::vector<MenuItem> menu;
 
     Surface picture;

@@ -78,6 +78,79 @@ TEST(View, ScrollMessagesMoveTheViewWithinTheRange) {
     });
 }
 
+// A notch of the wheel scrolls the view, and the window's picture with it, as three clicks on
+// the arrows of the bar do; with Shift, the horizontal bar's.
+TEST(View, TheWheelScrollsAsTheArrowsOfTheBar) {
+    using platform::NativeEvent;
+    using platform::ScrollBar;
+    RuntimeHarness h;
+    h.run([&] {
+        const platform::WindowId w = RuntimeHarness::main_window();
+        RuntimeHarness::bitmap() = test_support::busy_pattern(640, 432);
+        resize_inner(h, 540, 332);
+        const auto push = [&](NativeEvent e) {
+            e.window = w;
+            h.backend().push(e);
+        };
+        const auto scroll = [&](ScrollBar bar, int code, int position = 0) {
+            NativeEvent e;
+            e.kind = NativeEvent::Kind::scroll;
+            e.bar = bar;
+            e.code = code;
+            e.position = position;
+            push(e);
+        };
+        // The view at column 3, row 3, painted whole.
+        const auto from_the_middle = [&] {
+            scroll(ScrollBar::horizontal, platform::scroll_code::thumb_position, 3);
+            scroll(ScrollBar::vertical, platform::scroll_code::thumb_position, 3);
+            test_support::pump_once();
+            platform::invalidate(w, nullptr, true);
+            test_support::pump_once();
+            ASSERT_EQ(RuntimeHarness::screen().view_col, 3);
+            ASSERT_EQ(RuntimeHarness::screen().view_row, 3);
+        };
+        const struct {
+            const char* what;
+            int delta;
+            bool shift;
+            ScrollBar bar;  // of the arrow clicked three times
+            int code;
+        } cases[] = {
+            {"a notch towards the user", -120, false, ScrollBar::vertical, platform::scroll_code::line_down},
+            {"a notch away", 120, false, ScrollBar::vertical, platform::scroll_code::line_up},
+            {"Shift and a notch towards the user", -120, true, ScrollBar::horizontal,
+             platform::scroll_code::line_down},
+            {"Shift and a notch away", 120, true, ScrollBar::horizontal, platform::scroll_code::line_up},
+        };
+        for (const auto& c : cases) {
+            from_the_middle();
+            for (int i = 0; i < 3; ++i) scroll(c.bar, c.code);
+            test_support::pump_once();
+            const platform::Point by_arrows{RuntimeHarness::screen().view_col,
+                                            RuntimeHarness::screen().view_row};
+            const platform::Surface arrows_picture = RuntimeHarness::picture();
+            EXPECT_NE(by_arrows, (platform::Point{3, 3})) << c.what;
+
+            from_the_middle();
+            NativeEvent e;
+            e.kind = NativeEvent::Kind::wheel;
+            e.delta = c.delta;
+            e.shift = c.shift;
+            push(e);
+            test_support::pump_once();
+            const platform::Point by_wheel{RuntimeHarness::screen().view_col,
+                                           RuntimeHarness::screen().view_row};
+            EXPECT_EQ(by_wheel, by_arrows) << c.what;
+            EXPECT_EQ(platform::scroll_info(w, c.bar).pos,
+                      c.bar == ScrollBar::vertical ? by_arrows.y : by_arrows.x)
+                << c.what;
+            EXPECT_TRUE(test_support::same_pixels(RuntimeHarness::picture(), arrows_picture, "wheel-scroll"))
+                << c.what;
+        }
+    });
+}
+
 TEST(View, TheCaretStandsAtTheCursorInTheScrolledView) {
     RuntimeHarness h;
     h.run([&] {

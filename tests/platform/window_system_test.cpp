@@ -395,6 +395,74 @@ TEST_F(WindowSystemTest, ScrollAndMenuEventsArePosted) {
     EXPECT_EQ(script().received[1].wparam, 103u);
 }
 
+// The wheel arrives as the arrows' line messages: the desktop's lines per notch (3 when it
+// says none), Shift for the horizontal bar, turns of less than a line added up, and nothing
+// for a bar that is not showing.
+TEST_F(WindowSystemTest, TheWheelScrollsAsTheArrowsDo) {
+    constexpr std::uint32_t v = msg::v_scroll;
+    constexpr std::uint32_t h = msg::h_scroll;
+    constexpr int up = scroll_code::line_up;
+    constexpr int down = scroll_code::line_down;
+    struct Turn {
+        ScrollBar bar;
+        int delta;
+        bool shift;
+        int lines;
+    };
+    struct Line {
+        std::uint32_t kind;
+        int code;
+        bool operator==(const Line&) const = default;
+    };
+    const ScrollBar vertical = ScrollBar::vertical;
+    const ScrollBar horizontal = ScrollBar::horizontal;
+    const struct {
+        const char* what;
+        bool bars_shown;
+        std::vector<Turn> turns;
+        std::vector<Line> lines;
+    } cases[] = {
+        {"a notch towards the user", true, {{vertical, -120, false, 0}}, {{v, down}, {v, down}, {v, down}}},
+        {"a notch away", true, {{vertical, 120, false, 0}}, {{v, up}, {v, up}, {v, up}}},
+        {"one line a notch", true, {{vertical, -240, false, 1}}, {{v, down}, {v, down}}},
+        {"with Shift", true, {{vertical, -120, true, 1}}, {{h, down}}},
+        {"a tilt to the left", true, {{horizontal, 120, false, 1}}, {{h, up}}},
+        {"two half notches", true, {{vertical, -60, false, 1}, {vertical, -60, false, 1}}, {{v, down}}},
+        {"a third of a notch", true, {{vertical, 40, false, 0}}, {{v, up}}},
+        {"half back and forth", true, {{vertical, -60, false, 1}, {vertical, 60, false, 1}}, {}},
+        {"no bar showing", false, {{vertical, -120, false, 0}, {vertical, -120, true, 0}}, {}},
+    };
+    for (const auto& c : cases) {
+        const WindowId w = make_window(64, 32, style::h_scroll | style::v_scroll);
+        if (c.bars_shown) {
+            set_scroll_range(w, ScrollBar::vertical, 0, 5, true);
+            set_scroll_range(w, ScrollBar::horizontal, 0, 5, true);
+        }
+        pump();
+        script().received.clear();
+        for (const Turn& t : c.turns) {
+            NativeEvent e;
+            e.window = w;
+            e.kind = NativeEvent::Kind::wheel;
+            e.bar = t.bar;
+            e.delta = t.delta;
+            e.shift = t.shift;
+            e.lines = t.lines;
+            backend.push(e);
+        }
+        pump();
+        std::vector<Line> got;
+        for (const Received& r : script().received) {
+            if (r.kind != v && r.kind != h) continue;
+            EXPECT_EQ(r.wparam >> 16, 0u) << c.what;
+            EXPECT_EQ(r.lparam, 0) << c.what;  // the window's own bar, as an arrow of it
+            got.push_back({r.kind, static_cast<int>(r.wparam & 0xFFFF)});
+        }
+        EXPECT_EQ(got, c.lines) << c.what;
+        destroy_window(w);
+    }
+}
+
 TEST_F(WindowSystemTest, CaretShowAndHideCount) {
     const WindowId w = make_window();
     EXPECT_FALSE(show_caret(w));

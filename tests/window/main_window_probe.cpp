@@ -15,6 +15,9 @@
 //   corners C C C C        after the key P: the colours (RRGGBB) of the four corner pixels of the
 //                          client area, read back from the X server
 //   box RRGGBB             once: the colour of the box
+//   wheel N                once: the lines a notch of the mouse wheel scrolls on this desktop
+//   view C R               at every change: the first column and row the view shows, as the
+//                          scroll bars' positions say
 //   cursor on|off          after the key C, which switches the cursor off and on
 //
 // Exit status 0 when the window was closed.
@@ -145,9 +148,11 @@ void probe_body() {
     std::snprintf(colour, sizeof colour, "box %06X",
                   rt::embed::capture_screen()->bitmap->pixel(0, 0) & 0xFFFFFF);
     say(colour);
+    say("wheel " + std::to_string(QApplication::wheelScrollLines()));
 
     qApp->installEventFilter(new MenuWatcher);
     std::string last_state;
+    std::string last_view;
     rt::StringDescriptor key;
     for (;;) {
         rt::statement();
@@ -162,6 +167,13 @@ void probe_body() {
         if (const std::string line = state_line(); !line.empty() && line != last_state) {
             last_state = line;
             say(line);
+        }
+        const std::string view =
+            "view " + std::to_string(platform::scroll_info(w, platform::ScrollBar::horizontal).pos) + " " +
+            std::to_string(platform::scroll_info(w, platform::ScrollBar::vertical).pos);
+        if (view != last_view) {
+            last_view = view;
+            say(view);
         }
         rt::wait(1);
     }

@@ -6,7 +6,9 @@
 # wm_window_test.sh --probe MAIN_WINDOW_PROBE
 #     The runtime's main window: it starts with a 640 by 432 client area and no scroll bar; shrunk
 #     by more than a cell in a direction it shows that direction's bar (both at 480 by 300 and
-#     600 by 400, none at 635 by 420); grown to 900 by 700 or maximised it is
+#     600 by 400, none at 635 by 420), and the mouse wheel scrolls it as the bars' arrows do
+#     (vertically, with Shift horizontally, over the picture or a bar, the desktop's lines a
+#     notch); grown to 900 by 700 or maximised it is
 #     640 by 432 again without a bar, the picture's corner pixels painted; the frame stays on
 #     the screen after every step; the Menu key and Shift+F10 open the window menu at the caret,
 #     or at the pointer when the cursor is off and the pointer is in the window, else at the
@@ -148,6 +150,34 @@ if [[ $mode == probe ]]; then
     resize shrink 480 300
     await "$(state $((480 - bar)) $((300 - bar)) 1 1)"
     check_window shrink 480x300
+
+    # The wheel at 480 by 300: 15 of the 24 rows fit, so the view's rows run from 0 to 8; 58 of
+    # the 80 columns, so its columns from 0 to 21.
+    lines=$(sed -n 's/^wheel \([0-9]*\)$/\1/p' "$work/stdout" | head -n 1)
+    [[ -n $lines ]] || fail "the probe told no lines per notch"
+    at_most() { echo $(($1 < $2 ? $1 : $2)); }
+    turn() {  # turn STEP X Y [shift] BUTTON VIEW: a notch at a point of the window
+        local step=$1 x=$2 y=$3
+        shift 3
+        set_mark
+        xdotool mousemove --window "$window" "$x" "$y" || fail "$step: xdotool mousemove"
+        if [[ $1 == shift ]]; then
+            xdotool keydown shift click "$2" keyup shift || fail "$step: xdotool shift+click $2"
+            shift
+        else
+            xdotool click "$1" || fail "$step: xdotool click $1"
+        fi
+        await "view $2"
+        echo "$step: view $2"
+    }
+    down=$(at_most "$lines" 8)
+    twice=$(at_most $((2 * lines)) 8)
+    turn wheel-down 200 150 5 "0 $down"
+    turn wheel-down-again 200 150 5 "0 $twice"
+    turn wheel-up 200 150 4 "0 $((twice - down))"
+    turn shift-wheel-down 200 150 shift 5 "$(at_most "$lines" 21) $((twice - down))"
+    turn wheel-over-the-bar $((480 - bar / 2)) 100 5 "$(at_most "$lines" 21) $twice"
+    turn shift-wheel-up 200 150 shift 4 "0 $twice"
 
     resize grow 900 700
     await "$(state 640 432 0 0)"
