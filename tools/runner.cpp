@@ -266,6 +266,14 @@ void Runner::perform(const ScriptEvent& e) {
             push_to_main(n);
             return;
         }
+        case ScriptAction::wheel:
+            // One notch of the wheel, at the desktop's usual lines per notch.
+            n.kind = Kind::wheel;
+            n.delta = e.x;
+            n.bar = e.y != 0 ? platform::ScrollBar::horizontal : platform::ScrollBar::vertical;
+            n.shift = e.text.starts_with("Shift+");
+            push_to_main(n);
+            return;
         case ScriptAction::dblclick:
             n.kind = Kind::double_click;
             n.point = {e.x, e.y};

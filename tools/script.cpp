@@ -35,7 +35,7 @@ struct EventName {
     int arguments;  // words after the event name
 };
 
-constexpr std::array<EventName, 19> event_names{{
+constexpr std::array<EventName, 20> event_names{{
     {"key", ScriptAction::key, 1},
     {"close", ScriptAction::close, 0},
     {"minimize", ScriptAction::minimize, 0},
@@ -55,6 +55,22 @@ constexpr std::array<EventName, 19> event_names{{
     {"keys-close", ScriptAction::keys_close, 0},
     {"hide", ScriptAction::hide, 0},
     {"show", ScriptAction::show, 0},
+    {"wheel", ScriptAction::wheel, 1},
+}};
+
+// The ways the wheel turns a notch in a script.
+struct WheelWay {
+    std::string_view name;
+    int delta;
+    int tilt;
+};
+constexpr std::array<WheelWay, 6> wheel_ways{{
+    {"up", 120, 0},
+    {"down", -120, 0},
+    {"Shift+up", 120, 0},
+    {"Shift+down", -120, 0},
+    {"left", 120, 1},
+    {"right", -120, 1},
 }};
 
 const EventName* find_event(std::string_view word) {
@@ -173,6 +189,21 @@ ScriptParse parse_script(std::string_view text) {
                     return result;
                 }
                 break;
+            case ScriptAction::wheel: {
+                e.text = std::string(words[1]);
+                const auto* way = std::find_if(wheel_ways.begin(), wheel_ways.end(),
+                                               [&](const WheelWay& w) { return w.name == e.text; });
+                if (way == wheel_ways.end()) {
+                    result.error =
+                        at_line(line_number, {"wheel turns up, down, Shift+up, Shift+down, left or "
+                                              "right, not '",
+                                              printable_text(e.text), "'"});
+                    return result;
+                }
+                e.x = way->delta;
+                e.y = way->tilt;
+                break;
+            }
             case ScriptAction::snapshot:
             case ScriptAction::copy_text:
             case ScriptAction::copy_picture:

@@ -28,6 +28,8 @@ enum class ScriptAction : std::uint8_t {
     keys_close,
     hide,  // the window is hidden from the player: held until show
     show,
+    wheel,  // text: the way (up, down, Shift+up, Shift+down, left, right); x: the delta of a
+            // notch (120 up or left, -120 down or right); y: 1 for a tilt (left, right), else 0
 };
 
 struct ScriptEvent {

@@ -164,9 +164,10 @@ TEST(Script, ReadsEveryEvent) {
         "2 close\n3 minimize\n4 restore\n5 expose\n"
         "6 resize 320 200\n7 dblclick 10 20\n"
         "8 snapshot title\n9 copy-text t.1\n10 copy-picture p_2\n"
-        "1.5 key Shift+F1\n");
+        "1.5 key Shift+F1\n"
+        "11 wheel down\n12 wheel Shift+up\n13 wheel left\n");
     ASSERT_TRUE(s.ok()) << s.error;
-    ASSERT_EQ(s.events.size(), 12u);
+    ASSERT_EQ(s.events.size(), 15u);
     // In the order of the file, whatever the times: each event comes after the one above it.
     EXPECT_EQ(s.events[0].text, "Ctrl+C");
     EXPECT_EQ(s.events[0].at_us, 1'500'000u);
@@ -181,6 +182,15 @@ TEST(Script, ReadsEveryEvent) {
     EXPECT_EQ(s.events[10].action, runner::ScriptAction::copy_picture);
     EXPECT_EQ(s.events[10].at_us, 10'000'000u);
     EXPECT_EQ(s.events[11].text, "Shift+F1");
+    // The wheel: the way as written, a notch's delta and whether it is a tilt.
+    EXPECT_EQ(s.events[12].action, runner::ScriptAction::wheel);
+    EXPECT_EQ(s.events[12].x, -120);
+    EXPECT_EQ(s.events[12].y, 0);
+    EXPECT_EQ(s.events[13].text, "Shift+up");
+    EXPECT_EQ(s.events[13].x, 120);
+    EXPECT_EQ(s.events[13].y, 0);
+    EXPECT_EQ(s.events[14].x, 120);
+    EXPECT_EQ(s.events[14].y, 1);
     for (const runner::ScriptEvent& e : s.events) EXPECT_FALSE(e.relative) << "line " << e.line;
 }
 
@@ -188,7 +198,7 @@ TEST(Script, ReadsEveryEvent) {
 // script fuzzer writes parsed scripts out by these names.
 TEST(Script, EveryEventsNameReadsBackAsTheEvent) {
     using A = runner::ScriptAction;
-    for (int i = static_cast<int>(A::key); i <= static_cast<int>(A::show); ++i) {
+    for (int i = static_cast<int>(A::key); i <= static_cast<int>(A::wheel); ++i) {
         const auto action = static_cast<A>(i);
         const std::string name(runner::script_event_name(action));
         SCOPED_TRACE(name);
@@ -197,6 +207,7 @@ TEST(Script, EveryEventsNameReadsBackAsTheEvent) {
         if (action == A::key || action == A::snapshot || action == A::copy_text || action == A::copy_picture)
             line += " a";
         if (action == A::resize || action == A::dblclick) line += " 10 20";
+        if (action == A::wheel) line += " down";
         const runner::ScriptParse s = runner::parse_script(line + "\n");
         ASSERT_TRUE(s.ok()) << s.error;
         ASSERT_EQ(s.events.size(), 1u);
@@ -293,6 +304,9 @@ TEST(Script, RejectsBadLinesWithTheirNumber) {
         {"1 resize 10\n", "'resize' takes 2 argument"},
         {"1 resize 0 10\n", "width and a height"},
         {"1 dblclick -1 3\n", "two coordinates"},
+        {"1 wheel\n", "'wheel' takes 1 argument"},
+        {"1 wheel sideways\n", "wheel turns up, down"},
+        {"1 wheel Ctrl+up\n", "not 'Ctrl+up'"},
         {"1 snapshot ../escape\n", "not a snapshot name"},
         {"1 snapshot a/b\n", "not a snapshot name"},
         {"1 copy-text .hidden\n", "not a snapshot name"},
