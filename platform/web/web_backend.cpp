@@ -18,6 +18,8 @@
 #include "platform/web/page_keys.h"
 #include "platform/windows/clock.h"
 #include "platform/windows/event_buffer.h"
+#include "platform/windows/messages.h"
+#include "platform/windows/player_keys.h"
 
 // The page's side, in web/page.js. Every call returns at once except page_wait, which lets the
 // browser run (Asyncify) until an event arrives or its time passes.
@@ -54,6 +56,7 @@ EM_JS(void, page_screenshot, (const std::uint8_t* pixels, int stride, int width,
     Module.page.screenshot(pixels, stride, width, height, UTF8ToString(name));
 });
 EM_JS(void, page_program_keys, (const char* json), { Module.page.programKeys(UTF8ToString(json)); });
+EM_JS(void, page_function_keys, (int mask), { Module.page.functionKeys(mask); });
 // clang-format on
 
 namespace platform::web {
@@ -371,9 +374,23 @@ private:
 
     void yield(int ms, bool wake_on_event) {
         send_picture();
+        tell_function_keys();
         page_wait(ms, wake_on_event ? 1 : 0);
         m_last_yield_us = page_clock_us();
         m_picture_waiting = false;
+    }
+
+    // The page leaves a function key to the browser (F5 reloads, F3 finds) unless the program
+    // asks for it; what it asks for changes only while it runs, so the page hears of it before
+    // each of the program's sleeps, and only when it changed.
+    void tell_function_keys() {
+        int mask = 0;
+        for (int i = 0; i < 12; ++i) {
+            if (program_asks_for_key(vk::f1 + i)) mask |= 1 << i;
+        }
+        if (mask == m_function_keys) return;
+        m_function_keys = mask;
+        page_function_keys(mask);
     }
 
     NativeEvent event(NativeEvent::Kind kind) const {
@@ -495,6 +512,7 @@ private:
     EventBuffer m_events;
     HelpSink m_help_sink;
     std::map<int, bool> m_box_answers;  // boxes answered and not yet returned
+    int m_function_keys = 0;            // bit n: the program asks for F(n + 1)
 };
 
 }  // namespace

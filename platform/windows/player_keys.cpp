@@ -22,6 +22,11 @@ void set_key_claim(KeyClaim claim) {
     detail::g_state.key_claim = claim;
 }
 
+bool program_asks_for_key(int virtual_key) {
+    const KeyClaim claim = detail::g_state.key_claim;
+    return claim != nullptr && claim(virtual_key);
+}
+
 PlayerKey player_key_left(int virtual_key, bool alt, bool ctrl, bool shift) {
     const PlayerKey k = player_key(virtual_key, alt, ctrl, shift);
     const KeyClaim claim = detail::g_state.key_claim;

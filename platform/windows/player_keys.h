@@ -33,5 +33,7 @@ using KeyClaim = bool (*)(int virtual_key);
 void set_key_claim(KeyClaim claim);
 // The player's command of a key as the running program leaves it to the player.
 PlayerKey player_key_left(int virtual_key, bool alt, bool ctrl, bool shift);
+// Whether the running program asks for the key now (a function key with a trap handler on).
+bool program_asks_for_key(int virtual_key);
 
 }  // namespace platform
