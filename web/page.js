@@ -1,13 +1,17 @@
-// The page's side of the page backend (platform/web): the canvas, the page's keys, the window
-// menu, the message box, the keys dialog, the pause, the clipboard, screenshots and the registry
-// file in local storage. The program calls in through Module.page; the page never calls the
-// program, it queues events that the program takes at its pump.
+// The page's side of the page backend (platform/web): the download of the program, the canvas,
+// the page's keys, the window menu, the message box, the keys dialog, the pause, the clipboard,
+// screenshots, and the settings and the registry file in local storage. The program calls in
+// through Module.page; the page never calls the program, it queues events that the program
+// takes at its pump.
 "use strict";
 
 (function () {
   const registryPath = "/home/web_user/.config/z1o0/registry";
   const registryKey = "z1o0.registry";
+  const registryMagic = "Z1O0 registry 1";
+  const registryMaxBytes = 4 * 1024 * 1024;
   const autoPauseKey = "z1o0.autoPause";
+  const scaleKey = "z1o0.scale";
   const params = new URLSearchParams(location.search);
 
   const canvas = document.getElementById("screen");
@@ -17,6 +21,9 @@
   const boxTemplate = document.getElementById("box-template");
   const pauseBox = document.getElementById("paused");
   const keysDialog = document.getElementById("keys");
+  const loadingBox = document.getElementById("loading");
+  // The page's own name, which its tab keeps whatever the program calls its window.
+  const pageName = document.title;
 
   // What the page shows of the program, readable by its tests.
   const state = {
@@ -37,8 +44,62 @@
     holds: 0,  // the page's own holds in force (Hold bits: 2 its menu, 4 its keys dialog)
     screenshots: [],  // the file names offered as downloads
     programKeys: [],
+    download: { loaded: 0, total: 0 },  // bytes of the program's files, as they arrive
+    failure: null,  // the failure the page shows instead of the program
+    notices: [],  // the notes shown above the picture
+    keysToProgram: 0,  // key presses handed to the program (or to the player's commands)
   };
   window.z1o0Page = state;
+
+  // --- the page's language: Japanese when the browser prefers it, else English -------------
+  function prefersJapanese() {
+    const languages = navigator.languages && navigator.languages.length > 0 ? navigator.languages : [navigator.language || ""];
+    for (const l of languages) {
+      const tag = String(l).toLowerCase();
+      if (tag === "ja" || tag.startsWith("ja-")) return true;
+      if (tag === "en" || tag.startsWith("en-")) return false;
+    }
+    return false;
+  }
+  const japanese = prefersJapanese();
+  const say = japanese
+    ? {
+        loading: "読み込み中…",
+        loadingOf: (done, total) => "読み込み中… " + mb(done) + " / " + mb(total) + " MB",
+        fileFailed: (file, why) => "「" + file + "」を読み込めませんでした（" + why + "）。" +
+          "ネットワークの接続を確かめて、もう一度読み込んでください。",
+        stalled: (file) => "「" + file + "」のダウンロードが進みません。ネットワークの接続を確かめて、もう一度読み込んでください。",
+        network: "ネットワークのエラー",
+        retry: "もう一度読み込む",
+        noWasm: "このブラウザーは WebAssembly を使えないので、ゲームを動かせません。" +
+          "WebAssembly が有効な新しいブラウザー（Chrome、Firefox、Safari、Edge など）で開いてください。",
+        fileUrl: "このページはファイルとして（file://）開かれているので、ブラウザーがゲームのファイルを読み込みません。" +
+          "このフォルダーをウェブサーバーで配信して（例: make serve-web）、そのアドレス（http://127.0.0.1:8098/ など）を開いてください。",
+        startFailed: (why) => "ゲームを始められませんでした（" + why + "）。ページを読み込み直してください。",
+        reload: "読み込み直す",
+        noStorage: "このブラウザーではページがデータを保存できません（ローカルストレージが使えません）。" +
+          "ゲームは遊べますが、設定と記録は次に開いたときには残っていません。",
+      }
+    : {
+        loading: "Loading…",
+        loadingOf: (done, total) => "Loading… " + mb(done) + " of " + mb(total) + " MB",
+        fileFailed: (file, why) => "Could not load " + file + " (" + why + "). Check the network connection and try again.",
+        stalled: (file) => "The download of " + file + " has stopped. Check the network connection and try again.",
+        network: "network error",
+        retry: "Try again",
+        noWasm: "This browser cannot run WebAssembly, which the game needs. " +
+          "Open the page in a current browser with WebAssembly on (Chrome, Firefox, Safari, Edge).",
+        fileUrl: "The page was opened as a file (file://), from which the browser does not load the game's files. " +
+          "Serve this folder with a web server (for example make serve-web) and open its address (such as http://127.0.0.1:8098/).",
+        startFailed: (why) => "The game could not start (" + why + "). Reload the page to try again.",
+        reload: "Reload",
+        noStorage: "This browser does not let the page keep anything (local storage is not available): " +
+          "the game runs, but its settings and records are not kept for next time.",
+      };
+  function mb(bytes) {
+    return (bytes / 1048576).toFixed(1);
+  }
+  if (!japanese) document.documentElement.lang = "en";
 
   const events = [];
   let wake = null;  // the sleeping program's wake-up, while it sleeps
@@ -87,31 +148,82 @@
     }
   }
 
-  // --- local storage, which a browser may refuse ----------------------------------------
+  // --- notes above the picture -------------------------------------------------------------
+  const noticeBox = document.getElementById("notice");
+  function showNotice(text) {
+    state.notices.push(text);
+    document.getElementById("notice-text").textContent = text;
+    noticeBox.hidden = false;
+  }
+  document.getElementById("notice-close").addEventListener("click", () => {
+    noticeBox.hidden = true;
+    canvas.focus();
+  });
+
+  // --- local storage, which a browser may refuse (even to name it) ----------------------------
+  // Without it the page runs all the same, keeping nothing, and says so once.
+  let storage = null;
+  let storageRefused = false;
+  try {
+    const probe = "z1o0.probe";
+    storage = window.localStorage;
+    storage.setItem(probe, "1");
+    storage.removeItem(probe);
+  } catch (e) {
+    storage = null;
+    console.warn("ptpn98: no local storage: " + e);
+  }
+  function storageRefusedOnce() {
+    if (storageRefused) return;
+    storageRefused = true;
+    showNotice(say.noStorage);
+  }
+  if (storage === null) storageRefusedOnce();
+
   function stored(key) {
+    if (storage === null) return null;
     try {
-      return localStorage.getItem(key);
+      return storage.getItem(key);
     } catch (e) {
       return null;
     }
   }
 
   function store(key, value) {
+    if (storage === null) return false;
     try {
-      localStorage.setItem(key, value);
+      storage.setItem(key, value);
       return true;
     } catch (e) {
       console.warn("ptpn98: " + key + " could not be kept: " + e);
+      storageRefusedOnce();
       return false;
     }
   }
 
   // --- the registry file in local storage ------------------------------------------------
+  // The file's bytes, one character each: it starts with its magic line and fits the runtime's
+  // size cap.
+  function registryLike(text) {
+    if (text.length > registryMaxBytes) return false;
+    if (text !== registryMagic && !text.startsWith(registryMagic + "\n") && !text.startsWith(registryMagic + "\r\n")) return false;
+    for (let i = 0; i < text.length; ++i) {
+      if (text.charCodeAt(i) > 0xff) return false;
+    }
+    return true;
+  }
+
   function restoreRegistry() {
     ENV.Z1O0_REGISTRY = registryPath;
     FS.mkdirTree(registryPath.substring(0, registryPath.lastIndexOf("/")));
     const saved = stored(registryKey);
     if (saved === null) return;
+    if (!registryLike(saved)) {
+      // Another page's value, or one damaged: the program starts with an empty registry, and
+      // its first write replaces the value.
+      console.warn("ptpn98: the registry kept in local storage is not a registry file; it is left out");
+      return;
+    }
     const bytes = new Uint8Array(saved.length);
     for (let i = 0; i < saved.length; ++i) bytes[i] = saved.charCodeAt(i) & 0xff;
     FS.writeFile(registryPath, bytes);
@@ -135,14 +247,19 @@
   }
 
   // --- the picture -----------------------------------------------------------------------
-  let chosenScale = 0;  // the player's Ctrl+1..Ctrl+4; 0 fits the page
+  // The player's Ctrl+1..Ctrl+4, kept for the next visit; 0 (nothing kept, or a value that is
+  // no scale) fits the page.
+  let chosenScale = Number(/^[1-4]$/.test(stored(scaleKey) || "") ? stored(scaleKey) : 0);
   let titleText = document.getElementById("title").textContent;
   let noteTimer = null;
   let pausedNow = false;
 
+  // The title bar shows the program's window title, as the desktop's does; the tab keeps the
+  // page's name. Both tell of the pause.
   function showTitle() {
     const shown = pausedNow ? titleText + " (一時停止中)" : titleText;
     if (noteTimer === null) document.getElementById("title").textContent = shown;
+    document.title = pausedNow ? pageName + " — 一時停止" : pageName;
   }
 
   function fitScale() {
@@ -153,6 +270,7 @@
     canvas.style.width = w * scale + "px";
     canvas.style.height = h * scale + "px";
     document.getElementById("bar").style.width = w * scale - 12 + "px";
+    noticeBox.style.width = w * scale - 12 + "px";
     placeCaret();
   }
 
@@ -208,6 +326,7 @@
   // coming back) or by the window system's keys (Pause, Alt+P), which page.paused tells.
   let pauseAsked = false;
   let windowShown = false;  // until the program's window shows, the backend drops events
+  // On unless the player turned it off ("0"); any other value kept is no setting.
   let autoPause = stored(autoPauseKey) !== "0";
 
   function askPause(on) {
@@ -228,25 +347,28 @@
     store(autoPauseKey, on ? "1" : "0");
   }
 
-  // Keys that resume nothing while paused: the modifiers alone, and the display's own keys,
-  // which go on doing their job (a screenshot of the paused game, the scale, the menu).
-  const modifierKeys = new Set(["Shift", "Control", "Alt", "AltGraph", "Meta"]);
-  function displayKey(e) {
-    if (e.key === "F11" || e.key === "F12" || e.key === "ContextMenu") return true;
-    if ((e.key === "F10" && e.shiftKey) || (e.key === "Enter" && e.altKey)) return true;
-    return e.ctrlKey && !e.altKey && /^Digit[1-4]$/.test(e.code);
-  }
-
   // --- the window menu -------------------------------------------------------------------
+  // As the desktop window's: the program's entries (コピー with its submenu), 表示 with the
+  // scales and fullscreen, the pause, the automatic pause, the screenshot, the keys dialog and
+  // 閉じる, a separator only between groups. A submenu opens beside its entry; each level
+  // answers its own mnemonics.
   let menuKeyAt = -Infinity;  // when the Menu key or Shift+F10 went to the window system
-
-  function label(text) {
-    return text.replace(/&(.)/g, "$1");
-  }
 
   function mnemonic(text) {
     const m = /&(.)/.exec(text);
     return m === null ? "" : m[1].toUpperCase();
+  }
+
+  // The label with its mnemonic underlined; its text is the label without the "&".
+  function labelInto(element, text) {
+    const at = text.search(/&./);
+    if (at < 0) {
+      element.append(text);
+      return;
+    }
+    const u = document.createElement("u");
+    u.textContent = text.charAt(at + 1);
+    element.append(text.slice(0, at).replace(/&(.)/g, "$1"), u, text.slice(at + 2).replace(/&(.)/g, "$1"));
   }
 
   function closeMenu() {
@@ -257,35 +379,54 @@
     if (!boxIsOpen()) canvas.focus();
   }
 
-  function addGroup(text) {
-    const group = document.createElement("div");
-    group.className = "group";
-    group.textContent = label(text);
-    menuBox.appendChild(group);
+  // The entries of a level (the menu, or one of its submenus), in order.
+  function entriesOf(level) {
+    return Array.from(level.children).filter((c) => c.tagName === "BUTTON");
   }
 
-  function addItems(items, depth) {
-    for (const item of items) {
-      if (item.separator) {
-        menuBox.appendChild(document.createElement("hr"));
-      } else if (item.children.length > 0) {
-        addGroup(item.label);
-        addItems(item.children, depth + 1);
-      } else {
-        addEntry(item.label, () => push({ kind: 4, command: item.command }), depth);
+  function levelOf(element) {
+    return element !== null && element.parentElement !== null && element.parentElement.closest("#menu") !== null
+      ? element.parentElement
+      : menuBox;
+  }
+
+  function separate(level) {
+    level.appendChild(document.createElement("hr"));
+  }
+
+  // No separator first, last or after another, as a desktop menu collapses them.
+  function tidySeparators(level) {
+    let afterEntry = false;
+    for (const child of Array.from(level.children)) {
+      if (child.tagName === "HR") {
+        if (!afterEntry) child.remove();
+        afterEntry = false;
+      } else if (child.tagName === "BUTTON") {
+        afterEntry = true;
       }
     }
+    const kept = Array.from(level.children).filter((c) => c.tagName === "HR" || c.tagName === "BUTTON");
+    if (kept.length > 0 && kept[kept.length - 1].tagName === "HR") kept[kept.length - 1].remove();
+  }
+
+  function entryButton(text) {
+    const b = document.createElement("button");
+    b.type = "button";
+    const words = document.createElement("span");
+    labelInto(words, text);
+    b.appendChild(words);
+    b.dataset.mnemonic = mnemonic(text);
+    b.setAttribute("role", "menuitem");
+    b.addEventListener("mouseenter", () => {
+      if (b.getAttribute("aria-haspopup") === null) closeSubmenusOf(levelOf(b));
+    });
+    return b;
   }
 
   // An entry: its label with the mnemonic after "&"; the extras name it for the tests, show a
   // shortcut beside it and make it a checkable entry.
-  function addEntry(text, action, depth, extras) {
-    const b = document.createElement("button");
-    b.type = "button";
-    b.textContent = label(text);
-    b.dataset.mnemonic = mnemonic(text);
-    b.style.paddingLeft = 20 + depth * 12 + "px";
-    b.setAttribute("role", "menuitem");
+  function addEntry(level, text, action, extras) {
+    const b = entryButton(text);
     if (extras !== undefined) {
       b.dataset.entry = extras.name;
       if (extras.checked !== undefined) {
@@ -304,40 +445,106 @@
       closeMenu();
       action();
     });
-    menuBox.appendChild(b);
+    level.appendChild(b);
+    return b;
+  }
+
+  // An entry that opens a submenu beside it; `fill` adds the submenu's entries.
+  function addSubmenu(level, text, fill, name) {
+    const b = entryButton(text);
+    if (name !== undefined) b.dataset.entry = name;
+    b.setAttribute("aria-haspopup", "menu");
+    b.setAttribute("aria-expanded", "false");
+    const arrow = document.createElement("span");
+    arrow.className = "arrow";
+    arrow.setAttribute("aria-hidden", "true");
+    arrow.textContent = "▸";
+    b.appendChild(arrow);
+    const sub = document.createElement("div");
+    sub.className = "submenu";
+    sub.setAttribute("role", "menu");
+    sub.hidden = true;
+    fill(sub);
+    tidySeparators(sub);
+    b.submenu = sub;
+    b.addEventListener("click", () => openSubmenu(b, true));
+    b.addEventListener("mouseenter", () => openSubmenu(b, false));
+    level.appendChild(b);
+    menuBox.appendChild(sub);
+  }
+
+  function closeSubmenusOf(level) {
+    for (const b of entriesOf(level)) {
+      if (b.submenu === undefined || b.submenu.hidden) continue;
+      closeSubmenusOf(b.submenu);
+      b.submenu.hidden = true;
+      b.setAttribute("aria-expanded", "false");
+    }
+  }
+
+  function openSubmenu(b, focusFirst) {
+    const level = levelOf(b);
+    if (b.submenu.hidden) {
+      closeSubmenusOf(level);
+      b.submenu.hidden = false;
+      b.setAttribute("aria-expanded", "true");
+      const r = b.getBoundingClientRect();
+      const sub = b.submenu;
+      const right = r.right - 2 + sub.offsetWidth <= window.innerWidth - 4;
+      sub.style.left = Math.max(0, right ? r.right - 2 : r.left - sub.offsetWidth + 2) + "px";
+      sub.style.top = Math.max(0, Math.min(r.top - 5, window.innerHeight - sub.offsetHeight - 4)) + "px";
+    }
+    if (focusFirst) {
+      const first = entriesOf(b.submenu)[0];
+      if (first) first.focus();
+    }
+  }
+
+  function addItems(level, items) {
+    for (const item of items) {
+      if (item.separator || item.label === "") {
+        separate(level);
+      } else if (item.children.length > 0) {
+        addSubmenu(level, item.label, (sub) => addItems(sub, item.children));
+      } else {
+        addEntry(level, item.label, () => push({ kind: 4, command: item.command }));
+      }
+    }
   }
 
   // The player's entries, after the program's, as the desktop window has them.
-  function addPlayerEntries() {
-    addGroup("表示(&V)");
-    for (let n = 1; n <= 4; ++n) {
-      addEntry(n + "倍(&" + n + ")", () => page.display(n, false), 1,
-        { name: "scale-" + n, shortcut: "Ctrl+" + n, checked: scale === n });
-    }
-    addEntry("全画面(&F)", () => page.display(0, true), 1,
-      { name: "fullscreen", shortcut: "F11", checked: document.fullscreenElement !== null });
-    menuBox.appendChild(document.createElement("hr"));
-    addEntry("一時停止(&P)", () => askPause(!pauseAsked), 0, { name: "pause", shortcut: "Pause, Alt+P", checked: pauseAsked });
-    addEntry("非表示・非アクティブで一時停止(&A)", () => setAutoPause(!autoPause), 0, { name: "auto-pause", checked: autoPause });
-    addEntry("スクリーンショット(&S)", () => push({ kind: 18 }), 0, { name: "screenshot", shortcut: "F12" });
-    addEntry("キー操作(&K)…", openKeys, 0, { name: "keys" });
+  function addPlayerEntries(level) {
+    addSubmenu(level, "表示(&V)", (view) => {
+      for (let n = 1; n <= 4; ++n) {
+        addEntry(view, n + "倍(&" + n + ")", () => page.display(n, false),
+          { name: "scale-" + n, shortcut: "Ctrl+" + n, checked: scale === n });
+      }
+      separate(view);
+      addEntry(view, "全画面(&F)", () => page.display(0, true),
+        { name: "fullscreen", shortcut: "F11", checked: document.fullscreenElement !== null });
+    }, "view");
+    addEntry(level, "一時停止(&P)", () => askPause(!pauseAsked), { name: "pause", shortcut: "Pause, Alt+P", checked: pauseAsked });
+    addEntry(level, "非表示・非アクティブで一時停止(&A)", () => setAutoPause(!autoPause), { name: "auto-pause", checked: autoPause });
+    addEntry(level, "スクリーンショット(&S)", () => push({ kind: 18 }), { name: "screenshot", shortcut: "F12" });
+    addEntry(level, "キー操作(&K)…", openKeys, { name: "keys" });
   }
 
   function openMenu(pageX, pageY) {
     if (state.ended !== null || boxIsOpen()) return;
     menuBox.textContent = "";
-    addItems(menuItems, 0);
-    if (menuItems.length > 0) menuBox.appendChild(document.createElement("hr"));
-    addPlayerEntries();
-    menuBox.appendChild(document.createElement("hr"));
-    addEntry("閉じる(&C)", () => push({ kind: 3 }), 0, { name: "close" });
+    addItems(menuBox, menuItems);
+    separate(menuBox);
+    addPlayerEntries(menuBox);
+    separate(menuBox);
+    addEntry(menuBox, "閉じる(&C)", () => push({ kind: 3 }), { name: "close" });
+    tidySeparators(menuBox);
     menuBox.hidden = false;
     setHold(hold.menu, true);
     const x = Math.min(pageX, window.innerWidth - menuBox.offsetWidth - 4);
     const y = Math.min(pageY, window.innerHeight - menuBox.offsetHeight - 4);
     menuBox.style.left = Math.max(0, x) + "px";
     menuBox.style.top = Math.max(0, y) + "px";
-    const first = menuBox.querySelector("button");
+    const first = entriesOf(menuBox)[0];
     if (first) first.focus();
   }
 
@@ -348,15 +555,28 @@
     openMenu(r.left + x, r.top + y);
   }
 
-  // The open menu's keys: up and down, Home and End, a mnemonic, Escape; Enter and Space work
-  // the focused entry as buttons do.
+  // The open menu's keys, on the level that has the focus: up and down, Home and End, a
+  // mnemonic; Right (or Enter, Space, the mnemonic) opens a submenu, Left and Escape close it;
+  // Escape on the menu itself closes the menu. Enter and Space work the focused entry as
+  // buttons do.
   function menuKey(e) {
-    const entries = Array.from(menuBox.querySelectorAll("button"));
-    const at = entries.indexOf(document.activeElement);
+    const focused = menuBox.contains(document.activeElement) ? document.activeElement : null;
+    const level = levelOf(focused);
+    const entries = entriesOf(level);
+    const at = entries.indexOf(focused);
+    const opener = level === menuBox ? null : Array.from(menuBox.querySelectorAll("button")).find((b) => b.submenu === level);
     let next = -1;
-    if (e.key === "Escape") {
+    if (e.key === "Escape" || (e.key === "ArrowLeft" && opener)) {
       e.preventDefault();
-      closeMenu();
+      if (opener) {
+        closeSubmenusOf(levelOf(opener));
+        opener.focus();
+      } else {
+        closeMenu();
+      }
+    } else if (e.key === "ArrowRight") {
+      e.preventDefault();
+      if (focused !== null && focused.submenu !== undefined) openSubmenu(focused, true);
     } else if (e.key === "ArrowDown") {
       next = (at + 1) % entries.length;
     } else if (e.key === "ArrowUp") {
@@ -401,10 +621,72 @@
     if (!boxIsOpen()) canvas.focus();
   });
 
+  // --- whose key it is --------------------------------------------------------------------
+  // The page takes the keys that the key table reads (platform/web/page_keys.cpp) and the
+  // player's own keys (platform/windows/player_keys.cpp); every other key is the browser's:
+  // not prevented, and never the program's. So the browser keeps its shortcuts: F5, Ctrl+R,
+  // Ctrl+L, Ctrl+F, Ctrl+P, Ctrl+= / - / 0, Alt+Left, Ctrl+Shift+I, whatever has Meta. Of the
+  // chords with Ctrl the program keeps Ctrl+C (its break), Ctrl with the control-code
+  // punctuation and with the named keys but Tab, Page Up and Page Down (the browser's tabs).
+  // A function key is the program's when it asks for it (a trap handler on it), F1 (help)
+  // always.
+  const namedKeys = new Set(["ArrowLeft", "ArrowRight", "ArrowUp", "ArrowDown", "Home", "End", "PageUp", "PageDown",
+    "Insert", "Delete", "Clear", "Enter", "Escape", "Backspace", "Tab", "Spacebar", "ContextMenu", "CapsLock", "NumLock",
+    "Pause"]);
+  const browserCtrlKeys = new Set(["Tab", "PageUp", "PageDown"]);
+  const modifierKeys = new Set(["Shift", "Control", "Alt", "AltGraph", "Meta"]);
+  let programFunctionKeys = 0;  // bit n: the program asks for F(n + 1)
+
+  function functionKeyNumber(key) {
+    const m = /^F([1-9]|1[0-2])$/.exec(key);
+    return m === null ? 0 : Number(m[1]);
+  }
+
+  // The player's own keys, which the window system takes before the program.
+  function playerKey(e) {
+    if (e.key === "Pause" || (e.altKey && !e.ctrlKey && (e.code === "KeyP" || e.key === "p" || e.key === "P"))) return true;
+    if (e.key === "ContextMenu" || (e.key === "F10" && e.shiftKey && !e.altKey && !e.ctrlKey)) return true;
+    if (e.key === "F11" || e.key === "F12" || (e.key === "Enter" && e.altKey)) return true;
+    return e.ctrlKey && !e.altKey && /^Digit[1-4]$/.test(e.code);
+  }
+
+  // A character the key table has: printable ASCII.
+  function tableCharacter(key) {
+    return key.length === 1 && key >= " " && key <= "~";
+  }
+
+  function programsKey(e) {
+    if (e.metaKey || e.key === "Meta" || e.key === "OS") return false;
+    if (playerKey(e)) return true;
+    if (modifierKeys.has(e.key)) return true;  // the program's shift state
+    const f = functionKeyNumber(e.key);
+    if (f > 0) {
+      const asked = (programFunctionKeys & (1 << (f - 1))) !== 0;
+      return e.altKey ? f === 10 && asked : f === 1 || asked;
+    }
+    // A character typed with AltGr (the page sees Ctrl and Alt) is a character.
+    if (e.getModifierState && e.getModifierState("AltGraph") && tableCharacter(e.key)) return true;
+    if (e.altKey) return false;  // a chord with Alt never reaches a key queue
+    if (e.ctrlKey) {
+      if (tableCharacter(e.key)) return (e.key.toLowerCase() === "c" && !e.shiftKey) || /^[@[\\\]^_ ]$/.test(e.key);
+      return namedKeys.has(e.key) && !browserCtrlKeys.has(e.key);
+    }
+    return tableCharacter(e.key) || namedKeys.has(e.key);
+  }
+
+  // Keys that resume nothing while paused: the modifiers alone, and the display's own keys,
+  // which go on doing their job (a screenshot of the paused game, the scale, the menu).
+  function displayKey(e) {
+    if (e.key === "F11" || e.key === "F12" || e.key === "ContextMenu") return true;
+    if ((e.key === "F10" && e.shiftKey) || (e.key === "Enter" && e.altKey)) return true;
+    return e.ctrlKey && !e.altKey && /^Digit[1-4]$/.test(e.code);
+  }
+
   // --- the page's events -----------------------------------------------------------------
   // Keys and buttons that resumed the program, or worked the menu: their release is not the
-  // program's either.
+  // program's either; nor is the release of a key the browser had.
   const swallowedKeys = new Set();
+  const browserKeys = new Set();
   let swallowedButton = -1;
 
   function keyEvent(kind, e) {
@@ -412,13 +694,19 @@
   }
 
   document.addEventListener("keydown", (e) => {
-    if (boxIsOpen() || state.ended !== null) return;
+    if (boxIsOpen() || state.ended !== null || state.failure !== null) return;
     if (!menuBox.hidden) {
       swallowedKeys.add(e.code);
       menuKey(e);
       return;
     }
+    if (!programsKey(e)) {
+      browserKeys.add(e.code);
+      return;
+    }
+    browserKeys.delete(e.code);
     e.preventDefault();
+    ++state.keysToProgram;
     if (swallowedKeys.has(e.code)) {
       if (e.repeat) return;  // the key that resumed or worked the menu, still held
       swallowedKeys.delete(e.code);
@@ -434,6 +722,7 @@
     push(keyEvent(1, e));
   });
   document.addEventListener("keyup", (e) => {
+    if (browserKeys.delete(e.code)) return;
     if (swallowedKeys.delete(e.code)) {
       e.preventDefault();
       return;
@@ -519,12 +808,11 @@
       ++state.presents;
       if (state.firstPictureAt === null) {
         state.firstPictureAt = performance.now();
-        document.getElementById("loading").hidden = true;
+        loadingBox.hidden = true;
       }
     },
     window(title, visible, width, height) {
       if (title !== "") {
-        document.title = title;
         titleText = title;
         showTitle();
       }
@@ -612,6 +900,7 @@
     // A message box as a page dialog; its answer comes as an event with its number.
     box(text, caption, icon, help) {
       closeMenu();
+      loadingBox.hidden = true;  // a box before any picture: the program runs
       const id = ++boxCount;
       state.boxes.push({ text: text, caption: caption });
       const dialog = boxTemplate.content.firstElementChild.cloneNode(true);
@@ -675,6 +964,10 @@
       }, "image/png");
       page.note(name);
     },
+    // The function keys the program asks for now: bit n for F(n + 1).
+    functionKeys(mask) {
+      programFunctionKeys = mask;
+    },
     // The running program's keys, for the keys dialog: [{keys, japanese, english}].
     programKeys(json) {
       state.programKeys = JSON.parse(json);
@@ -682,6 +975,7 @@
     display(scaleWanted, fullscreen) {
       if (scaleWanted > 0) {
         chosenScale = scaleWanted;
+        store(scaleKey, String(scaleWanted));
         fitScale();
       }
       if (!fullscreen) return;
@@ -706,6 +1000,7 @@
     },
     ended(code) {
       state.ended = code;
+      loadingBox.hidden = true;
       closeMenu();
       if (keysDialog.open) keysDialog.close();
       pauseBox.hidden = true;
@@ -717,6 +1012,143 @@
       document.getElementById("again").focus();
     },
   };
+
+  // --- the download and its failures -----------------------------------------------------
+  // The page fetches the program's three files itself (the picture needs all of them), so that
+  // a bar shows their bytes as they arrive and a failure says which file and what to do; the
+  // program then starts from the bytes fetched.
+  const failureBox = document.getElementById("failure");
+  const retryButton = document.getElementById("retry");
+  const progressBar = document.getElementById("progress");
+  const stallMs = 20000;  // no byte for this long: the download has stopped
+
+  // The failure instead of the program, with a button to load the page again when that can help.
+  function fail(text, again) {
+    if (state.failure !== null) return;
+    state.failure = text;
+    loadingBox.hidden = true;
+    document.getElementById("failure-text").textContent = text;
+    failureBox.hidden = false;
+    retryButton.hidden = again === undefined;
+    if (again !== undefined) {
+      retryButton.textContent = again;
+      retryButton.focus();
+    }
+  }
+  retryButton.addEventListener("click", () => location.reload());
+
+  function showProgress() {
+    const { loaded, total } = state.download;
+    if (total > 0) {
+      progressBar.max = total;
+      progressBar.value = Math.min(loaded, total);
+      document.getElementById("loading-text").textContent = say.loadingOf(Math.min(loaded, total), total);
+    }
+  }
+
+  // One file's bytes; its size joins the total as soon as its answer tells it.
+  async function download(name, controller, files) {
+    const file = { loaded: 0, size: 0 };
+    files.push(file);
+    const add = () => {
+      state.download.loaded = files.reduce((sum, f) => sum + f.loaded, 0);
+      // A compressed answer's length is less than its bytes: the total grows to them.
+      state.download.total = files.length === 3 && files.every((f) => f.size > 0)
+        ? files.reduce((sum, f) => sum + Math.max(f.size, f.loaded), 0) : 0;
+      showProgress();
+    };
+    let response;
+    try {
+      response = await fetch(name, { signal: controller.signal, credentials: "same-origin" });
+    } catch (e) {
+      throw { file: name, why: controller.signal.aborted ? "stalled" : say.network };
+    }
+    if (!response.ok) throw { file: name, why: "HTTP " + response.status + (response.statusText ? " " + response.statusText : "") };
+    file.size = Number(response.headers.get("Content-Length")) || 1;
+    add();
+    if (!response.body || !response.body.getReader) {
+      const whole = new Uint8Array(await response.arrayBuffer());
+      file.loaded = whole.length;
+      add();
+      return whole;
+    }
+    const reader = response.body.getReader();
+    const chunks = [];
+    try {
+      for (;;) {
+        const { done, value } = await reader.read();
+        if (done) break;
+        chunks.push(value);
+        file.loaded += value.length;
+        lastBytesAt = performance.now();
+        add();
+      }
+    } catch (e) {
+      throw { file: name, why: controller.signal.aborted ? "stalled" : say.network };
+    }
+    const whole = new Uint8Array(file.loaded);
+    let at = 0;
+    for (const c of chunks) {
+      whole.set(c, at);
+      at += c.length;
+    }
+    return whole;
+  }
+
+  let lastBytesAt = performance.now();
+
+  // The program: the game, or for the page's tests only the game measuring its own pace, the
+  // runtime error report's demonstration or a box shown before any window.
+  async function loadProgram() {
+    const programs = {
+      pace: "ptpn98-pace",
+      demo: "z1o0-demo",
+      "early-box": "z1o0-early-box",
+      loops: "z1o0-statement-loops",
+    };
+    const name = programs[params.get("program")];
+    // The game's files; the deploy folder names them by the hashes of their contents.
+    const game = { js: "ptpn98.js", wasm: "ptpn98.wasm", data: "ptpn98.data" };
+    const names = name ? { js: name + ".js", wasm: name + ".wasm", data: name + ".data" } : game;
+    const controller = new AbortController();
+    const files = [];
+    const watch = setInterval(() => {
+      if (performance.now() - lastBytesAt >= stallMs) controller.abort();
+    }, 1000);
+    let bytes;
+    try {
+      // Awaited in order of their names, fetched at once.
+      const fetching = [names.js, names.wasm, names.data].map((f) => download(f, controller, files));
+      fetching.forEach((p) => p.catch(() => controller.abort()));
+      bytes = await Promise.all(fetching);
+    } catch (e) {
+      clearInterval(watch);
+      if (e && e.why === "stalled") {
+        fail(say.stalled(e.file), say.retry);
+      } else if (e && e.file) {
+        fail(say.fileFailed(e.file, e.why), say.retry);
+      } else {
+        fail(say.fileFailed(names.js, String(e)), say.retry);
+      }
+      return;
+    }
+    clearInterval(watch);
+    let [js, wasm, data] = bytes;
+    Module.wasmBinary = wasm.buffer;
+    Module.getPreloadedPackage = (packageName) => {
+      if (!packageName.endsWith(".data") || data === null) return null;
+      const b = data.buffer;
+      data = null;
+      return b;
+    };
+    const program = document.createElement("script");
+    const url = URL.createObjectURL(new Blob([js], { type: "text/javascript" }));
+    js = null;
+    program.src = url;
+    program.onload = () => URL.revokeObjectURL(url);
+    program.onerror = () => fail(say.startFailed(names.js), say.reload);
+    document.body.appendChild(program);
+  }
 
   const startTime = params.get("start-time");
   window.Module = {
@@ -730,20 +1162,21 @@
     ],
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
+    // The program could not start (its code does not compile here, memory ran out) or broke.
+    onAbort: (what) => fail(say.startFailed(String(what === undefined ? "abort" : what).slice(0, 200)), say.reload),
   };
   fitScale();
+  showTitle();
   canvas.focus();
+  document.getElementById("loading-text").textContent = say.loading;
 
-  // The program: the game, or for the page's tests only the game measuring its own pace, the
-  // runtime error report's demonstration or a box shown before any window.
-  const programs = {
-    pace: "ptpn98-pace.js",
-    demo: "z1o0-demo.js",
-    "early-box": "z1o0-early-box.js",
-    loops: "z1o0-statement-loops.js",
-  };
-  const program = document.createElement("script");
-  program.src = programs[params.get("program")] || "ptpn98.js";
-  program.async = true;
-  document.body.appendChild(program);
+  // What keeps the page from running at all comes first: the browser loads no program from a
+  // file, and none runs without WebAssembly.
+  if (location.protocol === "file:") {
+    fail(say.fileUrl);
+  } else if (typeof WebAssembly !== "object" || typeof WebAssembly.instantiate !== "function") {
+    fail(say.noWasm);
+  } else {
+    loadProgram();
+  }
 })();

@@ -1,6 +1,6 @@
 // The game's page in headless Chromium, against the headless runner's pictures and text of the
 // same program state (the same start time, so the same random seed and maze).
-//   node page_test.js CHROMIUM PAGE_URL REFERENCE_DIR OUT_DIR [PACE_URL [DEMO_URL [EARLY_BOX_URL]]]
+//   node page_test.js CHROMIUM PAGE_URL REFERENCE_DIR OUT_DIR PAGE_DIR [PACE_URL [DEMO_URL [EARLY_BOX_URL]]]
 // REFERENCE_DIR holds the runner's title.png, prompt.png, prompt.clip.txt, prompt.clip.png and
 // turned.png. Each check prints "ok NAME" or "FAIL NAME: why"; the last line counts them. Exit
 // status 1 when any failed. Figures of the run (download size, times, CPU) are printed as
@@ -8,6 +8,9 @@
 // in the page as "pace NAME VALUE"; no figure is checked. DEMO_URL is the page of the runtime
 // error report's demonstration (tests/demo): its report, its help box and its registry.
 // EARLY_BOX_URL is the page of tests/web/early_box_main.cpp: a box before any window.
+// PAGE_DIR is the folder served at PAGE_URL: its files' sizes, and the page opened as a file.
+// Pages of their own show the page's failures (a file that does not load, no WebAssembly, no
+// local storage, the page opened as a file) and what the page remembers across a reload.
 // Meanwhile a second window holds the same game behind another tab for a minute (hiddenGame).
 "use strict";
 
@@ -15,9 +18,9 @@ const fs = require("fs");
 const path = require("path");
 const puppeteer = require("puppeteer-core");
 
-const [chromium, pageUrl, referenceDir, outDir, paceUrl, demoUrl, earlyBoxUrl] = process.argv.slice(2);
-if (!outDir) {
-  console.error("usage: node page_test.js CHROMIUM PAGE_URL REFERENCE_DIR OUT_DIR");
+const [chromium, pageUrl, referenceDir, outDir, pageDir, paceUrl, demoUrl, earlyBoxUrl] = process.argv.slice(2);
+if (!pageDir) {
+  console.error("usage: node page_test.js CHROMIUM PAGE_URL REFERENCE_DIR OUT_DIR PAGE_DIR [PACE_URL [DEMO_URL [EARLY_BOX_URL]]]");
   process.exit(2);
 }
 
@@ -307,6 +310,145 @@ async function hiddenGame(browser) {
   await context.close();
 }
 
+// The page's failures, each in a page of its own: what went wrong and what to do shows within
+// five seconds in the page's language (Japanese when the browser prefers it), with a retry
+// button where loading again can help; the page never stays at its loading message. A file
+// that did not load loads on the retry once it can.
+async function failures(browser) {
+  const fileUrl = "file://" + path.join(pageDir, "index.html");
+  const cases = [
+    { name: "data_file_blocked", japanese: true, block: "ptpn98.data", want: ["ptpn98.data", "読み込めませんでした"], retry: true },
+    { name: "wasm_file_blocked", japanese: false, block: "ptpn98.wasm", want: ["ptpn98.wasm", "Could not load"], retry: true },
+    { name: "no_webassembly", japanese: false, setup: () => delete window.WebAssembly, want: ["WebAssembly"], retry: false },
+    { name: "opened_as_a_file", japanese: true, url: fileUrl, want: ["file://", "make serve-web"], retry: false },
+    { name: "opened_as_a_file_in_english", japanese: false, url: fileUrl, want: ["file://", "make serve-web", "Serve"], retry: false },
+  ];
+  for (const c of cases) {
+    const context = await browser.createBrowserContext();
+    const page = await context.newPage();
+    const problems = [];
+    page.on("pageerror", (e) => problems.push(e.message));
+    await page.evaluateOnNewDocument((japanese) => {
+      Object.defineProperty(navigator, "languages", { get: () => (japanese ? ["ja-JP", "ja", "en"] : ["en-GB", "ja"]) });
+    }, c.japanese);
+    if (c.setup) await page.evaluateOnNewDocument(c.setup);
+    let blocked = c.block !== undefined;
+    if (blocked) {
+      await page.setRequestInterception(true);
+      page.on("request", (r) => {
+        if (blocked && r.url().endsWith("/" + c.block)) r.abort("failed");
+        else r.continue();
+      });
+    }
+    await page.goto(c.url || pageUrl, { waitUntil: "load" });
+    const shown = await waitFor(page, () => {
+      const box = document.getElementById("failure");
+      return !box.hidden && document.getElementById("loading").hidden && box.textContent.trim() !== "" &&
+        { text: box.textContent, retry: !document.getElementById("retry").hidden };
+    }, 5000);
+    const text = shown ? shown.text : "";
+    const ok = shown && c.want.every((w) => text.includes(w)) && shown.retry === c.retry;
+    let again = "";
+    if (ok && c.retry) {
+      blocked = false;
+      await Promise.all([page.waitForNavigation({ waitUntil: "load" }), page.click("#retry")]);
+      const started = await waitFor(page, () => window.z1o0Page && window.z1o0Page.firstPictureAt !== null, 15000);
+      again = started ? "" : ", no picture after the retry";
+    }
+    check("failure_" + c.name, ok && again === "" && problems.length === 0,
+      "shown " + JSON.stringify(shown) + again + (problems.length ? ", errors " + problems.join("; ") : ""));
+    await context.close();
+  }
+
+  // Local storage that throws: the game runs without keeping anything, and the page says so once.
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  const problems = [];
+  page.on("pageerror", (e) => problems.push(e.message));
+  await page.evaluateOnNewDocument(() => {
+    Object.defineProperty(navigator, "languages", { get: () => ["en-US"] });
+    Object.defineProperty(window, "localStorage", { get() { throw new DOMException("The operation is insecure.", "SecurityError"); } });
+  });
+  await page.goto(pageUrl, { waitUntil: "load" });
+  const said = await waitFor(page, () => !document.getElementById("notice").hidden && document.getElementById("notice").textContent, 5000);
+  const started = await waitFor(page, () => window.z1o0Page.firstPictureAt !== null, 15000);
+  // The setting is changed twice, which would keep it twice: still one note.
+  for (let i = 0; i < 2; ++i) {
+    await page.evaluate(() => document.getElementById("screen").dispatchEvent(new MouseEvent("contextmenu", { bubbles: true, clientX: 10, clientY: 10 })));
+    const entry = await page.waitForSelector('#menu button[data-entry="auto-pause"]', { timeout: 5000 }).catch(() => null);
+    if (entry) await entry.click();
+  }
+  const notices = await page.evaluate(() => window.z1o0Page.notices.length);
+  check("failure_local_storage_throws", said && said.includes("local storage") && started && notices === 1 && problems.length === 0,
+    "note " + JSON.stringify(said) + ", started " + started + ", notes " + notices + ", errors " + problems.join("; "));
+  await context.close();
+}
+
+// The page remembers the player's scale, its settings and the registry file across a reload;
+// a value that is not its own (damaged, or another page's) is left out for the default.
+async function remembered(browser) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.setViewport({ width: 1400, height: 1000 });
+  const problems = [];
+  page.on("pageerror", (e) => problems.push(e.message));
+  const started = () => waitFor(page, () => window.z1o0Page.firstPictureAt !== null, 15000);
+  const autoPauseChecked = async () => {
+    await page.evaluate(() => document.getElementById("screen").dispatchEvent(new MouseEvent("contextmenu", { bubbles: true, clientX: 10, clientY: 10 })));
+    const entry = await page.waitForSelector('#menu button[data-entry="auto-pause"]', { timeout: 5000 }).catch(() => null);
+    const checked = entry ? await entry.evaluate((b) => b.getAttribute("aria-checked")) : null;
+    await page.keyboard.press("Escape");
+    return checked;
+  };
+  const registry = "Z1O0 registry 1\n\n[Test]\nsz NAME=value\n";
+  const registryFile = () => {
+    try {
+      return new TextDecoder("latin1").decode(FS.readFile("/home/web_user/.config/z1o0/registry"));
+    } catch (e) {
+      return null;
+    }
+  };
+
+  await page.goto(pageUrl, { waitUntil: "load" });
+  let ok = await started();
+  await page.focus("#screen");
+  await page.keyboard.down("Control");
+  await page.keyboard.press("3");
+  await page.keyboard.up("Control");
+  await waitFor(page, () => document.getElementById("screen").style.width === "1920px", 5000);
+  await page.evaluate(() => document.getElementById("screen").dispatchEvent(new MouseEvent("contextmenu", { bubbles: true, clientX: 10, clientY: 10 })));
+  const entry = await page.waitForSelector('#menu button[data-entry="auto-pause"]', { timeout: 5000 }).catch(() => null);
+  if (entry) await entry.click();
+  await page.evaluate((text) => localStorage.setItem("z1o0.registry", text), registry);
+  await page.reload({ waitUntil: "load" });
+  ok = (await started()) && ok;
+  const kept = {
+    width: await page.evaluate(() => document.getElementById("screen").style.width),
+    autoPause: await autoPauseChecked(),
+    registry: await page.evaluate(registryFile),
+  };
+  check("scale_settings_and_registry_are_kept_across_a_reload",
+    ok && kept.width === "1920px" && kept.autoPause === "false" && kept.registry === registry, JSON.stringify(kept));
+
+  await page.evaluate(() => {
+    localStorage.setItem("z1o0.scale", "7");
+    localStorage.setItem("z1o0.autoPause", "maybe");
+    localStorage.setItem("z1o0.registry", "\u4e00 not a registry");
+  });
+  await page.reload({ waitUntil: "load" });
+  ok = await started();
+  const fallen = {
+    width: await page.evaluate(() => document.getElementById("screen").style.width),
+    autoPause: await autoPauseChecked(),
+    registry: await page.evaluate(registryFile),
+  };
+  // The 1400 by 1000 page fits the picture twice over.
+  check("damaged_values_fall_back_to_the_defaults",
+    ok && fallen.width === "1280px" && fallen.autoPause === "true" && fallen.registry === null, JSON.stringify(fallen));
+  check("no_remembering_page_errors", problems.length === 0, problems.join("; "));
+  await context.close();
+}
+
 // The pace page prints its figures on the console and ends at the first miss.
 async function pace(browser) {
   const page = await browser.newPage();
@@ -355,6 +497,18 @@ async function main() {
     const title = await awaitPicture(page, "title.png", 15000);
     if (title.differ !== 0) await saveCanvas(page, "title-page.png");
     check("title_screen_appears", title.differ === 0, describe(title));
+    // The tab keeps the game's name; the page's title bar shows the window's title.
+    const titles = await page.evaluate(() => [document.title, document.getElementById("title").textContent]);
+    check("tab_keeps_the_game_name", titles[0] === "ぽ た ぺ ぬ ま ほ い せ" && titles[1] === "ptpn98", JSON.stringify(titles));
+    // The bar showed the bytes of the three files the picture needs, all of them.
+    const download = await page.evaluate(() => ({
+      state: window.z1o0Page.download,
+      bar: [document.getElementById("progress").value, document.getElementById("progress").max],
+    }));
+    const programBytes = ["ptpn98.js", "ptpn98.wasm", "ptpn98.data"].reduce((n, f) => n + fs.statSync(path.join(pageDir, f)).size, 0);
+    check("progress_counts_the_program_files",
+      download.state.total === programBytes && download.state.loaded === programBytes && download.bar[0] === programBytes &&
+        download.bar[1] === programBytes, JSON.stringify(download) + ", files " + programBytes);
 
     // The first move prompt: the program waits for a key with the maze drawn.
     const prompted = await waitFor(page, () => window.z1o0Page.idleRuns >= 1, 30000);
@@ -368,8 +522,19 @@ async function main() {
       const r = c.getBoundingClientRect();
       return { x: r.left + r.width / 2, y: r.top + r.height / 2 };
     });
+    // The window menu as the desktop's: the program's コピー, then the player's entries, no
+    // separator at the top.
     await page.mouse.click(box.x, box.y, { button: "right" });
-    const entry = await page.waitForSelector("#menu button ::-p-text(テキスト(T))", { timeout: 5000 }).catch(() => null);
+    const menuShown = await page.waitForSelector("#menu button", { timeout: 5000 }).then(() => true, () => false);
+    const menuOrder = await page.evaluate(() => Array.from(document.querySelectorAll("#menu > button, #menu > hr"))
+      .map((e) => (e.tagName === "HR" ? "-" : e.firstChild.textContent)));
+    const wantOrder = ["コピー(Y)", "-", "表示(V)", "一時停止(P)", "非表示・非アクティブで一時停止(A)", "スクリーンショット(S)",
+      "キー操作(K)…", "-", "閉じる(C)"];
+    check("menu_has_the_desktop_order", menuShown && JSON.stringify(menuOrder) === JSON.stringify(wantOrder), JSON.stringify(menuOrder));
+    // Its コピー opens beside it, where テキスト copies the text.
+    const copyEntry = await page.waitForSelector("#menu > button ::-p-text(コピー(Y))", { timeout: 5000 }).catch(() => null);
+    if (copyEntry) await copyEntry.click();
+    const entry = await page.waitForSelector("#menu button ::-p-text(テキスト(T))", { visible: true, timeout: 5000 }).catch(() => null);
     if (entry) await entry.click();
     const copied = await waitFor(page, () => window.z1o0Page.clipboardText, 5000);
     const clipboard = await page.evaluate(() => navigator.clipboard.readText().catch((e) => "unreadable: " + e));
@@ -381,12 +546,14 @@ async function main() {
       entry === null ? "no copy-text entry in the menu" : "the clipboard holds " + JSON.stringify(clipboard.slice(0, 200))
     );
 
-    // Copy the picture: the clipboard holds a PNG of the screen, the runner's copied picture.
+    // Copy the picture by the keyboard, the mnemonics Y (コピー) and M (テキスト/グラフィック):
+    // the clipboard holds a PNG of the screen, the runner's copied picture.
     await page.mouse.click(box.x, box.y, { button: "right" });
-    const pictureEntry = await page
-      .waitForSelector("#menu button ::-p-text(テキスト/グラフィック(M))", { timeout: 5000 })
+    const pictureEntry = await page.waitForSelector("#menu button ::-p-text(テキスト/グラフィック(M))", { timeout: 5000 })
       .catch(() => null);
-    if (pictureEntry) await pictureEntry.click();
+    await page.keyboard.press("y");
+    const submenuFocused = await waitFor(page, () => document.activeElement.textContent === "テキスト(T)", 5000);
+    await page.keyboard.press("m");
     await waitFor(page, () => window.z1o0Page.clipboardImages > 0, 5000);
     const pasted = await waitFor(page, readClipboardPng, 5000);
     let picture = { error: "no PNG on the clipboard" };
@@ -394,8 +561,8 @@ async function main() {
       fs.writeFileSync(path.join(outDir, "prompt-page.clip.png"), Buffer.from(pasted, "base64"));
       picture = await page.evaluate(compareImages, pasted, reference("prompt.clip.png").toString("base64"));
     }
-    check("copy_picture_gives_the_screen_as_png", pictureEntry !== null && picture.differ === 0,
-      pictureEntry === null ? "no copy-picture entry in the menu" : describe(picture));
+    check("copy_picture_by_mnemonics_gives_the_screen_as_png", pictureEntry !== null && submenuFocused && picture.differ === 0,
+      pictureEntry === null ? "no copy-picture entry in the menu" : "submenu focused " + submenuFocused + ", " + describe(picture));
     console.log("figure copy_within_ms " + (Date.now() - atPrompt));
 
     // The figures of the idle prompt: the page's CPU over two seconds, where nothing moves but
@@ -467,6 +634,41 @@ async function main() {
     }
     check("auto_pause_setting_is_kept", autoPause[0] === "true>0" && autoPause[1] === "false>1", JSON.stringify(autoPause));
 
+    // The browser's shortcuts stay the browser's: not prevented, and the program hears nothing.
+    // (Events made in the page, which no browser acts upon.)
+    const browserKeys = await page.evaluate((table) => {
+      const before = window.z1o0Page.keysToProgram;
+      const prevented = [];
+      for (const k of table) {
+        for (const type of ["keydown", "keyup"]) {
+          const e = new KeyboardEvent(type, Object.assign({ bubbles: true, cancelable: true }, k));
+          document.getElementById("screen").dispatchEvent(e);
+          if (e.defaultPrevented) prevented.push(type + " " + JSON.stringify(k));
+        }
+      }
+      return { prevented: prevented, told: window.z1o0Page.keysToProgram - before };
+    }, [
+      { key: "F5", code: "F5" },
+      { key: "r", code: "KeyR", ctrlKey: true },
+      { key: "l", code: "KeyL", ctrlKey: true },
+      { key: "f", code: "KeyF", ctrlKey: true },
+      { key: "p", code: "KeyP", ctrlKey: true },
+      { key: "+", code: "Equal", ctrlKey: true, shiftKey: true },
+      { key: "=", code: "Equal", ctrlKey: true },
+      { key: "-", code: "Minus", ctrlKey: true },
+      { key: "0", code: "Digit0", ctrlKey: true },
+      { key: "ArrowLeft", code: "ArrowLeft", altKey: true },
+      { key: "I", code: "KeyI", ctrlKey: true, shiftKey: true },
+      { key: "r", code: "KeyR", metaKey: true },
+    ]);
+    check("browser_shortcuts_reach_the_browser", browserKeys.prevented.length === 0 && browserKeys.told === 0,
+      JSON.stringify(browserKeys));
+    // The program's keys are the page's: their default is prevented.
+    await page.evaluate(() => {
+      window.programKeysSeen = [];
+      window.addEventListener("keydown", (e) => window.programKeysSeen.push((e.ctrlKey ? "Ctrl+" : "") + e.key + ":" + e.defaultPrevented));
+    });
+
     // Key 6 turns the maze: the next move prompt shows the maze a quarter turn on.
     // (Every event the program takes ends a run of idle waits: the next run is the next prompt.)
     const runs = await page.evaluate(() => window.z1o0Page.idleRuns);
@@ -526,7 +728,9 @@ async function main() {
       },
       10000
     );
-    check("ctrl_c_interrupts", broke !== null, "no break report on the screen");
+    const seen = await page.evaluate(() => window.programKeysSeen);
+    check("ctrl_c_interrupts", broke !== null && seen.includes("6:true") && seen.includes("Ctrl+c:true"),
+      "break report " + (broke !== null) + ", keys " + JSON.stringify(seen));
 
     // The close box ends the program, and the page says so and offers a new start.
     await page.click("#close");
@@ -551,6 +755,8 @@ async function main() {
     if (paceUrl) await pace(browser);
     if (demoUrl) await demo(browser);
     if (earlyBoxUrl) await earlyBox(browser);
+    await failures(browser);
+    await remembered(browser);
     await hidden;
   } finally {
     await browser.close();

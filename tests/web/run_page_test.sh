@@ -92,7 +92,7 @@ echo "figure preloaded_data_bytes $(stat -c %s "$web/ptpn98.data")"
 echo "figure font_files_bytes $(cat "$web"/fonts/*.pcf.gz "$web"/fonts/*.otf "$web"/fonts/*.ttf | wc -c)"
 
 node "$here/page_test.js" "$chromium" "http://127.0.0.1:$port/index.html?start-time=$start_time" \
-    "$out/reference" "$out/page" "http://127.0.0.1:$port/index.html?program=pace" \
+    "$out/reference" "$out/page" "$web" "http://127.0.0.1:$port/index.html?program=pace" \
     "http://127.0.0.1:$port/index.html?program=demo" "http://127.0.0.1:$port/index.html?program=early-box"
 status=$?
 
