@@ -154,9 +154,11 @@
     state.notices.push(text);
     document.getElementById("notice-text").textContent = text;
     noticeBox.hidden = false;
+    fitScale();
   }
   document.getElementById("notice-close").addEventListener("click", () => {
     noticeBox.hidden = true;
+    fitScale();
     canvas.focus();
   });
 
@@ -178,7 +180,6 @@
     storageRefused = true;
     showNotice(say.noStorage);
   }
-  if (storage === null) storageRefusedOnce();
 
   function stored(key) {
     if (storage === null) return null;
@@ -265,7 +266,7 @@
   function fitScale() {
     const w = canvas.width;
     const h = canvas.height;
-    const room = { w: window.innerWidth - 16, h: window.innerHeight - 44 };
+    const room = { w: window.innerWidth - 16, h: window.innerHeight - 44 - (noticeBox.hidden ? 0 : noticeBox.offsetHeight) };
     scale = chosenScale || Math.max(1, Math.floor(Math.min(room.w / w, room.h / h)));
     canvas.style.width = w * scale + "px";
     canvas.style.height = h * scale + "px";
@@ -1165,6 +1166,7 @@
     // The program could not start (its code does not compile here, memory ran out) or broke.
     onAbort: (what) => fail(say.startFailed(String(what === undefined ? "abort" : what).slice(0, 200)), say.reload),
   };
+  if (storage === null) storageRefusedOnce();
   fitScale();
   showTitle();
   canvas.focus();
