@@ -1048,7 +1048,9 @@
   }
 
   // One file's bytes; its size joins the total as soon as its answer tells it.
-  async function download(name, controller, files) {
+  // `expected`, when known, is the file's length as it is used (the deploy folder says it): a
+  // compressed answer's Content-Length is less than that.
+  async function download(name, controller, files, expected) {
     const file = { loaded: 0, size: 0 };
     files.push(file);
     const add = () => {
@@ -1065,7 +1067,7 @@
       throw { file: name, why: controller.signal.aborted ? "stalled" : say.network };
     }
     if (!response.ok) throw { file: name, why: "HTTP " + response.status + (response.statusText ? " " + response.statusText : "") };
-    file.size = Number(response.headers.get("Content-Length")) || 1;
+    file.size = expected || Number(response.headers.get("Content-Length")) || 1;
     add();
     if (!response.body || !response.body.getReader) {
       const whole = new Uint8Array(await response.arrayBuffer());
@@ -1108,7 +1110,8 @@
       loops: "z1o0-statement-loops",
     };
     const name = programs[params.get("program")];
-    // The game's files; the deploy folder names them by the hashes of their contents.
+    // The game's files; the deploy folder names them by the hashes of their contents and gives
+    // their lengths.
     const game = { js: "ptpn98.js", wasm: "ptpn98.wasm", data: "ptpn98.data" };
     const names = name ? { js: name + ".js", wasm: name + ".wasm", data: name + ".data" } : game;
     const controller = new AbortController();
@@ -1119,7 +1122,8 @@
     let bytes;
     try {
       // Awaited in order of their names, fetched at once.
-      const fetching = [names.js, names.wasm, names.data].map((f) => download(f, controller, files));
+      const sizes = names.sizes || [];
+      const fetching = [names.js, names.wasm, names.data].map((f, i) => download(f, controller, files, sizes[i]));
       fetching.forEach((p) => p.catch(() => controller.abort()));
       bytes = await Promise.all(fetching);
     } catch (e) {

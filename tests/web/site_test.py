@@ -112,7 +112,10 @@ class DeployFolder(unittest.TestCase):
             self.assertIn('"%s"' % one(pattern), page)
         self.assertNotIn('"page.js"', page)
         self.assertIn('register("sw.js")', page)
-        self.assertIn('"%s"' % one(r"ptpn98\.\w+\.js"), self.read(one(r"page\.\w+\.js")).decode())
+        script = self.read(one(r"page\.\w+\.js")).decode()
+        named = [one(p) for p in (r"ptpn98\.\w+\.js", r"ptpn98\.\w+\.wasm", r"ptpn98\.\w+\.data")]
+        self.assertIn('const game = { js: "%s", wasm: "%s", data: "%s", sizes: [%s] };'
+                      % tuple(named + [", ".join(str(len(self.read(n))) for n in named)]), script)
         program = self.read(one(r"ptpn98\.\w+\.js")).decode()
         self.assertIn('wasmBinaryFile="%s"' % one(r"ptpn98\.\w+\.wasm"), program)
         self.assertIn('REMOTE_PACKAGE_BASE="%s"' % one(r"ptpn98\.\w+\.data"), program)
