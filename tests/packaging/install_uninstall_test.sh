@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs a build into a scratch prefix with packaging/install.sh, checks the installed tree
 # (exactly the program's files: executables, message library and help file, desktop entry,
-# desktop icons at six sizes, the window's icon, manual pages), runs the installed runner, then
-# uninstalls with packaging/uninstall.sh and checks that only what was there before is left.
+# AppStream metadata, desktop icons at six sizes, the window's icon, compressed manual pages),
+# runs the installed runner, then uninstalls with packaging/uninstall.sh and checks that only
+# what was there before is left.
 #
 #     install_uninstall_test.sh SOURCE_DIR BUILD_DIR LIBDIR
 set -uo pipefail
@@ -48,17 +49,22 @@ sizes=(16 32 48 64 128 256)
 expected=(
     bin/ptpn98 bin/ptpn98-crashbox bin/ptpn98-headless
     "$libdir/ptpn98/Z1O0ER50.DLL" "$libdir/ptpn98/Z1O0REF.HLP"
-    share/applications/other.desktop share/applications/ptpn98.desktop
-    share/man/man1/ptpn98-headless.1 share/man/man6/ptpn98.6
+    share/applications/other.desktop share/applications/io.github.ptpn98.Ptpn98.desktop
+    share/metainfo/io.github.ptpn98.Ptpn98.metainfo.xml
+    share/man/man1/ptpn98-crashbox.1.gz share/man/man1/ptpn98-headless.1.gz share/man/man6/ptpn98.6.gz
     share/ptpn98/icons/Z1o0dflt-16.png share/ptpn98/icons/Z1o0dflt-32.png
 )
 for s in "${sizes[@]}"; do expected+=("share/icons/hicolor/${s}x${s}/apps/ptpn98.png"); done
-installed=$(cd "$prefix" && find . -type f -printf '%P\n' | LC_ALL=C sort)
 wanted=$(printf '%s\n' "${expected[@]}" | LC_ALL=C sort)
-if [[ $installed != "$wanted" ]]; then
-    diff <(echo "$wanted") <(echo "$installed")
-    fail "the installed files are not the program's files (< missing, > not expected)"
-fi
+expect_installed_files() {
+    local installed
+    installed=$(cd "$prefix" && find . -type f -printf '%P\n' | LC_ALL=C sort)
+    if [[ $installed != "$wanted" ]]; then
+        diff <(echo "$wanted") <(echo "$installed")
+        fail "$1: the installed files are not the program's files (< missing, > not expected)"
+    fi
+}
+expect_installed_files "install"
 for f in bin/ptpn98 bin/ptpn98-crashbox bin/ptpn98-headless; do
     [[ -x $prefix/$f ]] || fail "$f is not executable"
 done
@@ -82,23 +88,59 @@ for s in 16 32; do
 done
 echo "icons: ptpn98 at ${sizes[*]}, Z1o0dflt at 16 and 32"
 
-entry=$prefix/share/applications/ptpn98.desktop
-grep -qx 'Icon=ptpn98' "$entry" || fail "the desktop entry does not name the icon ptpn98"
-grep -qx 'Exec=ptpn98' "$entry" || fail "the desktop entry does not start ptpn98"
+# The desktop entry and the AppStream metadata: one ID, a Latin name beside the Japanese one.
+id=io.github.ptpn98.Ptpn98
+entry=$prefix/share/applications/$id.desktop
+metainfo=$prefix/share/metainfo/$id.metainfo.xml
+# KEY VALUE: lines the desktop entry must have.
+entry_lines=(
+    "Name Potapenumahoise"
+    "Name[ja] ぽ た ぺ ぬ ま ほ い せ"
+    "Comment[ja] 簡 単 ？  迷 路 パ ズ ル"
+    "Exec ptpn98"
+    "Icon ptpn98"
+    "Categories Game;LogicGame;"
+)
+for line in "${entry_lines[@]}"; do
+    key=${line%% *}
+    grep -Fxq -- "$key=${line#* }" "$entry" || fail "the desktop entry has no $key=${line#* }"
+done
+for key in Comment Keywords 'Keywords[ja]'; do
+    grep -q "^${key/\[/\\[}=." "$entry" || fail "the desktop entry has no $key"
+done
+grep -Fq "<id>$id</id>" "$metainfo" || fail "the metadata's component ID is not $id"
+grep -Fq "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" ||
+    fail "the metadata does not launch $id.desktop"
+grep -Fq "<name>Potapenumahoise</name>" "$metainfo" || fail "the metadata's name is not Potapenumahoise"
 if command -v desktop-file-validate >/dev/null 2>&1; then
     desktop-file-validate "$entry" || fail "desktop-file-validate rejects the desktop entry"
     echo "desktop entry: valid"
 else
     echo "desktop entry: desktop-file-validate is not installed, not validated"
 fi
+if command -v appstreamcli >/dev/null 2>&1; then
+    appstreamcli validate --no-net --no-color "$metainfo" >"$work/appstream.log" 2>&1 ||
+        { cat "$work/appstream.log"; fail "appstreamcli rejects the metadata"; }
+    echo "AppStream metadata: valid"
+else
+    echo "AppStream metadata: appstreamcli is not installed, not validated"
+fi
 
-# The manual pages format without a warning.
+# The manual pages are compressed as Debian compresses them (no name or time stamp inside) and
+# format without a warning.
+pages=(share/man/man6/ptpn98.6.gz share/man/man1/ptpn98-headless.1.gz share/man/man1/ptpn98-crashbox.1.gz)
+for page in "${pages[@]}"; do
+    gzip -tq "$prefix/$page" || fail "$page is not gzip data"
+    # The header's flags (byte 3) name no file name, and its time (bytes 4 to 7) is 0.
+    header=$(od -An -tu1 -j3 -N5 "$prefix/$page" | tr -s ' ')
+    [[ $header == " 0 0 0 0 0" ]] || fail "$page has a name or a time in its gzip header:$header"
+done
 if command -v groff >/dev/null 2>&1; then
-    for page in share/man/man6/ptpn98.6 share/man/man1/ptpn98-headless.1; do
-        warnings=$(groff -man -K utf8 -Tutf8 -ww -z "$prefix/$page" 2>&1)
+    for page in "${pages[@]}"; do
+        warnings=$(zcat "$prefix/$page" | groff -man -K utf8 -Tutf8 -ww -z 2>&1)
         [[ -z $warnings ]] || fail "$page: $warnings"
-        name=$(basename "$page")
-        name_line=$(groff -man -K utf8 -Tutf8 -P-cbou "$prefix/$page" 2>/dev/null | grep -A1 -x NAME | tail -n 1)
+        name=$(basename "$page" .gz)
+        name_line=$(zcat "$prefix/$page" | groff -man -K utf8 -Tutf8 -P-cbou 2>/dev/null | grep -A1 -x NAME | tail -n 1)
         [[ $name_line =~ ^\ +${name%.*}\ -\  ]] || fail "$page: its NAME line is '$name_line'"
     done
     echo "manual pages: format cleanly"
