@@ -2,8 +2,9 @@
 # Installs a build into a scratch prefix with packaging/install.sh, checks the installed tree
 # (exactly the program's files: executables, message library and help file, desktop entry,
 # AppStream metadata, desktop icons at six sizes, the window's icon, compressed manual pages),
-# runs the installed runner, then uninstalls with packaging/uninstall.sh and checks that only
-# what was there before is left.
+# installs it again over what an older install left (files under older names go, the folders
+# stay recorded), runs the installed runner, then uninstalls with packaging/uninstall.sh and
+# checks that only what was there before is left.
 #
 #     install_uninstall_test.sh SOURCE_DIR BUILD_DIR LIBDIR
 set -uo pipefail
@@ -145,6 +146,21 @@ if command -v groff >/dev/null 2>&1; then
     done
     echo "manual pages: format cleanly"
 fi
+
+# Installed again over what an older install from this build left: its desktop entry and manual
+# page under older names and a folder of its own go; what this install has stays, the user's
+# file too, and the folders this build's install made stay recorded for the uninstall.
+mkdir -p "$prefix/share/ptpn98-old"
+for old in share/applications/ptpn98.desktop share/man/man6/ptpn98.6 share/ptpn98-old/notes; do
+    echo old >"$prefix/$old"
+    echo "$prefix/$old" >>"$build/install_files.txt"
+done
+echo "$prefix/share/ptpn98-old" >>"$build/install_dirs.txt"
+bash "$source_dir/packaging/install.sh" "$build" "$prefix" >"$work/install.log" 2>&1 ||
+    { cat "$work/install.log"; fail "the second install failed"; }
+[[ ! -e $prefix/share/ptpn98-old ]] || fail "the older install's own folder is still there"
+expect_installed_files "second install"
+echo "installed again: the older install's files are gone"
 
 # The installed runner needs nothing of the build: a short run ends with the closed window.
 (cd "$work" && Z1O0_REGISTRY="$work/registry" \
