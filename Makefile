@@ -44,7 +44,8 @@ test-deps:
 	bash scripts/install-deps --test
 
 install: deps
-	cmake -S . -B $(BUILD_DIR) $(CMAKE_FLAGS) -DZ1O0_TESTS=OFF -DCMAKE_INSTALL_PREFIX=$(abspath $(PREFIX))
+	cmake -S . -B $(BUILD_DIR) $(CMAKE_FLAGS) -DZ1O0_TESTS=OFF -DCMAKE_INSTALL_PREFIX=$(abspath $(PREFIX)) \
+	  -DCMAKE_INSTALL_BINDIR=bin
 	cmake --build $(BUILD_DIR) -j $(JOBS) --target $(INSTALL_TARGETS)
 	bash packaging/install.sh $(BUILD_DIR)
 
@@ -52,9 +53,14 @@ install: deps
 uninstall:
 	bash packaging/uninstall.sh $(BUILD_DIR)
 
-# The Debian package of the install under /usr: $(BUILD_DIR)/ptpn98_VERSION_ARCH.deb.
-deb: deps
-	cmake -S . -B $(BUILD_DIR) $(CMAKE_FLAGS) -DZ1O0_TESTS=OFF -DCMAKE_INSTALL_PREFIX=/usr
+# The Debian package of the install under /usr, the programs in /usr/games:
+# $(BUILD_DIR)/ptpn98_VERSION-REVISION_ARCH.deb. DEB_MAINTAINER="Name <address>" (a make or
+# environment variable) is its Maintainer; without it the package names a placeholder.
+export DEB_MAINTAINER
+deb:
+	bash scripts/install-deps --deb
+	cmake -S . -B $(BUILD_DIR) $(CMAKE_FLAGS) -DZ1O0_TESTS=OFF -DCMAKE_INSTALL_PREFIX=/usr \
+	  -DCMAKE_INSTALL_BINDIR=games $(if $(DEB_MAINTAINER),,-UPTPN98_DEB_MAINTAINER)
 	cmake --build $(BUILD_DIR) -j $(JOBS) --target $(INSTALL_TARGETS)
 	cd $(BUILD_DIR) && cpack -G DEB
 
