@@ -565,7 +565,24 @@ async function main() {
       pictureEntry === null ? "no copy-picture entry in the menu" : "submenu focused " + submenuFocused + ", " + describe(picture));
     console.log("figure copy_within_ms " + (Date.now() - atPrompt));
 
-    // The figures of the idle prompt: the page's CPU over two seconds, where nothing moves but
+    // The program's keys are the page's: their default is prevented.
+    await page.evaluate(() => {
+      window.programKeysSeen = [];
+      window.addEventListener("keydown", (e) => window.programKeysSeen.push((e.ctrlKey ? "Ctrl+" : "") + e.key + ":" + e.defaultPrevented));
+    });
+
+    // Key 6 turns the maze: the next move prompt shows the maze a quarter turn on.
+    // (Every event the program takes ends a run of idle waits: the next run is the next prompt.)
+    const runs = await page.evaluate(() => window.z1o0Page.idleRuns);
+    await page.keyboard.press("6");
+    const turnedUp = await waitFor(page, (n) => window.z1o0Page.idleRuns > n, 30000, runs);
+    const turned = await page.evaluate(comparePicture, reference("turned.png").toString("base64"));
+    if (turned.differ !== 0) await saveCanvas(page, "turned-page.png");
+    check("key_6_turns_the_maze", turnedUp && turned.differ === 0, turnedUp ? describe(turned) : "no second move prompt");
+
+    // The rest of the prompt's checks come at the second prompt: the key above must come while
+    // the first prompt's allowance shows as the runner's picture does, however slow the page is.
+    // The figures of the idle (second) prompt: the page's CPU over two seconds, where nothing moves but
     // the time shown.
     const cdp = await page.target().createCDPSession();
     await cdp.send("Performance.enable");
@@ -603,7 +620,7 @@ async function main() {
     const afterText = (await waitFor(page, () => window.z1o0Page.clipboardText, 5000)) || "";
     const [wasShown, isShown] = [panel(heldText), panel(afterText)];
     check("menu_open_25_s_costs_no_life_nor_time",
-      menuHeld && stillHeld && wasShown !== null && isShown !== null && isShown.life === 10 && isShown.time === wasShown.time,
+      menuHeld && stillHeld && wasShown !== null && isShown !== null && isShown.life === wasShown.life && isShown.time === wasShown.time,
       "held " + menuHeld + " " + stillHeld + " for " + (Date.now() - heldFrom) + " ms, before " + JSON.stringify(wasShown) +
         ", after " + JSON.stringify(isShown));
 
@@ -663,20 +680,6 @@ async function main() {
     ]);
     check("browser_shortcuts_reach_the_browser", browserKeys.prevented.length === 0 && browserKeys.told === 0,
       JSON.stringify(browserKeys));
-    // The program's keys are the page's: their default is prevented.
-    await page.evaluate(() => {
-      window.programKeysSeen = [];
-      window.addEventListener("keydown", (e) => window.programKeysSeen.push((e.ctrlKey ? "Ctrl+" : "") + e.key + ":" + e.defaultPrevented));
-    });
-
-    // Key 6 turns the maze: the next move prompt shows the maze a quarter turn on.
-    // (Every event the program takes ends a run of idle waits: the next run is the next prompt.)
-    const runs = await page.evaluate(() => window.z1o0Page.idleRuns);
-    await page.keyboard.press("6");
-    const turnedUp = await waitFor(page, (n) => window.z1o0Page.idleRuns > n, 30000, runs);
-    const turned = await page.evaluate(comparePicture, reference("turned.png").toString("base64"));
-    if (turned.differ !== 0) await saveCanvas(page, "turned-page.png");
-    check("key_6_turns_the_maze", turnedUp && turned.differ === 0, turnedUp ? describe(turned) : "no second move prompt");
 
     // The player's commands, which the program never sees: Ctrl+1 shows the picture at its
     // own size, Pause holds the program (the title bar and the mark over the picture say so)
