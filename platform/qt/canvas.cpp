@@ -41,7 +41,7 @@ void Canvas::show_picture(const Surface* picture, const Rect& damage) {
 }
 
 void Canvas::set_scale(int scale, QPoint offset) {
-    scale = std::clamp(scale, 1, max_display_scale);
+    scale = std::max(scale, 1);
     if (scale == m_scale && offset == m_offset) return;
     m_scale = scale;
     m_offset = offset;

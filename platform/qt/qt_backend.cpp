@@ -28,6 +28,7 @@
 #include "platform/qt/message_box.h"
 #include "platform/qt/player_state.h"
 #include "platform/qt/poll_clock.h"
+#include "platform/qt/scale.h"
 #include "platform/qt/screen_window.h"
 #include "platform/qt/wait_timer.h"
 #include "platform/qt/window_icon.h"
@@ -173,8 +174,10 @@ public:
     QtBackend(int& argc, char** argv, const DisplayOptions& options)
         : m_app(argc, argv), m_clock(poll_interval_us) {
         const DisplaySettings settings = load_display_settings();
-        m_player.scale =
-            options.scale >= 1 && options.scale <= 4 ? options.scale : settings.scale.value_or(1);
+        m_player.scale_on_command_line = options.scale >= 1 && options.scale <= max_display_scale;
+        m_player.scale_chosen = m_player.scale_on_command_line || settings.scale.has_value();
+        m_player.scale = m_player.scale_on_command_line ? options.scale : settings.scale.value_or(1);
+        m_player.program_name = program_name(argc, argv);
         m_player.auto_pause = settings.auto_pause;
         m_player.fullscreen_at_start = options.fullscreen;
         QApplication::setQuitOnLastWindowClosed(false);

@@ -7,7 +7,7 @@
 namespace platform {
 
 void scale_nearest(const Surface& source, const Rect& area, int scale, Surface& target) {
-    scale = std::clamp(scale, 1, max_display_scale);
+    scale = std::max(scale, 1);
     Rect r = area.intersect(source.bounds());
     if (target.width() != source.width() * scale || target.height() != source.height() * scale) {
         target.resize(source.width() * scale, source.height() * scale);
@@ -32,8 +32,17 @@ void scale_nearest(const Surface& source, const Rect& area, int scale, Surface& 
 
 int largest_fitting_scale(Size client, Size room) {
     if (client.width <= 0 || client.height <= 0) return 1;
-    const int fit = std::min(room.width / client.width, room.height / client.height);
-    return std::clamp(fit, 1, max_display_scale);
+    return std::max(1, std::min(room.width / client.width, room.height / client.height));
+}
+
+int start_scale(Size client, Size frame, Size room) {
+    int scale = 1;
+    for (int s = 2; s <= max_display_scale; ++s) {
+        if ((client.width * s + frame.width) * 3 <= room.width * 2 &&
+            (client.height * s + frame.height) * 3 <= room.height * 2)
+            scale = s;
+    }
+    return scale;
 }
 
 }  // namespace platform

@@ -13,8 +13,14 @@ constexpr int max_display_scale = 4;
 // the scale is resized to it first and then filled whole.
 void scale_nearest(const Surface& source, const Rect& area, int scale, Surface& target);
 
-// The largest whole scale, 1 to max_display_scale, at which `client` fits into `room`; 1
-// when even that does not fit.
+// The largest whole scale at which `client` fits into `room`, with no cap (fullscreen takes
+// the whole screen: 5 on a 3840 by 2160 one); 1 when even that does not fit.
 int largest_fitting_scale(Size client, Size room);
+
+// The scale of a first start, when the player has chosen none: the largest, 1 to
+// max_display_scale, at which the window (`client` times the scale, plus `frame`) fits into
+// two thirds of the screen's available `room` each way, so that a large screen does not open
+// a tiny window; 1 when none does.
+int start_scale(Size client, Size frame, Size room);
 
 }  // namespace platform

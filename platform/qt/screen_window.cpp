@@ -20,6 +20,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "platform/base/sjis.h"
@@ -145,9 +146,20 @@ void ScreenWindow::apply(const WindowView& view) {
     const bool starting = view.visible && !view.minimized && !m_shown_once;
     if (starting) {
         m_shown_once = true;
+        if (!m_player.scale_chosen) {
+            if (const QScreen* s = screen()) {
+                const QSize room = s->availableGeometry().size();
+                m_player.scale = start_scale(view.client, {0, 0}, {room.width(), room.height()});
+            }
+        }
         const int asked = m_player.scale;
         while (m_player.scale > 1 && !fits_screen(scaled_inner(view.client))) --m_player.scale;
-        if (m_player.scale != asked) show_note(QStringLiteral("%1倍は画面に収まりません").arg(asked));
+        if (m_player.scale != asked) {
+            show_note(QStringLiteral("%1倍は画面に収まりません").arg(asked));
+            if (m_player.scale_on_command_line)
+                std::fprintf(stderr, "%s: --scale %d does not fit this screen; the window opens at %d\n",
+                             m_player.program_name.c_str(), asked, m_player.scale);
+        }
     }
     const QSize inner = scaled_inner(view.client);
     m_inner = inner;  // first, so that the resize below is not reported back as the user's
@@ -207,12 +219,20 @@ bool ScreenWindow::fits_screen(QSize inner) const {
     return inner.width() + frame.width() <= room.width() && inner.height() + frame.height() <= room.height();
 }
 
+Size ScreenWindow::whole_picture() const {
+    // The largest inner size is the whole picture with no bar showing.
+    const Size max = m_view.max_inner;
+    return max.width > 0 && max.height > 0 ? max : m_view.client;
+}
+
+bool ScreenWindow::scale_fits(int scale) const {
+    const Size whole = whole_picture();
+    return fits_screen(QSize(whole.width * scale, whole.height * scale));
+}
+
 void ScreenWindow::choose_scale(int scale, bool remember) {
     scale = std::clamp(scale, 1, max_display_scale);
-    const int bar_w = m_v_shown ? m_bar_size : 0;
-    const int bar_h = m_h_shown ? m_bar_size : 0;
-    const QSize inner(m_view.client.width * scale + bar_w, m_view.client.height * scale + bar_h);
-    if (!m_fullscreen && !fits_screen(inner)) {
+    if (!m_fullscreen && !scale_fits(scale)) {
         show_note(QStringLiteral("%1倍は画面に収まりません").arg(scale));
         return;
     }
@@ -222,6 +242,11 @@ void ScreenWindow::choose_scale(int scale, bool remember) {
         show_note(QStringLiteral("ウィンドウに戻ると%1倍").arg(scale));
         return;
     }
+    // The whole picture at the new scale, whatever size the window was given by hand: the
+    // window system hears the whole size and answers with the window at it.
+    NativeEvent n = event(NativeEvent::Kind::resize);
+    n.size = whole_picture();
+    m_events.push(n);
     refit();
 }
 
@@ -327,7 +352,11 @@ void ScreenWindow::open_menu(QPoint canvas_point) {
 void ScreenWindow::add_player_entries(QMenu& menu) {
     QMenu* view = menu.addMenu(QStringLiteral("表示(&V)"));
     for (int n = 1; n <= max_display_scale; ++n) {
-        QAction* a = view->addAction(QStringLiteral("%1倍(&%1)\tCtrl+%1").arg(n));
+        // A scale whose whole picture does not fit this screen is shown, disabled, with why.
+        const bool fits = m_fullscreen || n == 1 || scale_fits(n);
+        QAction* a = view->addAction(fits ? QStringLiteral("%1倍(&%1)\tCtrl+%1").arg(n)
+                                          : QStringLiteral("%1倍 — 画面に収まりません\tCtrl+%1").arg(n));
+        a->setEnabled(fits);
         a->setCheckable(true);
         a->setChecked(m_player.scale == n);
         connect(a, &QAction::triggered, this, [this, n] { choose_scale(n, true); });

@@ -74,6 +74,10 @@ protected:
 private:
     // The inner size at the player's scale for a client size and the bars shown.
     QSize scaled_inner(Size client) const;
+    // The program's whole picture in client units (the largest client), and whether the
+    // window showing it at `scale` fits this screen.
+    Size whole_picture() const;
+    bool scale_fits(int scale) const;
     // Whether an inner size fits the screen's available area, frame included.
     bool fits_screen(QSize inner) const;
     // Takes the scale and the fullscreen layout over into the canvas, and sizes the window.

@@ -24,7 +24,7 @@ class QtCaret : public ::testing::Test {
 protected:
     void SetUp() override {
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        backend = qt::make_backend(argc, argv);
+        backend = qt::make_backend(argc, argv, {1, false});  // the caret at 1:1
         ASSERT_TRUE(backend);
         init_window_system(*backend);
         WindowClass wc;

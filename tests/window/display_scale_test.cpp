@@ -27,7 +27,7 @@ bool blocks_match(const Surface& source, const Surface& scaled, int scale) {
 
 TEST(ScaleNearest, EveryBlockIsItsSourcePixelAtEachScale) {
     const Surface source = busy_pattern(640, 432);
-    for (int scale = 1; scale <= max_display_scale; ++scale) {
+    for (int scale = 1; scale <= max_display_scale + 2; ++scale) {
         SCOPED_TRACE(scale);
         Surface scaled;
         scale_nearest(source, source.bounds(), scale, scaled);
@@ -55,16 +55,36 @@ TEST(ScaleNearest, ADamagedRectangleUpdatesOnlyItsBlocks) {
     }
 }
 
+// Fullscreen takes the largest whole scale the screen has room for, with no cap.
 TEST(LargestFittingScale, IsTheLargestWholeScaleThatFits) {
     const struct {
         Size room;
         int scale;
     } cases[] = {
         {{1920, 1080}, 2}, {{1280, 864}, 2}, {{1279, 864}, 1}, {{2560, 1440}, 3},
-        {{3840, 2160}, 4}, {{1024, 768}, 1}, {{600, 400}, 1},  {{7680, 4320}, 4},
+        {{3840, 2160}, 5}, {{1024, 768}, 1}, {{600, 400}, 1},  {{7680, 4320}, 10},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(largest_fitting_scale({640, 432}, c.room), c.scale) << c.room.width << "x" << c.room.height;
+    }
+}
+
+// A first start with no scale chosen opens the largest window, up to 4, that takes two thirds
+// of the screen's room each way at most.
+TEST(StartScale, FitsTwoThirdsOfTheScreen) {
+    const struct {
+        Size frame;
+        Size room;
+        int scale;
+    } cases[] = {
+        {{0, 0}, {1920, 1080}, 1}, {{0, 0}, {1920, 1296}, 2},  {{0, 0}, {2560, 1440}, 2},
+        {{0, 0}, {3840, 2160}, 3}, {{0, 0}, {3840, 2592}, 4},  {{0, 0}, {5120, 2880}, 4},
+        {{0, 0}, {7680, 4320}, 4}, {{0, 30}, {3840, 1944}, 2}, {{0, 0}, {3840, 1944}, 3},
+        {{0, 0}, {800, 600}, 1},   {{0, 0}, {0, 0}, 1},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(start_scale({640, 432}, c.frame, c.room), c.scale)
+            << c.room.width << "x" << c.room.height << " with a frame of " << c.frame.height;
     }
 }
 

@@ -5,7 +5,7 @@
 #   - F11 shows the largest scale that fits (2) centred on black, F11 again the window;
 #     --fullscreen starts that way; --scale 5 is a usage error;
 #   - Ctrl+1 gives 640x432; Ctrl+3 does not fit the screen and is refused; the choice of Ctrl+1
-#     is remembered for the next start;
+#     is remembered for the next start; --scale 3 opens at 2, told on standard error;
 #   - Qt's own scale factor 2 shows the 640x432 client as exact 2x2 blocks;
 #   - the Pause key stops the program's statements until it is pressed again; with the menu's
 #     automatic pause a minimised window stops them too, until it is restored; closing the
@@ -52,61 +52,9 @@ pictures="$HOME/Pictures"
 
 fail() { fail_with_output "$*"; }
 
-pid=""
-window=""
-# start NAME PROGRAM [ARGS...]: runs the program and waits for its window, whose title begins
-# with NAME.
-start() {
-    local name=$1 i
-    shift
-    "$@" >"$work/stdout" 2>"$work/stderr" &
-    pid=$!
-    window=""
-    for ((i = 0; i < 150; i++)); do
-        window=$(xdotool search --onlyvisible --name "^$name" 2>/dev/null | head -n 1)
-        [[ -n $window ]] && break
-        sleep 0.1
-    done
-    [[ -n $window ]] || fail "no window of $name"
-    xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
-}
-
-size_of() {
-    xdotool getwindowgeometry --shell "$1" | awk -F= '$1 == "WIDTH" {w = $2} $1 == "HEIGHT" {h = $2} END {print w "x" h}'
-}
-
-# wait_size WxH WHAT: the window's client reaches that size within 5 seconds.
-wait_size() {
-    local i got=""
-    for ((i = 0; i < 50; i++)); do
-        got=$(size_of "$window")
-        [[ $got == "$1" ]] && return 0
-        sleep 0.1
-    done
-    fail "$2: the window is $got, not $1"
-}
-
-# shows_scaled X Y N [black-around]: what the window shows is the program's screenshot at scale
-# N placed at X,Y. The game's picture changes as its clock runs, so a screenshot counts only when
-# the window showed the same before and after it; and a window that has just changed its size
-# may still show its old layout. So that is tried until it holds (40 tries, some 10 seconds),
-# and the last mismatch is told.
-shows_scaled() {
-    local i shot="" mismatch="the window never kept its picture across a screenshot"
-    for ((i = 0; i < 40; i++)); do
-        rm -rf "$pictures"
-        "$check" grab "$work/before.png" "$window" || fail "cannot grab the window"
-        xdotool key --window "$window" F12
-        shot=$(wait_for_shot "$pictures") || fail "F12 saved no screenshot in $pictures"
-        "$check" grab "$work/after.png" "$window" || fail "cannot grab the window"
-        if "$check" scaled "$work/before.png" "$work/after.png" 0 0 1 >/dev/null; then
-            "$check" scaled "$shot" "$work/after.png" "$@" >"$work/check.txt" && return 0
-            mismatch="the window does not show the screenshot at scale $3: $(cat "$work/check.txt")"
-        fi
-        sleep 0.2
-    done
-    fail "$mismatch"
-}
+# start, size_of, wait_size, shows_scaled, close_and_expect_zero
+# shellcheck source=game_window_lib.sh
+source "$here/game_window_lib.sh"
 
 # lines: how many lines the program has written to standard output.
 lines() {
@@ -140,11 +88,6 @@ stays_held() {
     [[ $before -eq $after ]] || fail "statements ran $1 ($before, then $after lines in $watch_seconds s)"
 }
 
-close_and_expect_zero() {
-    send_close "$window"
-    wait_for_exit "$pid" 10 || fail "$1: the program did not end after the close"
-    [[ $EXIT_CODE -eq 0 ]] || fail "$1: exit code $EXIT_CODE"
-}
 
 # --- the game at scale 2 -------------------------------------------------------------------
 start ptpn98 "$game" --scale 2
@@ -189,6 +132,13 @@ wait_size 1280x864 "QT_SCALE_FACTOR=2"
 wait_for_line "$work/stdout" "phase await_move" 60 || fail "the game reached no move prompt"
 shows_scaled 0 0 2
 close_and_expect_zero "the game at QT_SCALE_FACTOR=2"
+
+# --- --scale 3 does not fit 1920x1080: the window opens at 2, and standard error says so -----
+start game_probe "$probe_game" --scale 3
+wait_size 1280x864 "--scale 3"
+grep -qF -- "--scale 3 does not fit this screen; the window opens at 2" "$work/stderr" ||
+    fail "--scale 3 that does not fit was not told on standard error"
+close_and_expect_zero "the game at --scale 3"
 
 # --- --fullscreen starts that way; a scale beyond 4 is a usage error -------------------------
 start game_probe "$probe_game" --fullscreen

@@ -1,0 +1,79 @@
+// The window menu's scales on a small screen (Qt's offscreen platform, 800 by 600): a scale
+// whose whole picture does not fit is shown disabled with the reason, and Ctrl+N for it is
+// refused with the same words in the title bar.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QThread>
+#include <QWidget>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/qt/qt_backend.h"
+#include "platform/windows/window_system.h"
+
+namespace {
+
+using namespace platform;
+
+void pump() {
+    for (int i = 0; i < 20; ++i) {
+        Message m;
+        while (peek_message(m, 0, 0, Peek::remove)) dispatch_message(m);
+        QThread::msleep(5);
+    }
+}
+
+TEST(QtScaleMenu, ScalesThatDoNotFitAreDisabledWithTheReason) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    int argc = 1;
+    char name[] = "scale_menu_test";
+    char* argv[] = {name, nullptr};
+    std::unique_ptr<Backend> backend = qt::make_backend(argc, argv, {1, false});
+    ASSERT_TRUE(backend);
+    init_window_system(*backend);
+    WindowClass wc;
+    wc.name = "Scales";
+    wc.procedure = default_window_proc;
+    register_class(wc);
+    const WindowId window =
+        create_window("Scales", "scales", style::overlapped_window, {0, 0, 640, 432}, 0, 0);
+    ASSERT_NE(window, 0u);
+    show_window(window, Show::normal);
+    pump();
+
+    // Only Qt runs while the menu is open: a pump of the window system would hold there until
+    // the menu closes.
+    backend->open_menu(window);
+    for (int i = 0; i < 10; ++i) QApplication::processEvents();
+    std::vector<std::pair<std::string, bool>> scales;
+    QMenu* open = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        auto* menu = qobject_cast<QMenu*>(top);
+        if (menu == nullptr || !menu->isVisible()) continue;
+        open = menu;
+        for (QAction* a : menu->actions()) {
+            if (a->menu() == nullptr) continue;
+            for (QAction* s : a->menu()->actions()) {
+                const std::string text = s->text().toStdString();
+                if (text.find("倍") != std::string::npos) scales.emplace_back(text, s->isEnabled());
+            }
+        }
+    }
+    if (open != nullptr) open->hide();
+    pump();
+    ASSERT_NE(open, nullptr);
+    ASSERT_EQ(scales.size(), 4u);
+    EXPECT_TRUE(scales[0].second) << scales[0].first;
+    for (std::size_t i = 1; i < scales.size(); ++i) {
+        EXPECT_FALSE(scales[i].second) << scales[i].first;
+        EXPECT_NE(scales[i].first.find("画面に収まりません"), std::string::npos) << scales[i].first;
+    }
+    shutdown_window_system();
+}
+
+}  // namespace
