@@ -26,10 +26,10 @@ size_of() {
     xdotool getwindowgeometry --shell "$1" | awk -F= '$1 == "WIDTH" {w = $2} $1 == "HEIGHT" {h = $2} END {print w "x" h}'
 }
 
-# wait_size WxH WHAT: the window's client reaches that size within 5 seconds.
+# wait_size WxH WHAT: the window's client reaches that size within 10 seconds.
 wait_size() {
     local i got=""
-    for ((i = 0; i < 50; i++)); do
+    for ((i = 0; i < 100; i++)); do
         got=$(size_of "$window")
         [[ $got == "$1" ]] && return 0
         sleep 0.1

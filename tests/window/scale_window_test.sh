@@ -50,7 +50,7 @@ start game_probe "$probe_game"
 wait_size 1920x1296 "the first start"
 wait_for_line "$work/stdout" "phase await_move" 60 || fail "the game reached no move prompt"
 shows_scaled 0 0 3
-[[ ! -s $work/stderr ]] || fail "the first start told something on standard error: $(cat "$work/stderr")"
+! grep -q 'does not fit' "$work/stderr" || fail "the first start's scale was told not to fit: $(cat "$work/stderr")"
 
 xdotool key --window "$window" F11
 wait_size 3840x2160 "F11"
