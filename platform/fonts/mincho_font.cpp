@@ -4,10 +4,13 @@
 #include <algorithm>
 #include <cmath>
 #include <deque>
+#include <functional>
 #include <map>
 #include <tuple>
+#include <utility>
 
 #include "platform/base/sjis.h"
+#include "platform/files/late_files.h"
 #include "platform/fonts/font.h"
 #include "platform/fonts/font_face.h"
 #include "platform/fonts/glyph_cache.h"
@@ -51,28 +54,61 @@ std::shared_ptr<FontFace> mincho_face(const std::string& path) {
     return it->second;
 }
 
-class MinchoFont final : public Font {
+// The system font's glyphs enlarged by whole factors, for when the Mincho face is missing.
+class ScaledFont final : public Font {
 public:
-    // Call with freetype_mutex() held. `escapement` is in tenths of a degree, 0..3599.
-    MinchoFont(std::shared_ptr<FontFace> face, int char_width, int cell_height, int escapement)
-        : m_face(std::move(face)),
+    // `escapement` is in tenths of a degree, 0..3599.
+    ScaledFont(std::shared_ptr<const Font> base, int char_width, int cell_height, int escapement)
+        : m_base(std::move(base)),
           m_width(char_width),
           m_height(cell_height),
           m_escapement(escapement),
-          m_turns(is_quarter_turn(escapement) ? escapement / 900 : 0) {
-        FT_Face f = m_face->face();
-        FT_New_Size(f, &m_size);
-        FT_Activate_Size(m_size);
-        // Ascent and descent in font units, so that their sum fills the cell exactly; the
-        // rounded metrics of the size would drift by a pixel at some heights.
-        const double upem = f->units_per_EM > 0 ? f->units_per_EM : 2048;
-        double units = double(f->ascender) - double(f->descender);
-        if (units <= 0) units = upem;
-        const double y_ppem = m_height * upem / units;
-        const double x_ppem = 2.0 * m_width * upem / full_width_units(f, upem);
-        FT_Set_Char_Size(f, std::lround(x_ppem * 64), std::lround(y_ppem * 64), 72, 72);
-        m_baseline = static_cast<int>(std::lround(f->ascender * m_height / units));
-        m_height_units = units;
+          m_turns(is_quarter_turn(escapement) ? escapement / 900 : 0),
+          m_fx(std::max(1, char_width / m_base->cell_width())),
+          m_fy(std::max(1, cell_height / m_base->cell_height())) {}
+
+    int cell_height() const override { return m_height; }
+    int cell_width() const override { return m_width; }
+    int quarter_turns() const override { return m_turns; }
+    int escapement() const override { return m_escapement; }
+
+    const Glyph& glyph(std::uint16_t code) const override {
+        return m_cache.get(code, [this](std::uint16_t c) {
+            Glyph g = scaled(m_base->glyph(c), m_fx, m_fy);
+            g.advance = advance_of(c, m_width);
+            return is_quarter_turn(m_escapement) ? turned(g, m_turns) : rotated(g, m_escapement);
+        });
+    }
+
+private:
+    std::shared_ptr<const Font> m_base;
+    int m_width;
+    int m_height;
+    int m_escapement;
+    int m_turns;
+    int m_fx;
+    int m_fy;
+    GlyphCache m_cache;
+};
+
+// What a Mincho font draws while its file has not come, when the file will not come: the
+// stand-in's characters, and the scaled system font for the rest, as without the file.
+using MakeFallback = std::function<std::shared_ptr<const Font>()>;
+
+class MinchoFont final : public Font {
+public:
+    // Call with freetype_mutex() held. `escapement` is in tenths of a degree, 0..3599. With a
+    // `late_path`, `face` is the stand-in for the file there: a character it lacks waits for
+    // that file and is drawn from it, or, should it not come, from `fallback`'s font.
+    MinchoFont(std::shared_ptr<FontFace> face, int char_width, int cell_height, int escapement,
+               std::string late_path = {}, MakeFallback fallback = {})
+        : m_width(char_width),
+          m_height(cell_height),
+          m_escapement(escapement),
+          m_turns(is_quarter_turn(escapement) ? escapement / 900 : 0),
+          m_late_path(std::move(late_path)),
+          m_make_fallback(std::move(fallback)) {
+        set_face(std::move(face));
     }
 
     ~MinchoFont() override {
@@ -87,6 +123,8 @@ public:
 
     const Glyph& glyph(std::uint16_t code) const override {
         return m_cache.get(code, [this](std::uint16_t c) {
+            if (!m_late_path.empty() && !face_has(c)) take_late_face();
+            if (m_fallback && !face_has(c)) return m_fallback->glyph(c);
             // Quarter turns rotate the upright bitmap, so they are exact; other angles turn
             // the outline.
             return is_quarter_turn(m_escapement) ? turned(render(c), m_turns) : render(c);
@@ -109,6 +147,52 @@ public:
     }
 
 private:
+    // Takes `face` at this font's size. Call with freetype_mutex() held.
+    void set_face(std::shared_ptr<FontFace> face) const {
+        if (m_size != nullptr) FT_Done_Size(m_size);
+        m_face = std::move(face);
+        FT_Face f = m_face->face();
+        FT_New_Size(f, &m_size);
+        FT_Activate_Size(m_size);
+        // Ascent and descent in font units, so that their sum fills the cell exactly; the
+        // rounded metrics of the size would drift by a pixel at some heights.
+        const double upem = f->units_per_EM > 0 ? f->units_per_EM : 2048;
+        double units = double(f->ascender) - double(f->descender);
+        if (units <= 0) units = upem;
+        const double y_ppem = m_height * upem / units;
+        const double x_ppem = 2.0 * m_width * upem / full_width_units(f, upem);
+        FT_Set_Char_Size(f, std::lround(x_ppem * 64), std::lround(y_ppem * 64), 72, 72);
+        m_baseline = static_cast<int>(std::lround(f->ascender * m_height / units));
+        m_height_units = units;
+    }
+
+    // Whether the face has a glyph for `code`; a code with no character counts as had (it is
+    // drawn blank or as a box whatever the face).
+    bool face_has(std::uint16_t code) const {
+        auto cp = sjis::to_code_point(code);
+        if (!cp) return true;
+        std::lock_guard lock(freetype_mutex());
+        return FT_Get_Char_Index(m_face->face(), *cp) != 0;
+    }
+
+    // Waits for the late file the face stands in for (no FreeType lock is held meanwhile: the
+    // page runs), then draws from it; should it not come, the fallback draws what the
+    // stand-in lacks. Once either way.
+    void take_late_face() const {
+        const std::string path = std::exchange(m_late_path, {});
+        const bool came = wait_for_file(path);
+        std::shared_ptr<FontFace> full;
+        {
+            std::lock_guard lock(freetype_mutex());
+            if (came) full = mincho_face(path);
+            if (full) {
+                set_face(std::move(full));
+                return;
+            }
+        }
+        if (m_make_fallback) m_fallback = m_make_fallback();
+    }
+
     // Advance of a full-width character in font units: the ideographic space, or the em.
     static double full_width_units(FT_Face f, double upem) {
         FT_UInt index = FT_Get_Char_Index(f, 0x3000);
@@ -155,51 +239,20 @@ private:
         return glyph_from_slot(s, origin_x + s->bitmap_left, origin_y - s->bitmap_top, advance);
     }
 
-    std::shared_ptr<FontFace> m_face;
-    FT_Size m_size = nullptr;
+    // The face and its size change once, when the late file it stands in for comes.
+    mutable std::shared_ptr<FontFace> m_face;
+    mutable FT_Size m_size = nullptr;
     int m_width;
     int m_height;
     int m_escapement;
     int m_turns;
-    int m_baseline = 0;
-    double m_height_units = 0;
-    GlyphCache m_cache;
-};
-
-// The system font's glyphs enlarged by whole factors, for when the Mincho face is missing.
-class ScaledFont final : public Font {
-public:
-    // `escapement` is in tenths of a degree, 0..3599.
-    ScaledFont(std::shared_ptr<const Font> base, int char_width, int cell_height, int escapement)
-        : m_base(std::move(base)),
-          m_width(char_width),
-          m_height(cell_height),
-          m_escapement(escapement),
-          m_turns(is_quarter_turn(escapement) ? escapement / 900 : 0),
-          m_fx(std::max(1, char_width / m_base->cell_width())),
-          m_fy(std::max(1, cell_height / m_base->cell_height())) {}
-
-    int cell_height() const override { return m_height; }
-    int cell_width() const override { return m_width; }
-    int quarter_turns() const override { return m_turns; }
-    int escapement() const override { return m_escapement; }
-
-    const Glyph& glyph(std::uint16_t code) const override {
-        return m_cache.get(code, [this](std::uint16_t c) {
-            Glyph g = scaled(m_base->glyph(c), m_fx, m_fy);
-            g.advance = advance_of(c, m_width);
-            return is_quarter_turn(m_escapement) ? turned(g, m_turns) : rotated(g, m_escapement);
-        });
-    }
-
-private:
-    std::shared_ptr<const Font> m_base;
-    int m_width;
-    int m_height;
-    int m_escapement;
-    int m_turns;
-    int m_fx;
-    int m_fy;
+    mutable int m_baseline = 0;
+    mutable double m_height_units = 0;
+    // The late file the face stands in for, until it is waited for; the font drawing what the
+    // stand-in lacks once the file will not come. Both change under the cache's lock.
+    mutable std::string m_late_path;
+    MakeFallback m_make_fallback;
+    mutable std::shared_ptr<const Font> m_fallback;
     GlyphCache m_cache;
 };
 
@@ -240,17 +293,25 @@ std::shared_ptr<const Font> make_turned_mincho_font(int char_width, int cell_hei
     const int t = normalised_escapement(escapement);
     FontKey key{w, h, t, paths.mincho, paths.single_byte, paths.double_byte, paths.unifont};
     return remembered(key, [&]() -> std::shared_ptr<const Font> {
-        std::shared_ptr<FontFace> face;
+        auto scaled = [paths, w, h, t]() -> std::shared_ptr<const Font> {
+            const bool standard = paths.single_byte == FontPaths{}.single_byte &&
+                                  paths.double_byte == FontPaths{}.double_byte &&
+                                  paths.unifont == FontPaths{}.unifont;
+            return std::make_shared<ScaledFont>(standard ? system_fixed_font() : make_system_font(paths), w,
+                                                h, t);
+        };
+        // A Mincho file still to come is not opened yet: its stand-in draws until a character
+        // it lacks.
+        const std::string stand_in = late_file_stand_in(paths.mincho);
         {
             std::lock_guard lock(freetype_mutex());
-            face = mincho_face(paths.mincho);
-            if (face) return std::make_shared<MinchoFont>(face, w, h, t);
+            if (!stand_in.empty()) {
+                if (auto face = mincho_face(stand_in))
+                    return std::make_shared<MinchoFont>(face, w, h, t, paths.mincho, scaled);
+            }
+            if (auto face = mincho_face(paths.mincho)) return std::make_shared<MinchoFont>(face, w, h, t);
         }
-        const bool standard = paths.single_byte == FontPaths{}.single_byte &&
-                              paths.double_byte == FontPaths{}.double_byte &&
-                              paths.unifont == FontPaths{}.unifont;
-        return std::make_shared<ScaledFont>(standard ? system_fixed_font() : make_system_font(paths), w, h,
-                                            t);
+        return scaled();
     });
 }
 

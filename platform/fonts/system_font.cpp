@@ -2,8 +2,10 @@
 // Unifont JP for the pairs jiskan16 lacks, all 16 pixels high in an 8 by 18 cell.
 
 #include <cmath>
+#include <optional>
 
 #include "platform/base/sjis.h"
+#include "platform/files/late_files.h"
 #include "platform/fonts/font.h"
 #include "platform/fonts/font_face.h"
 #include "platform/fonts/glyph_cache.h"
@@ -58,8 +60,21 @@ public:
 
     const Glyph& glyph(std::uint16_t code) const override {
         return m_cache.get(code, [this](std::uint16_t c) {
-            std::lock_guard lock(freetype_mutex());
-            return c < 0x100 ? render_single(c) : render_double(c);
+            std::unique_lock lock(freetype_mutex());
+            if (c < 0x100) return render_single(c);
+            if (auto g = from_double_face(c)) return std::move(*g);
+            if (!m_unifont_tried && sjis::to_code_point(c)) {
+                // Unifont may be a file still to come: waited for without the lock, so that
+                // the page runs meanwhile.
+                lock.unlock();
+                wait_for_file(m_unifont_path);
+                lock.lock();
+                if (!m_unifont_tried) {
+                    m_unifont_tried = true;
+                    m_unifont = open_unifont(m_unifont_path);
+                }
+            }
+            return from_unifont(c);
         });
     }
 
@@ -88,15 +103,22 @@ private:
         return blank_glyph(cell_w);
     }
 
-    Glyph render_double(std::uint16_t code) const {
-        const int advance = 2 * cell_w;
+    // The pair from jiskan16, or nothing when it has none.
+    std::optional<Glyph> from_double_face(std::uint16_t code) const {
         auto jis = sjis::to_jis(static_cast<std::uint8_t>(code >> 8), static_cast<std::uint8_t>(code & 0xFF));
         if (m_double && jis) {
             FT_Face f = m_double->face();
-            if (load(f, FT_Get_Char_Index(f, *jis))) return from_face(f, bitmap_ascent(f), advance);
+            if (load(f, FT_Get_Char_Index(f, *jis))) return from_face(f, bitmap_ascent(f), 2 * cell_w);
         }
+        return std::nullopt;
+    }
+
+    // The pair from Unifont once it has been opened, or a box.
+    Glyph from_unifont(std::uint16_t code) const {
+        const int advance = 2 * cell_w;
         if (auto cp = sjis::to_code_point(code)) {
-            if (FT_Face f = unifont()) {
+            if (m_unifont) {
+                FT_Face f = m_unifont->face();
                 if (load(f, FT_Get_Char_Index(f, *cp))) {
                     int ascent =
                         static_cast<int>(std::lround(double(f->ascender) * glyph_h / f->units_per_EM));
@@ -107,18 +129,11 @@ private:
         return box_glyph(0, glyph_top, advance, glyph_h, advance);
     }
 
-    FT_Face unifont() const {
-        if (!m_unifont_tried) {
-            m_unifont_tried = true;
-            m_unifont = open_unifont(m_unifont_path);
-        }
-        return m_unifont ? m_unifont->face() : nullptr;
-    }
-
     std::shared_ptr<FontFace> m_single;
     std::shared_ptr<FontFace> m_double;
     std::string m_unifont_path;
-    mutable std::shared_ptr<FontFace> m_unifont;  // opened under freetype_mutex()
+    // Opened under freetype_mutex() on the first pair jiskan16 lacks.
+    mutable std::shared_ptr<FontFace> m_unifont;
     mutable bool m_unifont_tried = false;
     GlyphCache m_cache{cell_h};
 };
