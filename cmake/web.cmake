@@ -1,7 +1,9 @@
 # The web build: the game's program body on the page backend, built with Emscripten into one
 # page: index.html, page.js and page.css (web/), ptpn98.js and ptpn98.wasm, and ptpn98.data,
-# the preloaded files (the desktop's fonts at their desktop paths, the help file). FreeType
-# comes from scripts/build-freetype-web; `make web` passes its paths.
+# the preloaded files (the bitmap fonts at their desktop paths, the first part of the Mincho
+# face, the help file). The page fetches the whole Mincho face and Unifont (fonts/) after its
+# first picture, to their desktop paths. FreeType comes from scripts/build-freetype-web;
+# `make web` passes its paths.
 set(Z1O0_QT OFF)
 set(Z1O0_TESTS OFF)
 
@@ -26,22 +28,27 @@ add_library(z1o0_runtime_web STATIC ${PROJECT_SOURCE_DIR}/runtime/entry/web_entr
 target_include_directories(z1o0_runtime_web PRIVATE ${PROJECT_SOURCE_DIR}/runtime/include)
 target_link_libraries(z1o0_runtime_web PUBLIC z1o0_runtime z1o0_platform_web)
 
-# The desktop's fonts for the page (the outline fonts cut to the CP932 repertoire).
+# The desktop's fonts for the page (the outline fonts cut to the CP932 repertoire, and the
+# Mincho face again cut to the characters of the game's texts).
 set(ptpn98_web_fonts ${CMAKE_BINARY_DIR}/fonts)
-set(ptpn98_font_files 8x16rk.pcf.gz jiskan16.pcf.gz unifont_jp.otf ipam.ttf)
+set(ptpn98_font_files 8x16rk.pcf jiskan16.pcf unifont_jp.otf ipam.ttf ipam-first.ttf)
 list(TRANSFORM ptpn98_font_files PREPEND ${ptpn98_web_fonts}/ OUTPUT_VARIABLE ptpn98_font_paths)
+file(GLOB ptpn98_text_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/game/texts*.h)
 add_custom_command(OUTPUT ${ptpn98_font_paths}
   COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/subset-web-fonts ${ptpn98_web_fonts}
   DEPENDS ${PROJECT_SOURCE_DIR}/scripts/subset-web-fonts ${PROJECT_SOURCE_DIR}/scripts/make-cp932-table
+          ${PROJECT_SOURCE_DIR}/scripts/game-text-characters ${ptpn98_text_sources}
   COMMENT "The page's fonts")
 add_custom_target(ptpn98_web_fonts DEPENDS ${ptpn98_font_paths})
 
 set(ptpn98_help_file ${PROJECT_SOURCE_DIR}/runtime/errmsg/Z1O0REF.HLP)
+# What the first picture needs; the page's later files (web/page.js) stand beside them in
+# fonts/, and page.js names the stand-in's path. The bitmap fonts, unpacked, take the desktop's
+# names of the packed ones.
 set(ptpn98_preload
-  "SHELL:--preload-file ${ptpn98_web_fonts}/8x16rk.pcf.gz@/usr/share/fonts/X11/misc/8x16rk.pcf.gz"
-  "SHELL:--preload-file ${ptpn98_web_fonts}/jiskan16.pcf.gz@/usr/share/fonts/X11/misc/jiskan16.pcf.gz"
-  "SHELL:--preload-file ${ptpn98_web_fonts}/unifont_jp.otf@/usr/share/fonts/opentype/unifont/unifont_jp.otf"
-  "SHELL:--preload-file ${ptpn98_web_fonts}/ipam.ttf@/usr/share/fonts/opentype/ipafont-mincho/ipam.ttf"
+  "SHELL:--preload-file ${ptpn98_web_fonts}/8x16rk.pcf@/usr/share/fonts/X11/misc/8x16rk.pcf.gz"
+  "SHELL:--preload-file ${ptpn98_web_fonts}/jiskan16.pcf@/usr/share/fonts/X11/misc/jiskan16.pcf.gz"
+  "SHELL:--preload-file ${ptpn98_web_fonts}/ipam-first.ttf@/app/fonts/ipam-first.ttf"
   "SHELL:--preload-file ${ptpn98_help_file}@/app/lib/Z1O0REF.HLP")
 
 # A program of the page: its main, the message library linked in (the page's loader finds it
@@ -58,7 +65,7 @@ function(ptpn98_web_program name main)
     RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}
     LINK_DEPENDS "${ptpn98_font_paths};${ptpn98_help_file}")
   target_link_options(${name} PRIVATE
-    -sASYNCIFY=1 "-sASYNCIFY_IMPORTS=['page_wait']" -sASYNCIFY_STACK_SIZE=131072
+    -sASYNCIFY=1 "-sASYNCIFY_IMPORTS=['page_wait','page_wait_file']" -sASYNCIFY_STACK_SIZE=131072
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864 -sENVIRONMENT=web -sEXIT_RUNTIME=0
     -sINVOKE_RUN=1 "-sEXPORTED_RUNTIME_METHODS=['FS','ENV']"
     # The preloaded files go as they are: the deploy folder's brotli makes them smaller than

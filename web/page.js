@@ -48,6 +48,7 @@
     failure: null,  // the failure the page shows instead of the program
     notices: [],  // the notes shown above the picture
     keysToProgram: 0,  // key presses handed to the program (or to the player's commands)
+    notes: [],  // the notes shown in the title bar
   };
   window.z1o0Page = state;
 
@@ -797,8 +798,68 @@
   document.getElementById("close").addEventListener("click", () => push({ kind: 3 }));
   document.getElementById("again").addEventListener("click", () => location.reload());
 
+  // --- the files that come after the first picture --------------------------------------
+  // The whole Mincho face and Unifont are large, and the first picture does without them: the
+  // Mincho face's first part, preloaded, holds the characters of the game's texts. They are
+  // fetched after the first picture, in the background, into the program's file system at
+  // their desktop paths. A statement that needs one sooner waits for it (page.waitFile), which
+  // starts the fetch; one that failed leaves the program as the desktop is without the file.
+  // make-web-site gives the URLs the files' hashed names.
+  const laterFiles = [
+    { url: "fonts/ipam.ttf", path: "/usr/share/fonts/opentype/ipafont-mincho/ipam.ttf", standIn: "/app/fonts/ipam-first.ttf" },
+    { url: "fonts/unifont_jp.otf", path: "/usr/share/fonts/opentype/unifont/unifont_jp.otf" },
+  ];
+  state.laterFiles = {};  // path -> "coming", "loaded" or "failed", once the fetch began
+  state.fileWaits = 0;  // statements that waited for a later file
+  let laterLoads = null;  // path -> the promise of whether the file came
+
+  function loadLaterFiles() {
+    if (laterLoads !== null) return laterLoads;
+    laterLoads = new Map();
+    for (const file of laterFiles) {
+      state.laterFiles[file.path] = "coming";
+      const load = fetch(file.url)
+        .then((response) => {
+          if (!response.ok) throw new Error("HTTP " + response.status);
+          return response.arrayBuffer();
+        })
+        .then((bytes) => {
+          FS.mkdirTree(file.path.substring(0, file.path.lastIndexOf("/")));
+          FS.writeFile(file.path, new Uint8Array(bytes));
+          state.laterFiles[file.path] = "loaded";
+          return true;
+        })
+        .catch((e) => {
+          state.laterFiles[file.path] = "failed";
+          console.warn("ptpn98: " + file.url + " could not be loaded: " + e);
+          page.note("フォントを読み込めません (a font did not load): " + file.path.substring(file.path.lastIndexOf("/") + 1));
+          return false;
+        });
+      laterLoads.set(file.path, load);
+    }
+    return laterLoads;
+  }
+
+  const laterFile = (path) => laterFiles.find((f) => f.path === path);
+
   // --- what the program calls ------------------------------------------------------------
   const page = {
+    // A later file's stand-in while it has not come; "" for any other file.
+    fileStandIn(path) {
+      const file = laterFile(path);
+      return file !== undefined && file.standIn !== undefined && state.laterFiles[path] !== "loaded" ? file.standIn : "";
+    },
+    // 0: in place, or no later file; 1: still coming; 2: failed.
+    fileState(path) {
+      if (laterFile(path) === undefined) return 0;
+      const now = state.laterFiles[path];
+      return now === "loaded" ? 0 : now === "failed" ? 2 : 1;
+    },
+    // Wakes the program once the file came (1) or failed (0).
+    waitFile(path, wakeUp) {
+      ++state.fileWaits;
+      loadLaterFiles().get(path).then((came) => wakeUp(came ? 1 : 0));
+    },
     present(pixels, stride, width, height, x, y, w, h) {
       if (canvas.width !== width || canvas.height !== height) {
         canvas.width = width;
@@ -810,6 +871,10 @@
       if (state.firstPictureAt === null) {
         state.firstPictureAt = performance.now();
         loadingBox.hidden = true;
+        setTimeout(loadLaterFiles, 0);
+        // What waits for the first picture's files to have come (the deploy folder's service
+        // worker, which fetches every file of the version).
+        window.dispatchEvent(new Event("z1o0-first-picture"));
       }
     },
     window(title, visible, width, height) {
@@ -923,6 +988,7 @@
     },
     // A note for the player, shown in the title bar for a moment.
     note(text) {
+      state.notes.push(text);
       if (noteTimer !== null) clearTimeout(noteTimer);
       document.getElementById("title").textContent = text;
       noteTimer = setTimeout(() => {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/base/sjis.h"
+#include "platform/files/late_files.h"
 #include "platform/web/page_keys.h"
 #include "platform/windows/clock.h"
 #include "platform/windows/event_buffer.h"
@@ -57,6 +58,16 @@ EM_JS(void, page_screenshot, (const std::uint8_t* pixels, int stride, int width,
 });
 EM_JS(void, page_program_keys, (const char* json), { Module.page.programKeys(UTF8ToString(json)); });
 EM_JS(void, page_function_keys, (int mask), { Module.page.functionKeys(mask); });
+// The files the page fetches after its first picture: a file's stand-in while it has not come
+// (an empty string otherwise), its state (0 in place or no such file, 1 coming, 2 failed), and
+// the wait for it, which lets the browser run (Asyncify) until it came (1) or failed (0).
+EM_JS(void, page_file_stand_in, (const char* path, char* out, int size), {
+    stringToUTF8(Module.page.fileStandIn(UTF8ToString(path)), out, size);
+});
+EM_JS(int, page_file_state, (const char* path), { return Module.page.fileState(UTF8ToString(path)); });
+EM_JS(int, page_wait_file, (const char* path), {
+    return Asyncify.handleSleep(function(wakeUp) { Module.page.waitFile(UTF8ToString(path), wakeUp); });
+});
 // clang-format on
 
 namespace platform::web {
@@ -515,9 +526,32 @@ private:
     int m_function_keys = 0;            // bit n: the program asks for F(n + 1)
 };
 
+// The page's later files, for the fonts: a statement that needs one waits for it.
+class PageLateFiles final : public LateFiles {
+public:
+    std::string stand_in(const std::string& path) override {
+        char out[512] = {};
+        page_file_stand_in(path.c_str(), out, sizeof out);
+        return out;
+    }
+
+    bool wait(const std::string& path) override {
+        switch (page_file_state(path.c_str())) {
+            case 0:
+                return true;
+            case 1:
+                return page_wait_file(path.c_str()) != 0;
+            default:
+                return false;
+        }
+    }
+};
+
 }  // namespace
 
 std::unique_ptr<Backend> make_backend() {
+    static PageLateFiles late_files;
+    set_late_files(&late_files);
     return std::make_unique<WebBackend>();
 }
 

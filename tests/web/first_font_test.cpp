@@ -2,7 +2,7 @@
 // characters of the game's texts and, like the whole cut, draws the desktop's pixels for every
 // character it has, with the desktop's hinting; a font whose file is late draws from the first
 // face, waits for the file for any other character, and falls back to the scaled system font
-// when it will not come.
+// when it will not come. The page's bitmap fonts, unpacked, draw the desktop's system font.
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_TRUETYPE_TABLES_H
@@ -244,6 +244,26 @@ TEST_F(FirstFont, EveryCharacterOfTheWholeCutDrawsTheDesktopPixels) {
         }
     }
     EXPECT_GT(compared, 2 * 7000);
+}
+
+TEST_F(FirstFont, TheUnpackedBitmapFontsDrawTheDesktopSystemFont) {
+    FontPaths unpacked;
+    unpacked.single_byte = std::string(Z1O0_WEB_FONTS) + "/8x16rk.pcf";
+    unpacked.double_byte = std::string(Z1O0_WEB_FONTS) + "/jiskan16.pcf";
+    auto page = platform::make_system_font(unpacked);
+    const Font& desktop = platform::system_fixed_font_ref();
+    int inked = 0;
+    for (const std::uint16_t code : every_code()) {
+        const Glyph& g = page->glyph(code);
+        EXPECT_TRUE(same(g, desktop.glyph(code))) << std::hex << code;
+        for (auto m : g.mask) {
+            if (m != 0) {
+                ++inked;
+                break;
+            }
+        }
+    }
+    EXPECT_GT(inked, 7000);
 }
 
 // Late files as the page has them: the desktop's Mincho file comes late, the first cut stands

@@ -82,14 +82,15 @@ for _ in $(seq 50); do
     sleep 0.1
 done
 
-# What the player downloads: the page, the program and its preloaded files (fonts, help).
+# What the player downloads: the page, the program and its preloaded files (fonts, help),
+# then the fonts fetched after the first picture.
 total=0
-for f in index.html page.js page.css ptpn98.js ptpn98.wasm ptpn98.data; do
+for f in index.html page.js page.css ptpn98.js ptpn98.wasm ptpn98.data fonts/ipam.ttf fonts/unifont_jp.otf; do
     total=$((total + $(stat -c %s "$web/$f")))
 done
 echo "figure page_files_bytes $total"
 echo "figure preloaded_data_bytes $(stat -c %s "$web/ptpn98.data")"
-echo "figure font_files_bytes $(cat "$web"/fonts/*.pcf.gz "$web"/fonts/*.otf "$web"/fonts/*.ttf | wc -c)"
+echo "figure font_files_bytes $(cat "$web"/fonts/*.pcf "$web"/fonts/*.otf "$web"/fonts/*.ttf | wc -c)"
 
 node "$here/page_test.js" "$chromium" "http://127.0.0.1:$port/index.html?start-time=$start_time" \
     "$out/reference" "$out/page" "$web" "http://127.0.0.1:$port/index.html?program=pace" \
@@ -106,10 +107,15 @@ for _ in $(seq 50); do
     sleep 0.1
 done
 [[ -n $site_url ]] || { echo "run_page_test: the deploy folder's server did not start" >&2; cat "$out/site-server.log" >&2; exit 1; }
-compressed=0
+# The first download (what the first picture needs) and the fonts after it, as the folder
+# serves them.
+first=0
 for f in "$web"/site/index.html.br "$web"/site/page.*.js.br "$web"/site/page.*.css.br "$web"/site/ptpn98.*.br; do
-    compressed=$((compressed + $(stat -c %s "$f")))
+    first=$((first + $(stat -c %s "$f")))
 done
-echo "figure site_download_brotli_bytes $compressed"
+later=$(cat "$web"/site/ipam.*.ttf.br "$web"/site/unifont_jp.*.otf.br | wc -c)
+echo "figure first_download_brotli_bytes $first"
+echo "figure later_download_brotli_bytes $later"
+echo "figure site_download_brotli_bytes $((first + later))"
 node "$here/site_page_test.js" "$chromium" "${site_url}?start-time=$start_time" "$out/reference" || status=1
 exit $status

@@ -37,13 +37,36 @@ async function main() {
     const first = await awaitPicture(page, title, 20000);
     check("site_title_screen", first.differ === 0, describe(first));
 
+    // The fonts come after the first picture; what came before it is the first download.
+    const later = await waitFor(page, () => {
+      const files = Object.values(window.z1o0Page.laterFiles);
+      return files.length > 0 && files.every((f) => f === "loaded");
+    }, 20000);
+    const timing = await page.evaluate(() => {
+      const first = window.z1o0Page.firstPictureAt;
+      const navigation = performance.getEntriesByType("navigation")[0];
+      const files = performance.getEntriesByType("resource").map((e) => ({
+        path: new URL(e.name).pathname, start: e.startTime, bytes: e.encodedBodySize,
+      }));
+      return { first: first, page: navigation ? navigation.encodedBodySize : 0, files: files };
+    });
+    const fonts = timing.files.filter((f) => /\.(ttf|otf)$/.test(f.path));
+    const before = timing.files.filter((f) => f.start < timing.first);
+    const firstBytes = timing.page + before.reduce((n, f) => n + f.bytes, 0);
+    const laterBytes = fonts.reduce((n, f) => n + f.bytes, 0);
+    console.log("figure first_picture_fetched_bytes " + firstBytes);
+    check("site_fonts_come_after_the_first_picture", later && fonts.length === 2 && fonts.every((f) => f.start >= timing.first),
+      "loaded " + later + ", " + JSON.stringify(fonts) + ", first picture at " + timing.first);
+    check("site_first_download_within_1.5_MB", firstBytes > 0 && firstBytes <= 1500000, JSON.stringify(before));
+    check("site_whole_download_within_4_MB", firstBytes + laterBytes <= 4000000, firstBytes + " + " + laterBytes);
+
     const fetched = responses.filter((r) => !r.worker);
     const failedLoads = fetched.filter((r) => r.status !== 200);
     check("site_every_file_found", failedLoads.length === 0, JSON.stringify(failedLoads.map((r) => [r.url, r.status])));
-    const big = fetched.filter((r) => /\.(wasm|data|js)$/.test(new URL(r.url).pathname) && !/sw\.js$/.test(r.url));
-    check("site_files_hashed", big.length >= 4 && big.every((r) => /\.[0-9a-f]{12}\.[a-z]+$/.test(new URL(r.url).pathname)),
+    const big = fetched.filter((r) => /\.(wasm|data|js|ttf|otf)$/.test(new URL(r.url).pathname) && !/sw\.js$/.test(r.url));
+    check("site_files_hashed", big.length >= 6 && big.every((r) => /\.[0-9a-f]{12}\.[a-z]+$/.test(new URL(r.url).pathname)),
       JSON.stringify(big.map((r) => r.url)));
-    check("site_files_compressed", big.length >= 4 && big.every((r) => r.headers["content-encoding"] === "br"),
+    check("site_files_compressed", big.length >= 6 && big.every((r) => r.headers["content-encoding"] === "br"),
       JSON.stringify(big.map((r) => [r.url, r.headers["content-encoding"]])));
 
     // The service worker installs with this version's files.

@@ -48,6 +48,11 @@ def make_build(folder):
         f.write(b"\0asm\1\0\0\0" + bytes(range(256)) * 64)
     with open(os.path.join(folder, "ptpn98.data"), "wb") as f:
         f.write(b"data" * 5000)
+    # The files the page fetches after its first picture.
+    os.makedirs(os.path.join(folder, "fonts"), exist_ok=True)
+    for name, content in (("ipam.ttf", b"\0\1\0\0mincho" * 3000), ("unifont_jp.otf", b"OTTOunifont" * 2000)):
+        with open(os.path.join(folder, "fonts", name), "wb") as f:
+            f.write(content)
     # What the build folder holds beside the page, which the site must leave out.
     with open(os.path.join(folder, "CMakeCache.txt"), "w") as f:
         f.write("CMAKE_HOME_DIRECTORY:INTERNAL=/home/someone/src\n")
@@ -75,7 +80,8 @@ class DeployFolder(unittest.TestCase):
     def test_holds_exactly_the_page_and_its_files(self):
         h = r"\.[0-9a-f]{12}\."
         expected = [r"index\.html", r"sw\.js", r"page%sjs" % h, r"page%scss" % h, r"ptpn98%sjs" % h,
-                    r"ptpn98%swasm" % h, r"ptpn98%sdata" % h, r"manifest%swebmanifest" % h]
+                    r"ptpn98%swasm" % h, r"ptpn98%sdata" % h, r"manifest%swebmanifest" % h,
+                    r"ipam%sttf" % h, r"unifont_jp%sotf" % h]
         expected += [r"icon-%d%spng" % (size, h) for size in (32, 64, 192, 512)]
         plain = [n for n in self.names if not n.endswith((".br", ".gz"))]
         self.assertEqual(len(plain), len(expected), plain)
@@ -116,6 +122,10 @@ class DeployFolder(unittest.TestCase):
         named = [one(p) for p in (r"ptpn98\.\w+\.js", r"ptpn98\.\w+\.wasm", r"ptpn98\.\w+\.data")]
         self.assertIn('const game = { js: "%s", wasm: "%s", data: "%s", sizes: [%s] };'
                       % tuple(named + [", ".join(str(len(self.read(n))) for n in named)]), script)
+        # The later files by their hashed names, and no longer by their build paths.
+        for pattern in (r"ipam\.\w+\.ttf", r"unifont_jp\.\w+\.otf"):
+            self.assertIn('url: "%s"' % one(pattern), script)
+        self.assertNotIn('"fonts/', script)
         program = self.read(one(r"ptpn98\.\w+\.js")).decode()
         self.assertIn('wasmBinaryFile="%s"' % one(r"ptpn98\.\w+\.wasm"), program)
         self.assertIn('REMOTE_PACKAGE_BASE="%s"' % one(r"ptpn98\.\w+\.data"), program)
@@ -128,6 +138,8 @@ class DeployFolder(unittest.TestCase):
         files = json.loads(re.search(r"const FILES = (\[.*\]);", worker).group(1))
         kept = sorted(n for n in self.names if not n.endswith((".br", ".gz")) and n not in ("index.html", "sw.js"))
         self.assertEqual(sorted(files), sorted(["./"] + kept))
+        self.assertIn(one(r"ipam\.\w+\.ttf"), files)
+        self.assertIn(one(r"unifont_jp\.\w+\.otf"), files)
         self.assertRegex(worker, r'const VERSION = "ptpn98-[0-9a-f]{12}";')
 
     def test_icons_are_the_drawn_icon_in_whole_blocks(self):
@@ -161,6 +173,7 @@ class DeployFolder(unittest.TestCase):
     def test_a_missing_or_changed_build_file_fails_and_keeps_the_site(self):
         cases = [
             ("ptpn98.wasm", None, "missing"),
+            ("fonts/ipam.ttf", None, "missing"),
             ("ptpn98.js", "var wasmBinaryFile;\n", "wasmBinaryFile"),
             ("page.js", "// a page that names no program\n", "page.js"),
         ]
@@ -245,6 +258,8 @@ class Server(unittest.TestCase):
             ("/" + self.name(r"ptpn98\.\w+\.data"), "application/octet-stream", "immutable"),
             ("/" + self.name(r"manifest\.\w+\.webmanifest"), "application/manifest+json; charset=utf-8", "immutable"),
             ("/" + self.name(r"icon-192\.\w+\.png"), "image/png", "immutable"),
+            ("/" + self.name(r"ipam\.\w+\.ttf"), "font/ttf", "immutable"),
+            ("/" + self.name(r"unifont_jp\.\w+\.otf"), "font/otf", "immutable"),
             ("/index.html?start-time=12:00:00", "text/html; charset=utf-8", "no-cache"),
         ]
         for path, kind, cache in cases:
