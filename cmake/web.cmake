@@ -84,6 +84,11 @@ target_include_directories(z1o0-demo PRIVATE ${PROJECT_SOURCE_DIR}/tests)
 ptpn98_web_program(z1o0-statement-loops ${PROJECT_SOURCE_DIR}/bench/statement_loops.cpp EXCLUDE_FROM_ALL)
 # A message box before any window (index.html?program=early-box), for the page's tests.
 ptpn98_web_program(z1o0-early-box ${PROJECT_SOURCE_DIR}/tests/web/early_box_main.cpp EXCLUDE_FROM_ALL)
+# Enlarged text in characters the first download lacks (index.html?program=rare-symbol), for
+# the page's tests.
+ptpn98_web_program(z1o0-rare-symbol ${PROJECT_SOURCE_DIR}/tests/web/rare_symbol_main.cpp EXCLUDE_FROM_ALL
+  ${PROJECT_SOURCE_DIR}/tests/web/rare_symbol_body.cpp)
+target_include_directories(z1o0-rare-symbol PRIVATE ${PROJECT_SOURCE_DIR}/tests)
 
 # The deploy folder, site/: the game's page and files with hashed names, precompressed, with the
 # manifest, the icons and the service worker (scripts/make-web-site).

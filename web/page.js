@@ -1174,6 +1174,7 @@
       demo: "z1o0-demo",
       "early-box": "z1o0-early-box",
       loops: "z1o0-statement-loops",
+      "rare-symbol": "z1o0-rare-symbol",
     };
     const name = programs[params.get("program")];
     // The game's files; the deploy folder names them by the hashes of their contents and gives

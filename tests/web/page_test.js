@@ -1,9 +1,10 @@
 // The game's page in headless Chromium, against the headless runner's pictures and text of the
 // same program state (the same start time, so the same random seed and maze).
-//   node page_test.js CHROMIUM PAGE_URL REFERENCE_DIR OUT_DIR PAGE_DIR [PACE_URL [DEMO_URL [EARLY_BOX_URL]]]
+//   node page_test.js CHROMIUM PAGE_URL REFERENCE_DIR OUT_DIR PAGE_DIR [PACE_URL [DEMO_URL
+//     [EARLY_BOX_URL [RARE_SYMBOL_URL]]]]
 // REFERENCE_DIR holds the runner's title.png, prompt.png, prompt.clip.txt, prompt.clip.png and
-// turned.png. Each check prints "ok NAME" or "FAIL NAME: why"; the last line counts them. Exit
-// status 1 when any failed. Figures of the run (download size, times, CPU) are printed as
+// turned.png, and the desktop's rare-symbol.png. Each check prints "ok NAME" or "FAIL NAME:
+// why"; the last line counts them. Exit status 1 when any failed. Figures of the run (download size, times, CPU) are printed as
 // "figure NAME VALUE", and with PACE_URL (the page of tests/web/pace_main.cpp) the game's pace
 // in the page as "pace NAME VALUE"; no figure is checked. DEMO_URL is the page of the runtime
 // error report's demonstration (tests/demo): its report, its help box and its registry.
@@ -11,6 +12,8 @@
 // PAGE_DIR is the folder served at PAGE_URL: its files' sizes, and the page opened as a file.
 // Pages of their own show the page's failures (a file that does not load, no WebAssembly, no
 // local storage, the page opened as a file) and what the page remembers across a reload.
+// RARE_SYMBOL_URL is the page of tests/web/rare_symbol_main.cpp: enlarged text in characters
+// the first download lacks, drawn once the whole Mincho face has come.
 // Meanwhile a second window holds the same game behind another tab for a minute (hiddenGame).
 "use strict";
 
@@ -18,7 +21,7 @@ const fs = require("fs");
 const path = require("path");
 const puppeteer = require("puppeteer-core");
 
-const [chromium, pageUrl, referenceDir, outDir, pageDir, paceUrl, demoUrl, earlyBoxUrl] = process.argv.slice(2);
+const [chromium, pageUrl, referenceDir, outDir, pageDir, paceUrl, demoUrl, earlyBoxUrl, rareSymbolUrl] = process.argv.slice(2);
 if (!pageDir) {
   console.error("usage: node page_test.js CHROMIUM PAGE_URL REFERENCE_DIR OUT_DIR PAGE_DIR [PACE_URL [DEMO_URL [EARLY_BOX_URL]]]");
   process.exit(2);
@@ -262,6 +265,41 @@ async function earlyBox(browser) {
   check("a_box_before_any_window_is_answered", shown && text.includes("ウィンドウの前の箱") && ended === 0,
     "shown " + shown + ", ended " + JSON.stringify(ended));
   await page.close();
+}
+
+// Enlarged text in characters the first download lacks: the statement waits for the whole
+// Mincho face, fetched after the first picture, and the picture is the desktop's. With that
+// fetch failing, the page says so and the program goes on to its key prompt.
+async function rareSymbol(browser) {
+  const page = await browser.newPage();
+  const problems = [];
+  page.on("pageerror", (e) => problems.push(e.message));
+  await page.goto(rareSymbolUrl, { waitUntil: "load" });
+  const prompted = await waitFor(page, () => window.z1o0Page.idleRuns >= 1, 30000);
+  const picture = await page.evaluate(comparePicture, reference("rare-symbol.png").toString("base64"));
+  if (picture.differ !== 0) await saveCanvas(page, "rare-symbol-page.png");
+  const files = await page.evaluate(() => ({ waits: window.z1o0Page.fileWaits, files: window.z1o0Page.laterFiles }));
+  check("rare_symbol_glyphs_wait_and_equal_the_desktop",
+    prompted && picture.differ === 0 && files.waits >= 1 && files.files["/usr/share/fonts/opentype/ipafont-mincho/ipam.ttf"] === "loaded",
+    (prompted ? describe(picture) : "no key prompt") + ", " + JSON.stringify(files));
+  await page.keyboard.press("x");
+  const ended = await waitFor(page, () => window.z1o0Page.ended !== null, 10000);
+  check("no_rare_symbol_page_errors", ended && problems.length === 0, "ended " + ended + "; " + problems.join("; "));
+  await page.close();
+
+  const failing = await browser.newPage();
+  await failing.setRequestInterception(true);
+  failing.on("request", (r) => (/\/ipam\.ttf$/.test(new URL(r.url()).pathname) ? r.abort() : r.continue()));
+  await failing.goto(rareSymbolUrl, { waitUntil: "load" });
+  const goesOn = await waitFor(failing, () => window.z1o0Page.idleRuns >= 1, 30000);
+  const said = await failing.evaluate(() => ({
+    notes: window.z1o0Page.notes,
+    state: window.z1o0Page.laterFiles["/usr/share/fonts/opentype/ipafont-mincho/ipam.ttf"],
+  }));
+  check("a_failed_font_fetch_is_said_and_the_program_goes_on",
+    goesOn && said.state === "failed" && said.notes.some((n) => n.includes("フォントを読み込めません") && n.includes("ipam.ttf")),
+    "prompted " + goesOn + ", " + JSON.stringify(said));
+  await failing.close();
 }
 
 // The game in a second window (a browser context of its own, so that the main test's page stays
@@ -760,6 +798,7 @@ async function main() {
     if (earlyBoxUrl) await earlyBox(browser);
     await failures(browser);
     await remembered(browser);
+    if (rareSymbolUrl) await rareSymbol(browser);
     await hidden;
   } finally {
     await browser.close();

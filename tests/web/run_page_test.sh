@@ -3,14 +3,16 @@
 # headless runner for the reference pictures and text, serves the page on 127.0.0.1 and drives
 # it in headless Chromium (page_test.js), then the deploy folder by its own server
 # (site_page_test.js). Exit 77 (skipped) when Emscripten, Chromium, Node or
-# the driver (scripts/install-deps --test) is missing.
-#   run_page_test.sh SOURCE_DIR BUILD_DIR HEADLESS_RUNNER
+# the driver (scripts/install-deps --test) is missing. RARE_SYMBOL_PICTURE draws the desktop's
+# picture of the page z1o0-rare-symbol.
+#   run_page_test.sh SOURCE_DIR BUILD_DIR HEADLESS_RUNNER RARE_SYMBOL_PICTURE
 set -uo pipefail
 
-[[ $# -eq 3 ]] || { echo "usage: run_page_test.sh SOURCE_DIR BUILD_DIR HEADLESS_RUNNER" >&2; exit 2; }
+[[ $# -eq 4 ]] || { echo "usage: run_page_test.sh SOURCE_DIR BUILD_DIR HEADLESS_RUNNER RARE_SYMBOL_PICTURE" >&2; exit 2; }
 source_dir=$(cd "$1" && pwd)
 build_dir=$(cd "$2" && pwd)
 runner=$3
+rare_symbol_picture=$4
 here=$source_dir/tests/web
 
 skip() {
@@ -40,7 +42,7 @@ if ! emcmake cmake -S "$source_dir" -B "$web" -DCMAKE_BUILD_TYPE=Release \
     cat "$out/configure.log" >&2
     exit 1
 fi
-if ! cmake --build "$web" -j "$(nproc 2>/dev/null || echo 2)" --target ptpn98 ptpn98_site ptpn98-pace z1o0-demo z1o0-early-box >"$out/build.log" 2>&1; then
+if ! cmake --build "$web" -j "$(nproc 2>/dev/null || echo 2)" --target ptpn98 ptpn98_site ptpn98-pace z1o0-demo z1o0-early-box z1o0-rare-symbol >"$out/build.log" 2>&1; then
     tail -n 40 "$out/build.log" >&2
     exit 1
 fi
@@ -70,6 +72,11 @@ if ! "$runner" --start-time "$start_time" --snapshot-dir "$out/reference" --scri
     cat "$out/reference/runner.log" >&2
     exit 1
 fi
+if ! "$rare_symbol_picture" "$out/reference/rare-symbol.png" >"$out/reference/rare-symbol.log" 2>&1; then
+    echo "run_page_test: the rare symbol picture failed:" >&2
+    cat "$out/reference/rare-symbol.log" >&2
+    exit 1
+fi
 
 # The page on a free port of this machine only.
 port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
@@ -94,7 +101,8 @@ echo "figure font_files_bytes $(cat "$web"/fonts/*.pcf "$web"/fonts/*.otf "$web"
 
 node "$here/page_test.js" "$chromium" "http://127.0.0.1:$port/index.html?start-time=$start_time" \
     "$out/reference" "$out/page" "$web" "http://127.0.0.1:$port/index.html?program=pace" \
-    "http://127.0.0.1:$port/index.html?program=demo" "http://127.0.0.1:$port/index.html?program=early-box"
+    "http://127.0.0.1:$port/index.html?program=demo" "http://127.0.0.1:$port/index.html?program=early-box" \
+    "http://127.0.0.1:$port/index.html?program=rare-symbol"
 status=$?
 
 # The deploy folder as a static host serves it, by its own server on another free port.
