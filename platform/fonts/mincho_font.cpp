@@ -91,8 +91,8 @@ private:
     GlyphCache m_cache;
 };
 
-// What a Mincho font draws while its file has not come, when the file will not come: the
-// stand-in's characters, and the scaled system font for the rest, as without the file.
+// Makes the font that draws what a stand-in face lacks once its late file will not come: the
+// scaled system font, as without the file.
 using MakeFallback = std::function<std::shared_ptr<const Font>()>;
 
 class MinchoFont final : public Font {
