@@ -8,6 +8,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "calibration_loop.h"
 #include "host.h"
 #include "lang.h"
 
@@ -22,37 +23,9 @@ inline void drop(rt::StringDescriptor& variable) {
 
 // One pass of the loop, statement for statement as the game runs it (lines 12 to 15).
 inline void BM_CalibrationPass(benchmark::State& state) {
-    rt::StringDescriptor cur{};
-    rt::StringDescriptor prev{};
-    float changes = 0;
-    float passes = 0;
-    for (auto _ : state) {
-        rt::line(12);
-        rt::statement();
-        rt::time_s();
-        rt::right_s(1);
-        rt::str_assign(cur);
-        rt::line(13);
-        rt::statement();
-        rt::push_var(cur);
-        rt::push_var(prev);
-        if (rt::str_ne()) {
-            rt::statement();
-            changes = rt::store(changes + 1.0);
-        }
-        rt::line(14);
-        rt::statement();
-        rt::str_assign_var(prev, cur);
-        rt::statement();
-        passes = rt::store(passes + 1.0);
-        rt::line(15);
-        rt::statement();
-        benchmark::DoNotOptimize(changes < 3);
-        rt::statement();  // GOTO 12
-    }
-    benchmark::DoNotOptimize(passes);
-    drop(cur);
-    drop(prev);
+    CalibrationVariables v;
+    for (auto _ : state) benchmark::DoNotOptimize(calibration_pass(v));
+    benchmark::DoNotOptimize(v.passes);
 }
 BENCHMARK(BM_CalibrationPass);
 

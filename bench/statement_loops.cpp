@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "calibration_loop.h"
 #include "entry.h"
 #include "host.h"
 #include "lang.h"
@@ -41,39 +42,9 @@ std::uint64_t for_next(std::uint64_t passes) {
 
 // The game's calibration pass, lines 12 to 15.
 std::uint64_t calibration(std::uint64_t passes) {
-    rt::StringDescriptor cur{};
-    rt::StringDescriptor prev{};
-    float changes = 0;
-    float count = 0;
-    for (std::uint64_t i = 0; i < passes; ++i) {
-        rt::line(12);
-        rt::statement();
-        rt::time_s();
-        rt::right_s(1);
-        rt::str_assign(cur);
-        rt::line(13);
-        rt::statement();
-        rt::push_var(cur);
-        rt::push_var(prev);
-        if (rt::str_ne()) {
-            rt::statement();
-            changes = rt::store(changes + 1.0);
-        }
-        rt::line(14);
-        rt::statement();
-        rt::str_assign_var(prev, cur);
-        rt::statement();
-        count = rt::store(count + 1.0);
-        rt::line(15);
-        rt::statement();
-        g_sink = changes < 3;
-        rt::statement();  // GOTO 12
-    }
-    g_sink = count;
-    for (rt::StringDescriptor* s : {&cur, &prev}) {
-        rt::push_empty();
-        rt::str_assign(*s);
-    }
+    bench_support::CalibrationVariables v;
+    for (std::uint64_t i = 0; i < passes; ++i) g_sink = bench_support::calibration_pass(v);
+    g_sink = v.passes;
     return passes;
 }
 
