@@ -12,6 +12,7 @@
   const registryMaxBytes = 4 * 1024 * 1024;
   const autoPauseKey = "z1o0.autoPause";
   const scaleKey = "z1o0.scale";
+  const padKey = "z1o0.pad";
   const params = new URLSearchParams(location.search);
 
   const canvas = document.getElementById("screen");
@@ -80,6 +81,7 @@
         reload: "読み込み直す",
         noStorage: "このブラウザーではページがデータを保存できません（ローカルストレージが使えません）。" +
           "ゲームは遊べますが、設定と記録は次に開いたときには残っていません。",
+        pad: { ccw: "左回転 (4)", cw: "右回転 (6)", yes: "はい (Y)", no: "いいえ (N)", any: "何かキー" },
       }
     : {
         loading: "Loading…",
@@ -96,6 +98,7 @@
         reload: "Reload",
         noStorage: "This browser does not let the page keep anything (local storage is not available): " +
           "the game runs, but its settings and records are not kept for next time.",
+        pad: { ccw: "Turn counter-clockwise (4)", cw: "Turn clockwise (6)", yes: "Yes (Y)", no: "No (N)", any: "Any key" },
       };
   function mb(bytes) {
     return (bytes / 1048576).toFixed(1);
@@ -249,9 +252,21 @@
   }
 
   // --- the picture -----------------------------------------------------------------------
-  // The player's Ctrl+1..Ctrl+4, kept for the next visit; 0 (nothing kept, or a value that is
-  // no scale) fits the page.
+  // The player's Ctrl+1..Ctrl+4, kept for the next visit; 0 (the menu's 合わせる, nothing kept,
+  // or a value that is no scale) fits the page.
   let chosenScale = Number(/^[1-4]$/.test(stored(scaleKey) || "") ? stored(scaleKey) : 0);
+  const padLeft = document.getElementById("pad-left");
+  const padRight = document.getElementById("pad-right");
+  // The on-screen keys: on by themselves where the pointer is a finger or nothing hovers (no
+  // mouse, and so most likely no keyboard), unless the player chose otherwise ("1", "0"). A
+  // device with no pointer at all is worked by its keys.
+  const coarsePointer = window.matchMedia("(pointer: coarse)");
+  const noHover = window.matchMedia("(any-hover: none) and (not (any-pointer: none))");
+  const padChoice = () => (stored(padKey) === "1" ? true : stored(padKey) === "0" ? false : null);
+  let padWanted = padChoice();
+  const padShown = () => (padWanted !== null ? padWanted : coarsePointer.matches || noHover.matches);
+  const padKeySize = 64;  // CSS pixels of an on-screen key, and 8 between keys and picture
+  const padGap = 8;
   let titleText = document.getElementById("title").textContent;
   let noteTimer = null;
   let pausedNow = false;
@@ -264,16 +279,73 @@
     document.title = pausedNow ? pageName + " — 一時停止" : pageName;
   }
 
+  // The room for the picture beside its on-screen keys: a row of them below it in portrait, a
+  // column on either side in landscape.
+  function pictureRoom() {
+    const pad = padShown();
+    const portrait = window.innerHeight > window.innerWidth;
+    padLeft.hidden = !pad;
+    padRight.hidden = !pad;
+    document.body.classList.toggle("portrait", pad && portrait);
+    const padW = pad && !portrait ? 2 * (padKeySize + padGap) : 0;
+    const padH = pad && portrait ? padKeySize + padGap : 0;
+    return {
+      w: window.innerWidth - 16 - padW,
+      h: window.innerHeight - 44 - padH - (noticeBox.hidden ? 0 : noticeBox.offsetHeight),
+    };
+  }
+
+  // CSS pixels per pixel of the program at the player's scale n: a whole number of device
+  // pixels, so that every pixel of the program is the same block at any devicePixelRatio.
+  function cssScaleOf(n) {
+    const dpr = window.devicePixelRatio || 1;
+    return Math.max(1, Math.round(n * dpr)) / dpr;
+  }
+
+  function fitsRoom(room, cssScale) {
+    return canvas.width * cssScale <= room.w + 0.001 && canvas.height * cssScale <= room.h + 0.001;
+  }
+
+  // The largest picture that fits: a whole scale in device pixels where the program's own size
+  // fits, else a smooth one below it (a phone).
+  function fittedScale(room) {
+    const dpr = window.devicePixelRatio || 1;
+    const smooth = Math.min(room.w / canvas.width, room.h / canvas.height);
+    if (smooth < 1) return Math.max(0.05, smooth);
+    return Math.max(1, Math.floor(smooth * dpr + 0.001)) / dpr;
+  }
+
   function fitScale() {
     const w = canvas.width;
     const h = canvas.height;
-    const room = { w: window.innerWidth - 16, h: window.innerHeight - 44 - (noticeBox.hidden ? 0 : noticeBox.offsetHeight) };
-    scale = chosenScale || Math.max(1, Math.floor(Math.min(room.w / w, room.h / h)));
+    const room = pictureRoom();
+    // A chosen scale that this page no longer fits gives way to the largest that does.
+    let n = chosenScale;
+    while (n > 1 && !fitsRoom(room, cssScaleOf(n))) --n;
+    scale = n > 0 && fitsRoom(room, cssScaleOf(n)) ? cssScaleOf(n) : fittedScale(room);
     canvas.style.width = w * scale + "px";
     canvas.style.height = h * scale + "px";
     document.getElementById("bar").style.width = w * scale - 12 + "px";
     noticeBox.style.width = w * scale - 12 + "px";
     placeCaret();
+  }
+
+  // The player's scale n (1 to 4), or 0 to fit the page; a scale the page cannot show whole is
+  // refused with a note, as on the desktop.
+  function chooseScale(n) {
+    if (n > 0 && !fitsRoom(pictureRoom(), cssScaleOf(n))) {
+      page.note(n + "倍は画面に収まりません");
+      return;
+    }
+    chosenScale = n;
+    store(scaleKey, n > 0 ? String(n) : "fit");
+    fitScale();
+  }
+
+  function setPad(on) {
+    padWanted = on;
+    store(padKey, on ? "1" : "0");
+    fitScale();
   }
 
   function placeCaret() {
@@ -519,14 +591,16 @@
     addSubmenu(level, "表示(&V)", (view) => {
       for (let n = 1; n <= 4; ++n) {
         addEntry(view, n + "倍(&" + n + ")", () => page.display(n, false),
-          { name: "scale-" + n, shortcut: "Ctrl+" + n, checked: scale === n });
+          { name: "scale-" + n, shortcut: "Ctrl+" + n, checked: chosenScale === n });
       }
+      addEntry(view, "合わせる(&W)", () => chooseScale(0), { name: "fit", checked: chosenScale === 0 });
       separate(view);
       addEntry(view, "全画面(&F)", () => page.display(0, true),
         { name: "fullscreen", shortcut: "F11", checked: document.fullscreenElement !== null });
     }, "view");
     addEntry(level, "一時停止(&P)", () => askPause(!pauseAsked), { name: "pause", shortcut: "Pause, Alt+P", checked: pauseAsked });
     addEntry(level, "非表示・非アクティブで一時停止(&A)", () => setAutoPause(!autoPause), { name: "auto-pause", checked: autoPause });
+    addEntry(level, "操作ボタン(&B)", () => setPad(!padShown()), { name: "pad", checked: padShown() });
     addEntry(level, "スクリーンショット(&S)", () => push({ kind: 18 }), { name: "screenshot", shortcut: "F12" });
     addEntry(level, "キー操作(&K)…", openKeys, { name: "keys" });
   }
@@ -794,6 +868,66 @@
     pauseWhenAway();
   });
   window.addEventListener("resize", fitScale);
+  window.addEventListener("orientationchange", fitScale);
+  coarsePointer.addEventListener("change", fitScale);
+  noHover.addEventListener("change", fitScale);
+
+  // --- the on-screen keys ----------------------------------------------------------------
+  // Each is the key it names, by the keyboard's own road: a press when the finger comes down, a
+  // release when it lifts, so that the program sees the key go down, its character and the key
+  // go up. Like a key, a press ends the pause (and is then not the program's) and closes the menu.
+  function padKeyEvent(b) {
+    return { key: b.dataset.key, code: b.dataset.code, shiftKey: false, ctrlKey: false, altKey: false, repeat: false };
+  }
+
+  function padDown(b) {
+    if (boxIsOpen() || state.ended !== null || state.failure !== null) return false;
+    if (!menuBox.hidden) {
+      closeMenu();
+      return false;
+    }
+    ++state.keysToProgram;
+    if (pauseAsked) {
+      askPause(false);
+      return false;
+    }
+    push(keyEvent(1, padKeyEvent(b)));
+    return true;
+  }
+
+  for (const b of document.querySelectorAll(".pad-key")) {
+    b.setAttribute("aria-label", say.pad[b.dataset.pad]);
+    b.title = say.pad[b.dataset.pad];
+    let held = false;
+    const release = () => {
+      b.classList.remove("held");
+      if (!held) return;
+      held = false;
+      push(keyEvent(2, padKeyEvent(b)));
+    };
+    b.addEventListener("pointerdown", (e) => {
+      // Neither the focus nor the mouse's events follow: the keyboard's focus stays on the picture.
+      e.preventDefault();
+      if (b.setPointerCapture) b.setPointerCapture(e.pointerId);
+      b.classList.add("held");
+      if (!held) held = padDown(b);
+    });
+    b.addEventListener("pointerup", release);
+    b.addEventListener("pointercancel", release);
+    b.addEventListener("lostpointercapture", release);
+    // Worked without a pointer (a screen reader, the keyboard on the button): down and up at once.
+    b.addEventListener("click", (e) => {
+      if (e.detail === 0 && padDown(b)) push(keyEvent(2, padKeyEvent(b)));
+    });
+    b.addEventListener("contextmenu", (e) => e.preventDefault());
+  }
+
+  // No swipe, pinch or double tap moves or zooms the page away from the game (a dialog keeps
+  // its own scrolling).
+  document.addEventListener("touchmove", (e) => {
+    if (e.cancelable && !(e.target instanceof Element && e.target.closest("dialog"))) e.preventDefault();
+  }, { passive: false });
+  document.addEventListener("gesturestart", (e) => e.preventDefault());
   window.addEventListener("pagehide", () => saveRegistry());
   document.getElementById("close").addEventListener("click", () => push({ kind: 3 }));
   document.getElementById("again").addEventListener("click", () => location.reload());
@@ -1040,11 +1174,7 @@
       state.programKeys = JSON.parse(json);
     },
     display(scaleWanted, fullscreen) {
-      if (scaleWanted > 0) {
-        chosenScale = scaleWanted;
-        store(scaleKey, String(scaleWanted));
-        fitScale();
-      }
+      if (scaleWanted > 0) chooseScale(scaleWanted);
       if (!fullscreen) return;
       if (document.fullscreenElement) {
         document.exitFullscreen().catch(() => {});
