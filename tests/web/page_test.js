@@ -427,7 +427,8 @@ async function failures(browser) {
 async function remembered(browser) {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
-  await page.setViewport({ width: 1400, height: 1000 });
+  // Room for the picture three times over (a scale that does not fit is refused).
+  await page.setViewport({ width: 2000, height: 1400 });
   const problems = [];
   page.on("pageerror", (e) => problems.push(e.message));
   const started = () => waitFor(page, () => window.z1o0Page.firstPictureAt !== null, 15000);
@@ -473,6 +474,7 @@ async function remembered(browser) {
     localStorage.setItem("z1o0.autoPause", "maybe");
     localStorage.setItem("z1o0.registry", "\u4e00 not a registry");
   });
+  await page.setViewport({ width: 1400, height: 1000 });
   await page.reload({ waitUntil: "load" });
   ok = await started();
   const fallen = {

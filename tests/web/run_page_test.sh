@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # The page's tests: builds the web build (once, then incrementally) into BUILD/web, runs the
 # headless runner for the reference pictures and text, serves the page on 127.0.0.1 and drives
-# it in headless Chromium (page_test.js), then the deploy folder by its own server
-# (site_page_test.js). Exit 77 (skipped) when Emscripten, Chromium, Node or
-# the driver (scripts/install-deps --test) is missing. RARE_SYMBOL_PICTURE draws the desktop's
-# picture of the page z1o0-rare-symbol.
+# it in headless Chromium (page_test.js; touch_test.js on a phone and on a laptop's screen), then
+# the deploy folder by its own server (site_page_test.js). Exit 77 (skipped) when Emscripten,
+# Chromium, Node or the driver (scripts/install-deps --test) is missing. RARE_SYMBOL_PICTURE
+# draws the desktop's picture of the page z1o0-rare-symbol.
 #   run_page_test.sh SOURCE_DIR BUILD_DIR HEADLESS_RUNNER RARE_SYMBOL_PICTURE
 set -uo pipefail
 
@@ -104,6 +104,7 @@ node "$here/page_test.js" "$chromium" "http://127.0.0.1:$port/index.html?start-t
     "http://127.0.0.1:$port/index.html?program=demo" "http://127.0.0.1:$port/index.html?program=early-box" \
     "http://127.0.0.1:$port/index.html?program=rare-symbol"
 status=$?
+node "$here/touch_test.js" "$chromium" "http://127.0.0.1:$port/index.html?start-time=$start_time" "$runner" "$out/touch" || status=1
 
 # The deploy folder as a static host serves it, by its own server on another free port.
 python3 "$source_dir/scripts/serve-web" "$web/site" --port 0 >"$out/site-server.log" 2>&1 &
