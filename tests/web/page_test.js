@@ -562,14 +562,14 @@ async function main() {
       const r = c.getBoundingClientRect();
       return { x: r.left + r.width / 2, y: r.top + r.height / 2 };
     });
-    // The window menu as the desktop's: the program's コピー, then the player's entries, no
-    // separator at the top.
+    // The window menu as the desktop's: the program's コピー, then the player's entries (with
+    // the page's own 操作ボタン, its on-screen keys), no separator at the top.
     await page.mouse.click(box.x, box.y, { button: "right" });
     const menuShown = await page.waitForSelector("#menu button", { timeout: 5000 }).then(() => true, () => false);
     const menuOrder = await page.evaluate(() => Array.from(document.querySelectorAll("#menu > button, #menu > hr"))
       .map((e) => (e.tagName === "HR" ? "-" : e.firstChild.textContent)));
-    const wantOrder = ["コピー(Y)", "-", "表示(V)", "一時停止(P)", "非表示・非アクティブで一時停止(A)", "スクリーンショット(S)",
-      "キー操作(K)…", "-", "閉じる(C)"];
+    const wantOrder = ["コピー(Y)", "-", "表示(V)", "一時停止(P)", "非表示・非アクティブで一時停止(A)", "操作ボタン(B)",
+      "スクリーンショット(S)", "キー操作(K)…", "-", "閉じる(C)"];
     check("menu_has_the_desktop_order", menuShown && JSON.stringify(menuOrder) === JSON.stringify(wantOrder), JSON.stringify(menuOrder));
     // Its コピー opens beside it, where テキスト copies the text.
     const copyEntry = await page.waitForSelector("#menu > button ::-p-text(コピー(Y))", { timeout: 5000 }).catch(() => null);
