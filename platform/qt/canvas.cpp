@@ -2,6 +2,7 @@
 #include "platform/qt/canvas.h"
 
 #include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QFont>
 #include <QImage>
 #include <QMouseEvent>
@@ -95,7 +96,7 @@ void Canvas::paint_pause_mark(QPainter& p, const QRect& picture) {
     font.setBold(true);
     p.setFont(font);
     p.setPen(Qt::white);
-    p.drawText(picture, Qt::AlignCenter, QStringLiteral("一時停止\nPAUSE"));
+    p.drawText(picture, Qt::AlignCenter, QCoreApplication::translate("Canvas", "PAUSE"));
     p.setClipping(false);
 }
 

@@ -18,6 +18,7 @@ struct PlayerState {
     bool auto_pause = false;             // pause while minimised or without the focus
     bool auto_paused = false;            // the pause in force is the automatic one
     bool fullscreen_at_start = false;
+    bool japanese = false;              // the window's own texts are Japanese (the locale is)
     std::vector<KeyHelp> program_keys;  // for the keys dialog
 };
 

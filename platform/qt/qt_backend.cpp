@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QStyle>
 #include <QTimer>
+#include <QTranslator>
 
 #include <time.h>
 #include <xcb/xcb.h>
@@ -27,6 +28,7 @@
 #include "platform/qt/display_settings.h"
 #include "platform/qt/message_box.h"
 #include "platform/qt/player_state.h"
+#include "platform/qt/player_texts.h"
 #include "platform/qt/poll_clock.h"
 #include "platform/qt/scale.h"
 #include "platform/qt/screen_window.h"
@@ -173,6 +175,8 @@ class QtBackend final : public Backend {
 public:
     QtBackend(int& argc, char** argv, const DisplayOptions& options)
         : m_app(argc, argv), m_clock(poll_interval_us) {
+        m_player.japanese = load_player_texts(m_texts);
+        if (m_player.japanese) QCoreApplication::installTranslator(&m_texts);
         const DisplaySettings settings = load_display_settings();
         m_player.scale_on_command_line = options.scale >= 1 && options.scale <= max_display_scale;
         m_player.scale_chosen = m_player.scale_on_command_line || settings.scale.has_value();
@@ -284,6 +288,9 @@ public:
         if (ScreenWindow* w = find(id)) w->open_keyboard_menu();
     }
     void program_keys_changed(const std::vector<KeyHelp>& keys) override { m_player.program_keys = keys; }
+    std::string translate(const char* context, const char* english) const override {
+        return QCoreApplication::translate(context, english).toStdString();
+    }
     void show_note(WindowId id, const std::string& utf8) override {
         if (ScreenWindow* w = find(id)) w->show_note(QString::fromStdString(utf8));
     }
@@ -323,7 +330,8 @@ private:
         m_caret_painted = m_caret;
     }
 
-    QApplication m_app;  // first: constructed before and destroyed after everything of Qt
+    QApplication m_app;   // first: constructed before and destroyed after everything of Qt
+    QTranslator m_texts;  // the window's own texts in Japanese, when the locale is
     PollClock m_clock;
     std::uint64_t m_statements = 0;  // counted so far
     std::uint64_t m_statements_at_poll = 0;
@@ -343,8 +351,10 @@ std::unique_ptr<Backend> make_backend(int& argc, char** argv, const DisplayOptio
     HeldConnection held;  // until QApplication has connected
     const std::string problem = display_problem(argc, argv, held);
     if (!problem.empty()) {
-        std::fprintf(stderr, "%s: cannot open a window: %s\n", program_name(argc, argv).c_str(),
-                     problem.c_str());
+        const QString line =
+            player_text("Backend", "%1: cannot open a window: %2")
+                .arg(QString::fromStdString(program_name(argc, argv)), QString::fromStdString(problem));
+        std::fprintf(stderr, "%s\n", line.toStdString().c_str());
         return nullptr;
     }
     return std::make_unique<QtBackend>(argc, argv, options);

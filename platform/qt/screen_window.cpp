@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QCursor>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -22,6 +23,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "platform/base/sjis.h"
 #include "platform/qt/canvas.h"
@@ -155,10 +157,17 @@ void ScreenWindow::apply(const WindowView& view) {
         const int asked = m_player.scale;
         while (m_player.scale > 1 && !fits_screen(scaled_inner(view.client))) --m_player.scale;
         if (m_player.scale != asked) {
-            show_note(QStringLiteral("%1倍は画面に収まりません").arg(asked));
-            if (m_player.scale_on_command_line)
-                std::fprintf(stderr, "%s: --scale %d does not fit this screen; the window opens at %d\n",
-                             m_player.program_name.c_str(), asked, m_player.scale);
+            show_note(
+                QCoreApplication::translate("ScreenWindow", "%1× does not fit on the screen").arg(asked));
+            if (m_player.scale_on_command_line) {
+                const QString line =
+                    QCoreApplication::translate(
+                        "ScreenWindow", "%1: --scale %2 does not fit this screen; the window opens at %3")
+                        .arg(QString::fromStdString(m_player.program_name))
+                        .arg(asked)
+                        .arg(m_player.scale);
+                std::fprintf(stderr, "%s\n", line.toUtf8().constData());
+            }
         }
     }
     const QSize inner = scaled_inner(view.client);
@@ -233,13 +242,13 @@ bool ScreenWindow::scale_fits(int scale) const {
 void ScreenWindow::choose_scale(int scale, bool remember) {
     scale = std::clamp(scale, 1, max_display_scale);
     if (!m_fullscreen && !scale_fits(scale)) {
-        show_note(QStringLiteral("%1倍は画面に収まりません").arg(scale));
+        show_note(QCoreApplication::translate("ScreenWindow", "%1× does not fit on the screen").arg(scale));
         return;
     }
     m_player.scale = scale;
     if (remember) save_display_scale(scale);
     if (m_fullscreen) {
-        show_note(QStringLiteral("ウィンドウに戻ると%1倍").arg(scale));
+        show_note(QCoreApplication::translate("ScreenWindow", "%1× when back in a window").arg(scale));
         return;
     }
     // The whole picture at the new scale, whatever size the window was given by hand: the
@@ -287,7 +296,8 @@ void ScreenWindow::show_note(const QString& note) {
 
 void ScreenWindow::refresh_title() {
     QString title = to_qstring(m_title);
-    if (m_player.paused) title += QStringLiteral(" — 一時停止");
+    if (m_player.paused)
+        title += QStringLiteral(" — ") + QCoreApplication::translate("ScreenWindow", "Paused");
     if (!m_note.isEmpty()) title += QStringLiteral(" — ") + m_note;
     setWindowTitle(title);
 }
@@ -340,7 +350,8 @@ void ScreenWindow::open_menu(QPoint canvas_point) {
     if (!m_menu.empty()) m_open_menu->addSeparator();
     add_player_entries(*m_open_menu);
     m_open_menu->addSeparator();
-    connect(m_open_menu->addAction(QStringLiteral("閉じる(&C)")), &QAction::triggered, m_open_menu.get(),
+    connect(m_open_menu->addAction(QCoreApplication::translate("ScreenWindow", "&Close")),
+            &QAction::triggered, m_open_menu.get(),
             [this] { m_events.push(event(NativeEvent::Kind::close)); });
     // The menu holds the program from its opening to its closing, as a modal menu loop would;
     // the closing comes before the entry chosen, which then finds the program held no more.
@@ -350,39 +361,42 @@ void ScreenWindow::open_menu(QPoint canvas_point) {
 }
 
 void ScreenWindow::add_player_entries(QMenu& menu) {
-    QMenu* view = menu.addMenu(QStringLiteral("表示(&V)"));
+    QMenu* view = menu.addMenu(QCoreApplication::translate("ScreenWindow", "&View"));
     for (int n = 1; n <= max_display_scale; ++n) {
         // A scale whose whole picture does not fit this screen is shown, disabled, with why.
         const bool fits = m_fullscreen || n == 1 || scale_fits(n);
-        QAction* a = view->addAction(fits ? QStringLiteral("%1倍(&%1)\tCtrl+%1").arg(n)
-                                          : QStringLiteral("%1倍 — 画面に収まりません\tCtrl+%1").arg(n));
+        QAction* a = view->addAction(
+            fits ? QCoreApplication::translate("ScreenWindow", "&%1×\tCtrl+%1").arg(n)
+                 : QCoreApplication::translate("ScreenWindow", "%1× — does not fit on the screen\tCtrl+%1")
+                       .arg(n));
         a->setEnabled(fits);
         a->setCheckable(true);
         a->setChecked(m_player.scale == n);
         connect(a, &QAction::triggered, this, [this, n] { choose_scale(n, true); });
     }
     view->addSeparator();
-    QAction* full = view->addAction(QStringLiteral("全画面(&F)\tF11"));
+    QAction* full = view->addAction(QCoreApplication::translate("ScreenWindow", "&Fullscreen\tF11"));
     full->setCheckable(true);
     full->setChecked(m_fullscreen);
     connect(full, &QAction::triggered, this, [this] { toggle_fullscreen(); });
 
-    QAction* pause = menu.addAction(QStringLiteral("一時停止(&P)\tPause, Alt+P"));
+    QAction* pause = menu.addAction(QCoreApplication::translate("ScreenWindow", "&Pause\tPause, Alt+P"));
     pause->setCheckable(true);
     pause->setChecked(m_player.paused);
     connect(pause, &QAction::triggered, this, [this] {
         m_events.push(event(m_player.paused ? NativeEvent::Kind::resume : NativeEvent::Kind::pause));
     });
-    QAction* automatic = menu.addAction(QStringLiteral("最小化・非アクティブで一時停止(&A)"));
+    QAction* automatic =
+        menu.addAction(QCoreApplication::translate("ScreenWindow", "&Auto-pause when minimized or inactive"));
     automatic->setCheckable(true);
     automatic->setChecked(m_player.auto_pause);
     connect(automatic, &QAction::triggered, this, [this](bool on) {
         m_player.auto_pause = on;
         save_auto_pause(on);
     });
-    connect(menu.addAction(QStringLiteral("スクリーンショット(&S)\tF12")), &QAction::triggered, this,
-            [this] { m_events.push(event(NativeEvent::Kind::screenshot)); });
-    connect(menu.addAction(QStringLiteral("キー操作(&K)…")), &QAction::triggered, this,
+    connect(menu.addAction(QCoreApplication::translate("ScreenWindow", "&Screenshot\tF12")),
+            &QAction::triggered, this, [this] { m_events.push(event(NativeEvent::Kind::screenshot)); });
+    connect(menu.addAction(QCoreApplication::translate("ScreenWindow", "&Keys…")), &QAction::triggered, this,
             [this] { show_keys(); });
 }
 
@@ -392,16 +406,25 @@ QString escaped(const std::string& utf8) {
     return QString::fromStdString(utf8).toHtmlEscaped();
 }
 
-// The window's own keys, for any program on the runtime.
-constexpr const char* window_keys_html =
-    "<tr><td><b>Pause</b>, <b>Alt+P</b></td><td>一時停止・再開 (pause, resume)</td></tr>"
-    "<tr><td><b>F11</b>, <b>Alt+Enter</b></td><td>全画面・ウィンドウ (fullscreen, window)</td></tr>"
-    "<tr><td><b>Ctrl+1</b> … <b>Ctrl+4</b></td><td>表示倍率 1～4倍 (scale 1× to 4×)</td></tr>"
-    "<tr><td><b>F12</b></td><td>スクリーンショットを画像フォルダへ (screenshot to the "
-    "Pictures folder)</td></tr>"
-    "<tr><td><b>右クリック</b>, <b>Menu</b>, <b>Shift+F10</b></td><td>ウィンドウ メニュー (the "
-    "window menu)</td></tr>"
-    "<tr><td><b>Alt+F4</b></td><td>閉じる (close)</td></tr>";
+// The window's own keys, for any program on the runtime: the keys, then what they do.
+QString window_keys_html() {
+    const std::pair<const char*, const char*> rows[] = {
+        {"<b>Pause</b>, <b>Alt+P</b>", QT_TRANSLATE_NOOP("ScreenWindow", "pause, resume")},
+        {"<b>F11</b>, <b>Alt+Enter</b>", QT_TRANSLATE_NOOP("ScreenWindow", "fullscreen, window")},
+        {"<b>Ctrl+1</b> … <b>Ctrl+4</b>", QT_TRANSLATE_NOOP("ScreenWindow", "scale 1× to 4×")},
+        {"<b>F12</b>", QT_TRANSLATE_NOOP("ScreenWindow", "screenshot to the Pictures folder")},
+        {QT_TRANSLATE_NOOP("ScreenWindow", "<b>Right-click</b>, <b>Menu</b>, <b>Shift+F10</b>"),
+         QT_TRANSLATE_NOOP("ScreenWindow", "the window menu")},
+        {"<b>Alt+F4</b>", QT_TRANSLATE_NOOP("ScreenWindow", "close")},
+    };
+    QString html;
+    for (const auto& [keys, what] : rows) {
+        html += QStringLiteral("<tr><td>%1</td><td>%2</td></tr>")
+                    .arg(QCoreApplication::translate("ScreenWindow", keys),
+                         QCoreApplication::translate("ScreenWindow", what));
+    }
+    return html;
+}
 
 }  // namespace
 
@@ -409,21 +432,24 @@ void ScreenWindow::show_keys() {
     // Not modal, but the program is held while the player reads, as by the menu.
     if (m_keys == nullptr) {
         auto* dialog = new QDialog(this);
-        dialog->setWindowTitle(QStringLiteral("キー操作 — Keys"));
+        dialog->setWindowTitle(QCoreApplication::translate("ScreenWindow", "Keys"));
         auto* layout = new QVBoxLayout(dialog);
         QString html = QStringLiteral("<table cellspacing=6>");
         if (!m_player.program_keys.empty()) {
             html += QStringLiteral("<tr><td colspan=2><b>%1</b></td></tr>")
-                        .arg(to_qstring(m_title).toHtmlEscaped() + QStringLiteral(" — プログラムのキー (the "
-                                                                                  "program's keys)"));
+                        .arg(QCoreApplication::translate("ScreenWindow", "%1 — the program's keys")
+                                 .arg(to_qstring(m_title).toHtmlEscaped()));
+            // The program tells both languages: English, or Japanese with the English beside it.
             for (const KeyHelp& k : m_player.program_keys) {
-                html += QStringLiteral("<tr><td><b>%1</b></td><td>%2 (%3)</td></tr>")
-                            .arg(escaped(k.keys), escaped(k.japanese), escaped(k.english));
+                const QString what =
+                    m_player.japanese ? escaped(k.japanese) + QStringLiteral(" (%1)").arg(escaped(k.english))
+                                      : escaped(k.english);
+                html += QStringLiteral("<tr><td><b>%1</b></td><td>%2</td></tr>").arg(escaped(k.keys), what);
             }
-            html +=
-                QStringLiteral("<tr><td colspan=2><br><b>ウィンドウのキー (the window's keys)</b></td></tr>");
+            html += QStringLiteral("<tr><td colspan=2><br><b>%1</b></td></tr>")
+                        .arg(QCoreApplication::translate("ScreenWindow", "the window's keys"));
         }
-        html += QString::fromUtf8(window_keys_html) + QStringLiteral("</table>");
+        html += window_keys_html() + QStringLiteral("</table>");
         auto* text = new QLabel(html);
         text->setTextFormat(Qt::RichText);
         layout->addWidget(text);

@@ -127,6 +127,9 @@ public:
     // The player's pause begins (true) or ends; the backend shows it over the picture. Called
     // when the program is held by it, not for the other holds (an open menu or dialog).
     virtual void pause_changed(bool /*paused*/) {}
+    // The player's text ENGLISH (UTF-8) of CONTEXT in the display's language: the real window
+    // follows the locale; the others keep the English.
+    virtual std::string translate(const char* /*context*/, const char* english) const { return english; }
     // A short note for the player, shown for a moment (the title bar of the real window).
     virtual void show_note(WindowId /*id*/, const std::string& /*utf8*/) {}
     // A display command: the scale (1 to 4) or fullscreen; the headless display has neither.

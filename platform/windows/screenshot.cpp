@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <initializer_list>
+#include <string>
 #include <system_error>
 
 #include "platform/draw/png.h"
@@ -104,6 +106,21 @@ std::string safe_program_name(std::string_view program) {
     return name;
 }
 
+// TEXT with %1, %2 … replaced by ARGS in turn (a translated text may order them otherwise).
+std::string filled(const std::string& text, std::initializer_list<std::string> args) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const std::size_t n = i + 1 < text.size() ? static_cast<std::size_t>(text[i + 1] - '1') : args.size();
+        if (text[i] == '%' && n < args.size()) {
+            out += *(args.begin() + n);
+            ++i;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
 }  // namespace
 
 void set_screenshot_source(ScreenshotSource source) {
@@ -188,8 +205,11 @@ void take_screenshot(WindowId w) {
     if (!saved.path.empty()) {
         b.show_note(w, saved.path.substr(saved.path.rfind('/') + 1));
     } else {
-        std::fprintf(stderr, "screenshot not saved in %s: %s\n", folder.c_str(), saved.error.c_str());
-        b.show_note(w, "スクリーンショットを保存できません: " + saved.error);
+        std::fprintf(
+            stderr, "%s\n",
+            filled(b.translate("Screenshot", "screenshot not saved in %1: %2"), {folder, saved.error})
+                .c_str());
+        b.show_note(w, filled(b.translate("Screenshot", "Screenshot not saved: %1"), {saved.error}));
     }
 }
 

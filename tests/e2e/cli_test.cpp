@@ -43,7 +43,7 @@ Outcome run(const std::string& program, const std::vector<std::string>& args, Di
     fs::create_directories(dir);
     std::string command =
         "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u XDG_SESSION_TYPE -u QT_PLUGIN_PATH"
-        " -u QT_QPA_PLATFORM_PLUGIN_PATH";
+        " -u QT_QPA_PLATFORM_PLUGIN_PATH -u LC_ALL -u LC_MESSAGES LANG=C.UTF-8";
     if (display == Display::offscreen) command += " QT_QPA_PLATFORM=offscreen";
     for (const std::string& s : settings) command.append(" ").append(shell_quoted(s));
     command.append(" ").append(shell_quoted(program));

@@ -4,9 +4,9 @@
 #     shows: the PNG equals the window's own pixels at 1x;
 #   - the window menu (a right click) held open for 12 seconds at a move prompt, then Escape:
 #     the game is still at its prompt, and its time allowance was kept for after the hold;
-#   - the keys dialog (the menu's キー操作(&K)…, by its mnemonic k) open for 12 seconds, then
+#   - the keys dialog (the menu's &Keys…, by its mnemonic k) open for 12 seconds, then
 #     Escape: the game is still at its prompt and takes a turn key after it;
-#   - Alt+P pauses (the title shows 一時停止) for 12 seconds, Alt+P again resumes: the game is
+#   - Alt+P pauses (the title shows Paused) for 12 seconds, Alt+P again resumes: the game is
 #     still at its prompt and takes a turn key after it.
 #
 # The allowance at a prompt is 10 seconds of the program's clock, counted from the first change
@@ -28,6 +28,9 @@ set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=xvfb_lib.sh
 source "$here/xvfb_lib.sh"
+# The window's own texts in English, whatever the user's locale (player_texts_test has both).
+export LC_ALL=C.UTF-8
+unset LC_MESSAGES
 
 SEND_DELETE_WINDOW=""
 check=""
@@ -149,16 +152,16 @@ misses=$(count "phase miss")
 xdotool mousemove --window "$window" 100 100 click 3
 wait_for_popup "$window" 5 >/dev/null || fail "the right click opened no window menu"
 xdotool key k
-dialog=$(wait_for_window "キー操作 — Keys" 5) || fail "the menu's k opened no keys dialog"
+dialog=$(wait_for_window "Keys" 5) || fail "the menu's k opened no keys dialog"
 sleep "$hold_seconds"
 no_miss_since "$misses" "the keys dialog open for $hold_seconds s"
 xdotool windowactivate --sync "$dialog" >/dev/null 2>&1 || true
 xdotool key Escape
 for ((i = 0; i < 30; i++)); do
-    xdotool search --onlyvisible --name "^キー操作 — Keys\$" >/dev/null 2>&1 || break
+    xdotool search --onlyvisible --name "^Keys\$" >/dev/null 2>&1 || break
     sleep 0.1
 done
-xdotool search --onlyvisible --name "^キー操作 — Keys\$" >/dev/null 2>&1 &&
+xdotool search --onlyvisible --name "^Keys\$" >/dev/null 2>&1 &&
     fail "Escape did not close the keys dialog"
 sleep 1.5
 no_miss_since "$misses" "1.5 s after the keys dialog closed"
@@ -169,11 +172,11 @@ echo "keys dialog: no miss during the hold; the game turns after it"
 # --- Alt+P pauses the game -------------------------------------------------------------------
 misses=$(count "phase miss")
 xdotool key --window "$window" alt+p
-wait_for_title "$window" "一時停止" 5 || fail "the title shows no pause after Alt+P"
+wait_for_title "$window" "Paused" 5 || fail "the title shows no pause after Alt+P"
 sleep "$hold_seconds"
 no_miss_since "$misses" "paused by Alt+P for $hold_seconds s"
 xdotool key --window "$window" alt+p
-wait_for_title_without "$window" "一時停止" 5 || fail "the title still shows the pause after Alt+P again"
+wait_for_title_without "$window" "Paused" 5 || fail "the title still shows the pause after Alt+P again"
 sleep 1.5
 no_miss_since "$misses" "1.5 s after Alt+P resumed"
 turn "after the pause"

@@ -20,6 +20,9 @@ set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=xvfb_lib.sh
 source "$here/xvfb_lib.sh"
+# The window's own texts in English, whatever the user's locale (player_texts_test has both).
+export LC_ALL=C.UTF-8
+unset LC_MESSAGES
 
 SEND_DELETE_WINDOW=""
 check=""
@@ -81,7 +84,7 @@ measure_watch() {
 # stays_held WHAT: once the title shows the pause (the program is held from then on), the probe
 # writes no line while it is watched; before is its number of lines.
 stays_held() {
-    wait_for_title "$window" "一時停止" 5 || fail "the title shows no pause $1"
+    wait_for_title "$window" "Paused" 5 || fail "the title shows no pause $1"
     before=$(lines)
     sleep "$watch_seconds"
     after=$(lines)
@@ -117,7 +120,7 @@ wait_size 1280x864 "F11 again"
 # Ctrl+3 does not fit the screen: refused with a note; Ctrl+1 is 640x432 and is remembered.
 # The note and the refusal come together; the note stays for two seconds.
 xdotool key --window "$window" ctrl+3
-wait_for_title "$window" "3倍" 5 || fail "no note for the refused scale"
+wait_for_title "$window" "3× does not fit" 5 || fail "no note for the refused scale"
 [[ $(size_of "$window") == 1280x864 ]] || fail "Ctrl+3 was not refused"
 xdotool key --window "$window" ctrl+1
 wait_size 640x432 "Ctrl+1"
@@ -170,7 +173,7 @@ next=$(((before + 2) * 4194304))
 wait_for_line "$work/stdout" "statements $next" 20 || fail "the probe does not go on after the restore"
 # Paused again, the close still ends it with 0.
 xdotool key --window "$window" Pause
-wait_for_title "$window" "一時停止" 5 || fail "the title shows no pause before the close"
+wait_for_title "$window" "Paused" 5 || fail "the title shows no pause before the close"
 close_and_expect_zero "the paused probe"
 
 echo "PASS"

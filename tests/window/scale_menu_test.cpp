@@ -30,6 +30,7 @@ void pump() {
 
 TEST(QtScaleMenu, ScalesThatDoNotFitAreDisabledWithTheReason) {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    setenv("LC_ALL", "C.UTF-8", 1);  // the window's English texts
     int argc = 1;
     char name[] = "scale_menu_test";
     char* argv[] = {name, nullptr};
@@ -60,7 +61,7 @@ TEST(QtScaleMenu, ScalesThatDoNotFitAreDisabledWithTheReason) {
             if (a->menu() == nullptr) continue;
             for (QAction* s : a->menu()->actions()) {
                 const std::string text = s->text().toStdString();
-                if (text.find("倍") != std::string::npos) scales.emplace_back(text, s->isEnabled());
+                if (text.find("×") != std::string::npos) scales.emplace_back(text, s->isEnabled());
             }
         }
     }
@@ -71,7 +72,7 @@ TEST(QtScaleMenu, ScalesThatDoNotFitAreDisabledWithTheReason) {
     EXPECT_TRUE(scales[0].second) << scales[0].first;
     for (std::size_t i = 1; i < scales.size(); ++i) {
         EXPECT_FALSE(scales[i].second) << scales[i].first;
-        EXPECT_NE(scales[i].first.find("画面に収まりません"), std::string::npos) << scales[i].first;
+        EXPECT_NE(scales[i].first.find("does not fit on the screen"), std::string::npos) << scales[i].first;
     }
     shutdown_window_system();
 }
