@@ -147,14 +147,15 @@ protected:
     WindowId window = 0;
 };
 
+// On the offscreen platform's 800 by 600 screen, the scales beyond 1 do not fit.
 TEST_P(QtTexts, WindowMenu) {
     QMenu* menu = open_menu();
     ASSERT_NE(menu, nullptr);
     const QStringList english{"&View",
                               "&View/&1×\tCtrl+1",
-                              "&View/&2×\tCtrl+2",
-                              "&View/&3×\tCtrl+3",
-                              "&View/&4×\tCtrl+4",
+                              "&View/2× — does not fit on the screen\tCtrl+2",
+                              "&View/3× — does not fit on the screen\tCtrl+3",
+                              "&View/4× — does not fit on the screen\tCtrl+4",
                               "&View/&Fullscreen\tF11",
                               "&Pause\tPause, Alt+P",
                               "&Auto-pause when minimized or inactive",
@@ -163,9 +164,9 @@ TEST_P(QtTexts, WindowMenu) {
                               "&Close"};
     const QStringList japanese{"表示(&V)",
                                "表示(&V)/1倍(&1)\tCtrl+1",
-                               "表示(&V)/2倍(&2)\tCtrl+2",
-                               "表示(&V)/3倍(&3)\tCtrl+3",
-                               "表示(&V)/4倍(&4)\tCtrl+4",
+                               "表示(&V)/2倍 — 画面に収まりません\tCtrl+2",
+                               "表示(&V)/3倍 — 画面に収まりません\tCtrl+3",
+                               "表示(&V)/4倍 — 画面に収まりません\tCtrl+4",
                                "表示(&V)/全画面(&F)\tF11",
                                "一時停止(&P)\tPause, Alt+P",
                                "最小化・非アクティブで一時停止(&A)",
