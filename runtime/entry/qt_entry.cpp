@@ -4,6 +4,7 @@
 
 #include "entry.h"
 #include "host/startup.h"
+#include "platform/qt/player_texts.h"
 #include "platform/qt/qt_backend.h"
 #include "platform/windows/window_system.h"
 
@@ -33,7 +34,10 @@ bool take_display_options(int& argc, char** argv, const char* name, platform::qt
             continue;
         }
         if (value[0] < '1' || value[0] > '4' || value[1] != 0) {
-            std::fprintf(stderr, "%s: --scale takes 1, 2, 3 or 4\nTry '%s --help'.\n", name, name);
+            const QString line =
+                platform::qt::player_text("Entry", "%1: --scale takes 1, 2, 3 or 4\nTry '%1 --help'.")
+                    .arg(name);
+            std::fprintf(stderr, "%s\n", line.toUtf8().constData());
             return false;
         }
         options.scale = value[0] - '0';
@@ -79,9 +83,12 @@ int run_in_window(int argc, char** argv, ProgramBody body, const ProgramInfo& in
     if (!backend) return 1;
     // Qt has taken its own options out of argv: what is left is for no one.
     if (argc > 1) {
-        const bool option = argv[1][0] == '-';
-        std::fprintf(stderr, "%s: unknown %s '%s'\nTry '%s --help'.\n", info.name,
-                     option ? "option" : "argument", argv[1], info.name);
+        const QString line =
+            (argv[1][0] == '-'
+                 ? platform::qt::player_text("Entry", "%1: unknown option '%2'\nTry '%1 --help'.")
+                 : platform::qt::player_text("Entry", "%1: unknown argument '%2'\nTry '%1 --help'."))
+                .arg(QString::fromUtf8(info.name), QString::fromLocal8Bit(argv[1]));
+        std::fprintf(stderr, "%s\n", line.toUtf8().constData());
         return usage_error;
     }
     return run_on(*backend, body);

@@ -17,6 +17,27 @@ PAUSE</translation>
     </message>
 </context>
 <context>
+    <name>Entry</name>
+    <message>
+        <source>%1: --scale takes 1, 2, 3 or 4
+Try &apos;%1 --help&apos;.</source>
+        <translation>%1: --scale には 1、2、3、4 のどれかを指定します
+使い方は &apos;%1 --help&apos; で表示します。</translation>
+    </message>
+    <message>
+        <source>%1: unknown option &apos;%2&apos;
+Try &apos;%1 --help&apos;.</source>
+        <translation>%1: 知らないオプション &apos;%2&apos;
+使い方は &apos;%1 --help&apos; で表示します。</translation>
+    </message>
+    <message>
+        <source>%1: unknown argument &apos;%2&apos;
+Try &apos;%1 --help&apos;.</source>
+        <translation>%1: 知らない引数 &apos;%2&apos;
+使い方は &apos;%1 --help&apos; で表示します。</translation>
+    </message>
+</context>
+<context>
     <name>ScreenWindow</name>
     <message>
         <source>%1× does not fit on the screen</source>
