@@ -27,62 +27,8 @@ if (!pageDir) {
   process.exit(2);
 }
 
-let passed = 0;
-let failed = 0;
-function check(name, ok, why) {
-  if (ok) {
-    ++passed;
-    console.log("ok " + name);
-  } else {
-    ++failed;
-    console.log("FAIL " + name + ": " + why);
-  }
-}
-
-const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
-
-// Waits until `probe` (run in the page) answers a true value, or `ms` pass; its last answer.
-async function waitFor(page, probe, ms, arg) {
-  const end = Date.now() + ms;
-  for (;;) {
-    const value = await page.evaluate(probe, arg);
-    if (value || Date.now() > end) return value;
-    await sleep(20);
-  }
-}
-
-// How many pixels of the canvas differ from the PNG (as base64), or a reason they cannot be
-// compared. The canvas holds the program's picture at its own size, whatever the page's scale.
-function comparePicture(png) {
-  return new Promise((resolve) => {
-    const canvas = document.getElementById("screen");
-    const shown = canvas.getContext("2d").getImageData(0, 0, canvas.width, canvas.height).data;
-    const image = new Image();
-    image.onload = () => {
-      if (image.width !== canvas.width || image.height !== canvas.height) {
-        resolve({ error: "canvas " + canvas.width + "x" + canvas.height + ", picture " + image.width + "x" + image.height });
-        return;
-      }
-      const c = document.createElement("canvas");
-      c.width = image.width;
-      c.height = image.height;
-      const cc = c.getContext("2d");
-      cc.drawImage(image, 0, 0);
-      const want = cc.getImageData(0, 0, c.width, c.height).data;
-      let differ = 0;
-      let first = -1;
-      for (let i = 0; i < want.length; i += 4) {
-        if (want[i] !== shown[i] || want[i + 1] !== shown[i + 1] || want[i + 2] !== shown[i + 2]) {
-          if (first < 0) first = i / 4;
-          ++differ;
-        }
-      }
-      resolve({ differ: differ, first: first < 0 ? null : [first % c.width, Math.floor(first / c.width)] });
-    };
-    image.onerror = () => resolve({ error: "the reference picture does not load" });
-    image.src = "data:image/png;base64," + png;
-  });
-}
+const { makeChecks, sleep, waitFor, comparePicture, awaitPicture: awaitPng, describe } = require("./page_checks");
+const { check, summary } = makeChecks();
 
 // The clipboard's PNG as base64, or null while it has none.
 async function readClipboardPng() {
@@ -178,18 +124,7 @@ async function saveCanvas(page, name) {
 
 // Polls until the canvas equals the reference picture; the last comparison.
 async function awaitPicture(page, name, ms) {
-  const png = reference(name).toString("base64");
-  const end = Date.now() + ms;
-  for (;;) {
-    const result = await page.evaluate(comparePicture, png);
-    if (result.error || result.differ === 0 || Date.now() > end) return result;
-    await sleep(50);
-  }
-}
-
-function describe(result) {
-  if (result.error) return result.error;
-  return result.differ + " pixels differ, the first at " + JSON.stringify(result.first);
+  return awaitPng(page, reference(name), ms);
 }
 
 // The error report's demonstration: error 5 at line 40 is reported on the screen with the
@@ -808,11 +743,5 @@ async function main() {
 }
 
 main()
-  .catch((e) => {
-    ++failed;
-    console.log("FAIL page_test: " + (e && e.stack ? e.stack : e));
-  })
-  .finally(() => {
-    console.log(passed + " passed, " + failed + " failed");
-    process.exit(failed === 0 ? 0 : 1);
-  });
+  .catch((e) => check("page_test", false, e && e.stack ? e.stack : e))
+  .finally(() => process.exit(summary() ? 0 : 1));
