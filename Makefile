@@ -90,7 +90,7 @@ bench-web: test-deps
 	bash scripts/build-freetype-web $(WEB_DIR)
 	NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(WEB_DIR) -DCMAKE_BUILD_TYPE=Release \
 	  -DFREETYPE_LIBRARY=$(WEB_FREETYPE)/lib/libfreetype.a -DFREETYPE_INCLUDE_DIRS=$(WEB_FREETYPE)/include/freetype2
-	NODE_PATH=/usr/share/nodejs cmake --build $(WEB_DIR) -j $(JOBS) --target z1o0-statement-loops
+	NODE_PATH=/usr/share/nodejs cmake --build $(WEB_DIR) -j $(JOBS) --target z1o0-statement-loops ptpn98_site
 	bash bench/web/run.sh $(BUILD_DIR) $(WEB_DIR)
 
 clean:

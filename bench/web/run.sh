@@ -3,6 +3,8 @@
 # for the real window (run on Qt's offscreen platform without a display) and for the page (run
 # in headless Chromium, index.html?program=loops), interleaved round by round. Prints a table of
 # the medians of every pass time per loop and side, and the page's time over the native one.
+# Then, when WEB_BUILD_DIR/site is there, the time to the first picture from the deploy folder
+# on two emulated networks (first_picture.js).
 #   run.sh NATIVE_BUILD_DIR WEB_BUILD_DIR [ROUNDS]
 set -euo pipefail
 
@@ -53,3 +55,18 @@ for name in ("for_next", "calibration", "locate_print", "cell_box"):
     p = statistics.median(times[name].get("page", [float("nan")]))
     print("| %s | %.1f ns | %.1f ns | %.1f× |" % (labels[name], n, p, p / n))
 PY
+
+if [[ -f $web/site/index.html ]]; then
+    kill "$server" 2>/dev/null || true
+    python3 "$here/../../scripts/serve-web" "$web/site" --port 0 >"$out/site.log" 2>&1 &
+    server=$!
+    site_url=
+    for _ in $(seq 50); do
+        site_url=$(grep -o 'http://127\.0\.0\.1:[0-9]*/' "$out/site.log" | head -n 1 || true)
+        [[ -n $site_url ]] && break
+        sleep 0.1
+    done
+    [[ -n $site_url ]] || { echo "run.sh: the deploy folder's server did not start" >&2; exit 1; }
+    echo
+    NODE_PATH=$drivers node "$here/first_picture.js" "$chromium" "${site_url}?start-time=12:00:00" 3 | grep '^median'
+fi
