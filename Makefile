@@ -69,7 +69,9 @@ bench: test-deps
 	cmake -S . -B $(BUILD_DIR) $(CMAKE_FLAGS) -DZ1O0_TESTS=ON
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 	@if [ -z "$${DISPLAY:-}" ] && [ -z "$${QT_QPA_PLATFORM:-}" ]; then export QT_QPA_PLATFORM=offscreen; fi; \
-	status=0; for b in $(BUILD_DIR)/bin/*_bench; do $$b || { echo "bench: $$b failed" >&2; status=1; }; done; exit $$status
+	home=$$(mktemp -d); export HOME=$$home XDG_CONFIG_HOME=$$home/.config Z1O0_REGISTRY=$$home/registry; \
+	status=0; for b in $(BUILD_DIR)/bin/*_bench; do $$b || { echo "bench: $$b failed" >&2; status=1; }; done; \
+	rm -rf "$$home"; exit $$status
 
 # The same loops in Matrix Brandy and yabasic beside ours, interleaved: a table of medians and
 # the ratio to the fastest of them (bench/peers/run.sh says how each figure is taken).

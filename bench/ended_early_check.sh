@@ -6,8 +6,12 @@
 #     bench/ended_early_check.sh BUILD_DIR/bin/host_bench
 set -uo pipefail
 bench=$1
-err=$(mktemp)
-trap 'rm -f "$err"' EXIT
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+err=$work/stderr
+# An ended program writes its report to the registry: the scratch folder's, never the user's.
+export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config Z1O0_REGISTRY=$work/registry
+mkdir -p "$XDG_CONFIG_HOME"
 failures=0
 
 # name; expected exit ("loud": a failure with the message, 0: a whole run); arguments

@@ -90,6 +90,9 @@ cleanup() {
     rm -rf "$tmp"
 }
 trap cleanup EXIT
+# The programs keep their registry and settings here, never in the user's home.
+export HOME=$tmp/home XDG_CONFIG_HOME=$tmp/home/.config Z1O0_REGISTRY=$tmp/registry
+mkdir -p "$XDG_CONFIG_HOME"
 
 # Why a peer's loop cannot run here; empty when it can.
 declare -A unavailable=()

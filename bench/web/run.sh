@@ -21,6 +21,9 @@ chromium=$(command -v chromium || true)
 
 out=$(mktemp -d)
 trap 'kill "${server:-}" 2>/dev/null || true; rm -rf "$out"' EXIT
+# The programs keep their registry and settings here, never in the user's home.
+export HOME=$out/home XDG_CONFIG_HOME=$out/home/.config Z1O0_REGISTRY=$out/registry
+mkdir -p "$XDG_CONFIG_HOME"
 port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
 python3 -m http.server "$port" --bind 127.0.0.1 --directory "$web" >/dev/null 2>&1 &
 server=$!
