@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "offscreen_window.h"
 #include "platform/qt/canvas.h"
 #include "platform/qt/qt_backend.h"
 #include "platform/windows/window_system.h"
@@ -23,17 +24,11 @@ using namespace platform;
 class QtCaret : public ::testing::Test {
 protected:
     void SetUp() override {
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        backend = qt::make_backend(argc, argv, {1, false});  // the caret at 1:1
+        backend = offscreen::make_backend("caret_paint_test", {1, false});  // the caret at 1:1
         ASSERT_TRUE(backend);
         init_window_system(*backend);
-        WindowClass wc;
-        wc.name = "Caret";
-        wc.procedure = default_window_proc;
-        register_class(wc);
-        window = create_window("Caret", "caret", style::overlapped_window, {0, 0, 160, 64}, 0, 0);
+        window = offscreen::show_window("Caret", "caret", {0, 0, 160, 64});
         ASSERT_NE(window, 0u);
-        show_window(window, Show::normal);
         set_focus(window);
         ASSERT_TRUE(create_caret(window, {2, 16}));
     }
@@ -80,9 +75,6 @@ protected:
         return true;
     }
 
-    int argc = 1;
-    char name[18] = "caret_paint_test";
-    char* argv[2] = {name, nullptr};
     std::unique_ptr<Backend> backend;
     WindowId window = 0;
 };

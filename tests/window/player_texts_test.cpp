@@ -17,6 +17,7 @@
 #include <ostream>
 #include <string>
 
+#include "offscreen_window.h"
 #include "platform/qt/player_texts.h"
 #include "platform/qt/qt_backend.h"
 #include "platform/qt/screen_window.h"
@@ -85,21 +86,15 @@ void set_or_unset(const char* name, const char* value) {
 class QtTexts : public ::testing::TestWithParam<Locale> {
 protected:
     void SetUp() override {
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
         set_or_unset("LC_ALL", GetParam().lc_all);
         set_or_unset("LC_MESSAGES", GetParam().lc_messages);
         set_or_unset("LANG", GetParam().lang);
-        backend = qt::make_backend(argc, argv);
+        backend = offscreen::make_backend("player_texts_test");
         ASSERT_TRUE(backend);
         init_window_system(*backend);
-        WindowClass wc;
-        wc.name = "Texts";
-        wc.procedure = default_window_proc;
-        register_class(wc);
         // 640 by 432 at twice its size does not fit the offscreen screen (800 by 600).
-        window = create_window("Texts", "texts", style::overlapped_window, {0, 0, 640, 432}, 0, 0);
+        window = offscreen::show_window("Texts", "texts", {0, 0, 640, 432});
         ASSERT_NE(window, 0u);
-        show_window(window, Show::normal);
         pump();
     }
     void TearDown() override {
@@ -140,9 +135,6 @@ protected:
         return QString::fromUtf8(GetParam().japanese ? japanese : english);
     }
 
-    int argc = 1;
-    char name[18] = "player_texts_test";
-    char* argv[2] = {name, nullptr};
     std::unique_ptr<Backend> backend;
     WindowId window = 0;
 };

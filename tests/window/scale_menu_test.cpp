@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "offscreen_window.h"
 #include "platform/qt/qt_backend.h"
 #include "platform/windows/window_system.h"
 
@@ -29,22 +30,12 @@ void pump() {
 }
 
 TEST(QtScaleMenu, ScalesThatDoNotFitAreDisabledWithTheReason) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
     setenv("LC_ALL", "C.UTF-8", 1);  // the window's English texts
-    int argc = 1;
-    char name[] = "scale_menu_test";
-    char* argv[] = {name, nullptr};
-    std::unique_ptr<Backend> backend = qt::make_backend(argc, argv, {1, false});
+    std::unique_ptr<Backend> backend = offscreen::make_backend("scale_menu_test", {1, false});
     ASSERT_TRUE(backend);
     init_window_system(*backend);
-    WindowClass wc;
-    wc.name = "Scales";
-    wc.procedure = default_window_proc;
-    register_class(wc);
-    const WindowId window =
-        create_window("Scales", "scales", style::overlapped_window, {0, 0, 640, 432}, 0, 0);
+    const WindowId window = offscreen::show_window("Scales", "scales", {0, 0, 640, 432});
     ASSERT_NE(window, 0u);
-    show_window(window, Show::normal);
     pump();
 
     // Only Qt runs while the menu is open: a pump of the window system would hold there until
