@@ -4,6 +4,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__wasm_simd128__)
+#include <wasm_simd128.h>
+#endif
 #if defined(__x86_64__) && defined(__GNUC__)
 #include <immintrin.h>
 #define Z1O0_WIDE_STORES 1
@@ -86,6 +89,21 @@ void rows_narrow(std::uint32_t* row, std::ptrdiff_t stride, int rows, int count,
 
 #endif
 
+#if defined(__wasm_simd128__)
+
+// Rows of 4 pixels or more in the page, in 16-byte stores: the last one ends the row (over
+// the one before it when the count is no multiple of 4).
+void rows_simd128(std::uint32_t* row, std::ptrdiff_t stride, int rows, int count, Rgb colour) {
+    const v128_t c4 = wasm_i32x4_splat(static_cast<int>(colour));
+    for (int y = 0; y < rows; ++y, row += stride) {
+        std::uint32_t* const last = row + count - 4;
+        for (std::uint32_t* p = row; p < last; p += 4) wasm_v128_store(p, c4);
+        wasm_v128_store(last, c4);
+    }
+}
+
+#endif
+
 }  // namespace
 
 void fill_rows(std::uint32_t* row, std::ptrdiff_t stride, int rows, int count, Rgb colour) {
@@ -103,6 +121,12 @@ void fill_rows(std::uint32_t* row, std::ptrdiff_t stride, int rows, int count, R
 #if defined(__SSE2__)
     if (count >= 4) {
         rows_narrow(row, stride, rows, count, colour);
+        return;
+    }
+#endif
+#if defined(__wasm_simd128__)
+    if (count >= 4) {
+        rows_simd128(row, stride, rows, count, colour);
         return;
     }
 #endif
