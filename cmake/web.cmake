@@ -13,9 +13,14 @@ find_package(Threads REQUIRED)
 include(GNUInstallDirs)
 set(ptpn98_component_dir ${CMAKE_INSTALL_LIBDIR}/ptpn98)
 
-# The end path is a C++ exception; the page build must catch it, not abort.
+# The end path is a C++ exception; the page build must catch it, not abort. (WebAssembly's own
+# exceptions measure no faster here, and Asyncify cannot take them.)
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
+# Optimised across files, as the desktop's game is, and with vector instructions: the
+# statements' fills and copies take about half the time with them.
+add_compile_options(-flto -msimd128)
+add_link_options(-flto -msimd128)
 # What the page's C library lacks, declared for the platform's sources (platform/web/compat.h).
 add_compile_options(-include ${PROJECT_SOURCE_DIR}/platform/web/compat.h)
 
@@ -53,8 +58,12 @@ set(ptpn98_preload
 
 # A program of the page: its main, the message library linked in (the page's loader finds it
 # by its file name), the program body and the page entry; NAME.js, NAME.wasm and NAME.data.
+# A program runs in a worker of the page, where it sleeps on an atomic wait; with IN_PAGE it
+# runs in the page itself and sleeps by giving the browser its turn (Asyncify), for a page that
+# cannot have a worker that shares memory with it.
 function(ptpn98_web_program name main)
-  add_executable(${name} ${ARGN} ${main} ${PROJECT_SOURCE_DIR}/runtime/errmsg/error_messages.cpp)
+  cmake_parse_arguments(PARSE_ARGV 2 program "IN_PAGE" "" "")
+  add_executable(${name} ${program_UNPARSED_ARGUMENTS} ${main} ${PROJECT_SOURCE_DIR}/runtime/errmsg/error_messages.cpp)
   target_link_libraries(${name} PRIVATE ptpn98_game z1o0_runtime_web)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/runtime/include)
   z1o0_include_root(${name} PRIVATE ${PROJECT_SOURCE_DIR}/platform/base/sjis.h platform/base/sjis.h)
@@ -64,9 +73,15 @@ function(ptpn98_web_program name main)
     SUFFIX ".js"
     RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}
     LINK_DEPENDS "${ptpn98_font_paths};${ptpn98_help_file}")
+  if(program_IN_PAGE)
+    target_link_options(${name} PRIVATE
+      -sASYNCIFY=1 "-sASYNCIFY_IMPORTS=['page_wait','page_wait_file']" -sASYNCIFY_STACK_SIZE=131072
+      -sENVIRONMENT=web)
+  else()
+    target_link_options(${name} PRIVATE -sENVIRONMENT=worker)
+  endif()
   target_link_options(${name} PRIVATE
-    -sASYNCIFY=1 "-sASYNCIFY_IMPORTS=['page_wait','page_wait_file']" -sASYNCIFY_STACK_SIZE=131072
-    -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864 -sENVIRONMENT=web -sEXIT_RUNTIME=0
+    -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864 -sEXIT_RUNTIME=0
     -sINVOKE_RUN=1 "-sEXPORTED_RUNTIME_METHODS=['FS','ENV']"
     # The preloaded files go as they are: the deploy folder's brotli makes them smaller than
     # LZ4 inside it would (3.4 MB against 3.8 MB).
@@ -74,6 +89,8 @@ function(ptpn98_web_program name main)
 endfunction()
 
 ptpn98_web_program(ptpn98 ${PROJECT_SOURCE_DIR}/game/main.cpp)
+# The game in the page itself, where the page cannot have its worker.
+ptpn98_web_program(ptpn98-in-page ${PROJECT_SOURCE_DIR}/game/main.cpp IN_PAGE)
 # The game's pace in the page (index.html?program=pace), for the page's tests.
 ptpn98_web_program(ptpn98-pace ${PROJECT_SOURCE_DIR}/tests/web/pace_main.cpp EXCLUDE_FROM_ALL)
 # The runtime error report's demonstration (index.html?program=demo), for the page's tests.
@@ -97,8 +114,8 @@ add_custom_target(ptpn98_site
           ${CMAKE_BINARY_DIR}/site
   COMMENT "The deploy folder site/"
   VERBATIM)
-add_dependencies(ptpn98_site ptpn98)
+add_dependencies(ptpn98_site ptpn98 ptpn98-in-page)
 
-foreach(page_file index.html page.js page.css)
+foreach(page_file index.html page.js page.css program.js)
   configure_file(${PROJECT_SOURCE_DIR}/web/${page_file} ${CMAKE_BINARY_DIR}/${page_file} COPYONLY)
 endforeach()

@@ -1,8 +1,9 @@
 // The page's side of the page backend (platform/web): the download of the program, the canvas,
 // the page's keys, the window menu, the message box, the keys dialog, the pause, the clipboard,
-// screenshots, and the settings and the registry file in local storage. The program calls in
-// through Module.page; the page never calls the program, it queues events that the program
-// takes at its pump.
+// screenshots, and the settings and the registry file in local storage. The program runs in a
+// worker where the page can share memory with one, else in the page (web/program.js); its
+// calls arrive here as the `page` object's, and the page never calls the program: it queues
+// events that the program takes at its pump.
 "use strict";
 
 (function () {
@@ -14,6 +15,15 @@
   const scaleKey = "z1o0.scale";
   const padKey = "z1o0.pad";
   const params = new URLSearchParams(location.search);
+  // A worker needs memory shared with the page, which only a cross-origin isolated page has
+  // (the deploy folder's server, or its service worker, arranges that). ?in-page runs the
+  // program in the page all the same, for the tests.
+  const inWorker = self.crossOriginIsolated === true && typeof SharedArrayBuffer === "function" &&
+    typeof Worker === "function" && !params.has("in-page");
+  const ring = inWorker ? z1o0Program.eventRing(new SharedArrayBuffer(z1o0Program.ringBytes)) : null;
+  // What the program tells of itself: in the ring's memory, or here when it runs in the page.
+  const programStatus = inWorker ? ring.status : new Int32Array(16);
+  let host = null;  // the program's side, when it runs in the page
 
   const canvas = document.getElementById("screen");
   const context = canvas.getContext("2d", { alpha: false });
@@ -28,19 +38,15 @@
 
   // What the page shows of the program, readable by its tests.
   const state = {
+    mode: inWorker ? "worker" : "page",  // where the program runs
     startedAt: performance.now(),
     firstPictureAt: null,
-    idleCount: 0,  // idle waits of the program (an INKEY$ on an empty key queue)
-    idleRuns: 0,  // runs of them: the first, and each after the program took an event
     firstPromptAt: null,
     presents: 0,
-    yields: 0,  // turns given to the browser while the program runs (not its sleeps)
-    yieldMs: 0,
     ended: null,
     clipboardText: null,
     clipboardImages: 0,
     boxes: [],
-    sleeping: null,  // the program's sleep now, in ms (-1: until an event), or null while it runs
     paused: false,  // the pause shows over the picture
     holds: 0,  // the page's own holds in force (Hold bits: 2 its menu, 4 its keys dialog)
     screenshots: [],  // the file names offered as downloads
@@ -51,6 +57,20 @@
     keysToProgram: 0,  // key presses handed to the program (or to the player's commands)
     notes: [],  // the notes shown in the title bar
   };
+  // Read from what the program tells of itself.
+  const slots = z1o0Program.statusSlots;
+  Object.defineProperties(state, {
+    idleCount: { get: () => programStatus[slots.idleCount], enumerable: true },  // idle waits (an INKEY$ on an empty key queue)
+    idleRuns: { get: () => programStatus[slots.idleRuns], enumerable: true },  // runs of them: the first, and each after an event
+    yields: { get: () => programStatus[slots.yields], enumerable: true },  // turns given up while the program runs (not its sleeps)
+    fileWaits: { get: () => programStatus[slots.fileWaits], enumerable: true },  // statements that waited for a later file
+    // The program's sleep now, in ms (-1: until an event), or null while it runs.
+    sleeping: {
+      get: () => (programStatus[slots.sleeping] === -2 ? null : programStatus[slots.sleeping]),
+      enumerable: true,
+    },
+  });
+  programStatus[slots.sleeping] = -2;
   window.z1o0Page = state;
 
   // --- the page's language: Japanese when the browser prefers it, else English -------------
@@ -105,32 +125,22 @@
   }
   if (!japanese) document.documentElement.lang = "en";
 
-  const events = [];
-  let wake = null;  // the sleeping program's wake-up, while it sleeps
+  const events = [];  // for the program in the page
+  let wake = null;  // the sleeping program's wake-up, while it sleeps in the page
   let wakeOnEvent = false;
   let wakeTimer = null;
   let scale = 1;
   let caret = { shown: false, x: 0, y: 0, w: 0, h: 0 };
   let menuItems = [];
-  let boxCount = 0;
+  let picture = null;  // the program's frame and what the canvas shows of it
   // A message box is up (one may open over another: help over a report). Asked of the page
   // itself: a dialog's close event comes a moment after it has closed, and a key typed in that
   // moment is the program's.
   const boxIsOpen = () => document.querySelector("dialog.box[open]") !== null;
-  let registryText = null;  // the registry file as last kept in local storage
-  let registryCheckedAt = 0;
-  let eventTaken = true;
 
   // A zero-delay turn of the browser's loop that timers would clamp to 4 ms.
   const channel = new MessageChannel();
-  let yieldFrom = null;
-  channel.port1.onmessage = () => {
-    if (yieldFrom !== null) {
-      state.yieldMs += performance.now() - yieldFrom;
-      yieldFrom = null;
-    }
-    resume();
-  };
+  channel.port1.onmessage = () => resume();
 
   function resume() {
     if (wakeTimer !== null) {
@@ -140,11 +150,15 @@
     const w = wake;
     wake = null;
     if (w === null) return;
-    state.sleeping = null;
+    programStatus[slots.sleeping] = -2;
     w();
   }
 
   function push(e) {
+    if (ring !== null) {
+      ring.push(e);
+      return;
+    }
     events.push(e);
     if (wake !== null && wakeOnEvent) {
       wakeOnEvent = false;
@@ -218,37 +232,23 @@
     return true;
   }
 
-  function restoreRegistry() {
-    ENV.Z1O0_REGISTRY = registryPath;
-    FS.mkdirTree(registryPath.substring(0, registryPath.lastIndexOf("/")));
+  // The registry file kept, for the program to start with; null for none.
+  function keptRegistry() {
     const saved = stored(registryKey);
-    if (saved === null) return;
+    if (saved === null) return null;
     if (!registryLike(saved)) {
       // Another page's value, or one damaged: the program starts with an empty registry, and
       // its first write replaces the value.
       console.warn("ptpn98: the registry kept in local storage is not a registry file; it is left out");
-      return;
+      return null;
     }
-    const bytes = new Uint8Array(saved.length);
-    for (let i = 0; i < saved.length; ++i) bytes[i] = saved.charCodeAt(i) & 0xff;
-    FS.writeFile(registryPath, bytes);
-    registryText = saved;
+    return saved;
   }
 
-  // Kept when its bytes changed: a time stamp in milliseconds would miss a second write in the
-  // same millisecond. The file is small, and this runs at most about once a second.
+  // The program in the page is asked for its registry file as the page goes; one in a worker
+  // sent it at its last sleep.
   function saveRegistry() {
-    let bytes;
-    try {
-      bytes = FS.readFile(registryPath);
-    } catch (e) {
-      return;  // not written yet
-    }
-    let text = "";
-    for (let i = 0; i < bytes.length; i += 4096) text += String.fromCharCode.apply(null, bytes.subarray(i, i + 4096));
-    if (text === registryText) return;
-    registryText = text;
-    store(registryKey, text);
+    if (host !== null) host.saveRegistry();
   }
 
   // --- the picture -----------------------------------------------------------------------
@@ -357,30 +357,12 @@
     caretBox.style.height = caret.h * scale + "px";
   }
 
-  // XRGB pixels (B, G, R, X in memory) to the canvas's RGBA.
-  function imageOf(pixels, stride, x, y, w, h) {
-    const image = context.createImageData(w, h);
-    const out = image.data;
-    const heap = HEAPU8;
-    let o = 0;
-    for (let row = 0; row < h; ++row) {
-      let s = pixels + (y + row) * stride + x * 4;
-      for (let col = 0; col < w; ++col, s += 4, o += 4) {
-        out[o] = heap[s + 2];
-        out[o + 1] = heap[s + 1];
-        out[o + 2] = heap[s];
-        out[o + 3] = 255;
-      }
-    }
-    return image;
-  }
-
-  // A canvas of its own holding a picture of the program, for the clipboard or a download.
-  function pictureCanvas(pixels, stride, width, height) {
+  // A canvas of its own holding a picture of the program (RGBA), for the clipboard or a download.
+  function pictureCanvas(width, height, rgba) {
     const c = document.createElement("canvas");
     c.width = width;
     c.height = height;
-    c.getContext("2d").putImageData(imageOf(pixels, stride, 0, 0, width, height), 0, 0);
+    c.getContext("2d").putImageData(new ImageData(new Uint8ClampedArray(rgba), width, height), 0, 0);
     return c;
   }
 
@@ -819,7 +801,7 @@
   canvas.addEventListener("mousemove", (e) => {
     if (state.ended !== null || boxIsOpen()) return;
     const last = events[events.length - 1];
-    if (last !== undefined && last.kind === 10) events.pop();
+    if (ring === null && last !== undefined && last.kind === 10) events.pop();
     push(mouseEvent(10, e));
   });
   canvas.addEventListener("mousedown", (e) => {
@@ -936,21 +918,34 @@
   // The whole Mincho face and Unifont are large, and the first picture does without them: the
   // Mincho face's first part, preloaded, holds the characters of the game's texts. They are
   // fetched after the first picture, in the background, into the program's file system at
-  // their desktop paths. A statement that needs one sooner waits for it (page.waitFile), which
-  // starts the fetch; one that failed leaves the program as the desktop is without the file.
-  // make-web-site gives the URLs the files' hashed names.
+  // their desktop paths. A statement that needs one sooner waits for it: in the page, for this
+  // fetch (which it starts); in a worker, by fetching it there at once. One that failed leaves
+  // the program as the desktop is without the file. A worker takes a file that came here
+  // from the browser's cache, told by an event of its own (kind 100: its number, 1 came or 0
+  // failed). make-web-site gives the URLs the files' hashed names.
   const laterFiles = [
     { url: "fonts/ipam.ttf", path: "/usr/share/fonts/opentype/ipafont-mincho/ipam.ttf", standIn: "/app/fonts/ipam-first.ttf" },
     { url: "fonts/unifont_jp.otf", path: "/usr/share/fonts/opentype/unifont/unifont_jp.otf" },
   ];
   state.laterFiles = {};  // path -> "coming", "loaded" or "failed", once the fetch began
-  state.fileWaits = 0;  // statements that waited for a later file
   let laterLoads = null;  // path -> the promise of whether the file came
+
+  function laterFileFailed(path, why) {
+    if (state.laterFiles[path] === "failed") return;
+    state.laterFiles[path] = "failed";
+    console.warn("ptpn98: " + path + " could not be loaded: " + why);
+    page.note("フォントを読み込めません (a font did not load): " + path.substring(path.lastIndexOf("/") + 1));
+  }
 
   function loadLaterFiles() {
     if (laterLoads !== null) return laterLoads;
     laterLoads = new Map();
-    for (const file of laterFiles) {
+    laterFiles.forEach((file, number) => {
+      // A file the worker found missing already is not asked for again.
+      if (state.laterFiles[file.path] === "failed") {
+        laterLoads.set(file.path, Promise.resolve(false));
+        return;
+      }
       state.laterFiles[file.path] = "coming";
       const load = fetch(file.url)
         .then((response) => {
@@ -958,49 +953,44 @@
           return response.arrayBuffer();
         })
         .then((bytes) => {
-          FS.mkdirTree(file.path.substring(0, file.path.lastIndexOf("/")));
-          FS.writeFile(file.path, new Uint8Array(bytes));
-          state.laterFiles[file.path] = "loaded";
+          if (host !== null) host.fileArrived(file.path, new Uint8Array(bytes));
+          if (ring !== null) push({ kind: 100, command: number, answer: 1 });
+          if (state.laterFiles[file.path] === "coming") state.laterFiles[file.path] = "loaded";
           return true;
         })
         .catch((e) => {
-          state.laterFiles[file.path] = "failed";
-          console.warn("ptpn98: " + file.url + " could not be loaded: " + e);
-          page.note("フォントを読み込めません (a font did not load): " + file.path.substring(file.path.lastIndexOf("/") + 1));
+          if (host !== null) host.fileFailed(file.path, e);
+          if (ring !== null) push({ kind: 100, command: number, answer: 0 });
+          laterFileFailed(file.path, e);
           return false;
         });
       laterLoads.set(file.path, load);
-    }
+    });
     return laterLoads;
   }
 
-  const laterFile = (path) => laterFiles.find((f) => f.path === path);
-
   // --- what the program calls ------------------------------------------------------------
+  // Its calls as program.js hands them on, pictures as RGBA bytes of their own.
   const page = {
-    // A later file's stand-in while it has not come; "" for any other file.
-    fileStandIn(path) {
-      const file = laterFile(path);
-      return file !== undefined && file.standIn !== undefined && state.laterFiles[path] !== "loaded" ? file.standIn : "";
+    // The memory the program puts its picture in for the page (shared with its worker).
+    frame(buffer, width, height) {
+      picture = { pixels: new Uint32Array(buffer), width: width, height: height, image: new ImageData(width, height) };
+      picture.shown = new Uint32Array(picture.image.data.buffer);
     },
-    // 0: in place, or no later file; 1: still coming; 2: failed.
-    fileState(path) {
-      if (laterFile(path) === undefined) return 0;
-      const now = state.laterFiles[path];
-      return now === "loaded" ? 0 : now === "failed" ? 2 : 1;
-    },
-    // Wakes the program once the file came (1) or failed (0).
-    waitFile(path, wakeUp) {
-      ++state.fileWaits;
-      loadLaterFiles().get(path).then((came) => wakeUp(came ? 1 : 0));
-    },
-    present(pixels, stride, width, height, x, y, w, h) {
+    // A change of the picture in the frame, copied out of it at once: the program puts the
+    // next one there only after this.
+    present(width, height, x, y, w, h) {
       if (canvas.width !== width || canvas.height !== height) {
         canvas.width = width;
         canvas.height = height;
         fitScale();
       }
-      context.putImageData(imageOf(pixels, stride, x, y, w, h), x, y);
+      for (let row = y; row < y + h; ++row) {
+        const at = row * width + x;
+        picture.shown.set(picture.pixels.subarray(at, at + w), at);
+      }
+      Atomics.store(programStatus, slots.frame, 0);
+      context.putImageData(picture.image, 0, 0, x, y, w, h);
       ++state.presents;
       if (state.firstPictureAt === null) {
         state.firstPictureAt = performance.now();
@@ -1034,55 +1024,24 @@
       caret = { shown: shown, x: x, y: y, w: w, h: h };
       placeCaret();
     },
-    takeEvent(fields, key, keySize, code, codeSize) {
-      const e = events.shift();
-      if (e === undefined) return 0;
-      eventTaken = true;
-      const f = fields >> 2;
-      HEAP32[f] = e.kind;
-      HEAP32[f + 1] = e.command !== undefined ? e.command : e.hold !== undefined ? e.hold : e.shift ? 1 : 0;
-      HEAP32[f + 2] = e.kind === 8 ? e.answer : e.ctrl ? 1 : 0;
-      HEAP32[f + 3] = e.alt ? 1 : 0;
-      HEAP32[f + 4] = e.repeat ? 1 : 0;
-      HEAP32[f + 5] = e.x || 0;
-      HEAP32[f + 6] = e.y || 0;
-      HEAP32[f + 7] = e.button || 0;
-      stringToUTF8(e.key || "", key, keySize);
-      stringToUTF8(e.code || "", code, codeSize);
-      return e.kind;
+    firstPrompt() {
+      if (state.firstPromptAt === null) state.firstPromptAt = performance.now();
     },
-    // The program sleeps: for `ms` (forever when negative; one turn of the browser's loop
-    // when 0), and, with wakeOnEvent, until the next event of the page.
-    wait(ms, onEvent, wakeUp) {
-      if (onEvent && events.length > 0) {
-        wakeUp();
-        return;
-      }
-      // The program sleeps after what it wrote: the registry file is kept now, before a long
-      // sleep at once, in a run of short ones (an idle INKEY$ loop) once a second.
-      const now = performance.now();
-      if (ms < 0 || ms > 100 || now - registryCheckedAt > 1000) {
-        registryCheckedAt = now;
-        saveRegistry();
-      }
-      wake = wakeUp;
-      wakeOnEvent = onEvent;
-      state.sleeping = ms;
-      if (ms === 0) {
-        ++state.yields;
-        yieldFrom = performance.now();
-        channel.port2.postMessage(0);
-      } else if (ms > 0) {
-        wakeTimer = setTimeout(resume, ms);
-      }
+    registry(text) {
+      store(registryKey, text);
     },
-    idle() {
-      ++state.idleCount;
-      if (eventTaken) {
-        eventTaken = false;
-        ++state.idleRuns;
-        if (state.firstPromptAt === null) state.firstPromptAt = performance.now();
-      }
+    fileFailed(path, why) {
+      laterFileFailed(path, why);
+    },
+    print(text) {
+      console.log(text);
+    },
+    printErr(text) {
+      console.warn(text);
+    },
+    // The program could not start (its code does not compile here, memory ran out) or broke.
+    aborted(what) {
+      fail(say.startFailed(what), say.reload);
     },
     clipboardText(text) {
       state.clipboardText = text;
@@ -1090,18 +1049,17 @@
         navigator.clipboard.writeText(text).catch((e) => console.warn("ptpn98: copy: " + e));
       }
     },
-    clipboardImage(pixels, stride, width, height) {
-      const c = pictureCanvas(pixels, stride, width, height);
+    clipboardImage(width, height, rgba) {
+      const c = pictureCanvas(width, height, rgba);
       ++state.clipboardImages;
       if (!(navigator.clipboard && navigator.clipboard.write && window.ClipboardItem)) return;
       const png = new Promise((resolve) => c.toBlob(resolve, "image/png"));
       navigator.clipboard.write([new ClipboardItem({ "image/png": png })]).catch((e) => console.warn("ptpn98: copy: " + e));
     },
     // A message box as a page dialog; its answer comes as an event with its number.
-    box(text, caption, icon, help) {
+    box(id, text, caption, icon, help) {
       closeMenu();
       loadingBox.hidden = true;  // a box before any picture: the program runs
-      const id = ++boxCount;
       state.boxes.push({ text: text, caption: caption });
       const dialog = boxTemplate.content.firstElementChild.cloneNode(true);
       dialog.querySelector(".box-caption").textContent = caption;
@@ -1118,7 +1076,6 @@
       document.body.appendChild(dialog);
       dialog.showModal();
       dialog.querySelector(".box-ok").focus();
-      return id;
     },
     // A note for the player, shown in the title bar for a moment.
     note(text) {
@@ -1144,8 +1101,8 @@
       if (menuBox.hidden) openMenuAtCaret();
     },
     // The player's screenshot, offered as a download of a PNG; the title bar names the file.
-    screenshot(pixels, stride, width, height, name) {
-      const c = pictureCanvas(pixels, stride, width, height);
+    screenshot(width, height, rgba, name) {
+      const c = pictureCanvas(width, height, rgba);
       state.screenshots.push(name);
       c.toBlob((blob) => {
         if (blob === null) {
@@ -1203,7 +1160,6 @@
       pauseBox.hidden = true;
       caret.shown = false;
       placeCaret();
-      saveRegistry();
       document.getElementById("ended-code").textContent = code !== 0 ? "(終了コード " + code + ")" : "";
       document.getElementById("ended").hidden = false;
       document.getElementById("again").focus();
@@ -1307,10 +1263,11 @@
       "rare-symbol": "z1o0-rare-symbol",
     };
     const name = programs[params.get("program")];
-    // The game's files; the deploy folder names them by the hashes of their contents and gives
-    // their lengths.
+    // The game's files, its build for a worker and its build for the page (one data file);
+    // the deploy folder names them by the hashes of their contents and gives their lengths.
     const game = { js: "ptpn98.js", wasm: "ptpn98.wasm", data: "ptpn98.data" };
-    const names = name ? { js: name + ".js", wasm: name + ".wasm", data: name + ".data" } : game;
+    const gameInPage = { js: "ptpn98-in-page.js", wasm: "ptpn98-in-page.wasm", data: "ptpn98.data" };
+    const names = name ? { js: name + ".js", wasm: name + ".wasm", data: name + ".data" } : inWorker ? game : gameInPage;
     const controller = new AbortController();
     const files = [];
     const watch = setInterval(() => {
@@ -1335,38 +1292,104 @@
       return;
     }
     clearInterval(watch);
-    let [js, wasm, data] = bytes;
-    Module.wasmBinary = wasm.buffer;
-    Module.getPreloadedPackage = (packageName) => {
-      if (!packageName.endsWith(".data") || data === null) return null;
-      const b = data.buffer;
-      data = null;
-      return b;
+    const [js, wasm, data] = bytes;
+    const url = URL.createObjectURL(new Blob([js], { type: "text/javascript" }));
+    const registry = { path: registryPath, text: keptRegistry() };
+    const startTime = params.get("start-time");  // the tests' local time at start, as the runner's --start-time
+    if (inWorker) {
+      startInWorker(url, wasm, data, registry, startTime);
+    } else {
+      startInPage(url, wasm, data, registry, startTime);
+    }
+  }
+
+  // The program in a worker: it gets its files, the event ring, the later files and the
+  // registry file; its calls come as messages.
+  function startInWorker(url, wasm, data, registry, startTime) {
+    const worker = new Worker("program.js");
+    worker.onmessage = (m) => page[m.data.call].apply(page, m.data.args);
+    worker.onerror = (e) => {
+      e.preventDefault();
+      fail(say.startFailed(String(e.message || "error").slice(0, 200)), say.reload);
+    };
+    worker.postMessage(
+      { js: url, wasm: wasm.buffer, data: data.buffer, ring: ring.buffer, laterFiles: laterFiles, registry: registry, startTime: startTime },
+      [wasm.buffer, data.buffer]
+    );
+  }
+
+  // The program in the page: its calls come straight here, and it sleeps by giving the browser
+  // its turn.
+  function startInPage(url, wasm, data, registry, startTime) {
+    host = z1o0Program.programPage({
+      post: (call, args) => page[call].apply(page, args),
+      take(fields, key, code) {
+        const e = events.shift();
+        if (e === undefined) return 0;
+        const f = fields >> 2;
+        HEAP32[f] = e.kind;
+        HEAP32[f + 1] = e.command !== undefined ? e.command : e.hold !== undefined ? e.hold : e.shift ? 1 : 0;
+        HEAP32[f + 2] = e.kind === 8 ? e.answer : e.ctrl ? 1 : 0;
+        HEAP32[f + 3] = e.alt ? 1 : 0;
+        HEAP32[f + 4] = e.repeat ? 1 : 0;
+        HEAP32[f + 5] = e.x || 0;
+        HEAP32[f + 6] = e.y || 0;
+        HEAP32[f + 7] = e.button || 0;
+        stringToUTF8(e.key || "", key, 32);
+        stringToUTF8(e.code || "", code, 32);
+        return e.kind;
+      },
+      // For `ms` (forever when negative; one turn of the browser's loop when 0), and, with
+      // onEvent, until the next event of the page.
+      wait(ms, onEvent, wakeUp) {
+        if (onEvent && events.length > 0) {
+          wakeUp();
+          return;
+        }
+        wake = wakeUp;
+        wakeOnEvent = onEvent;
+        programStatus[slots.sleeping] = ms;
+        if (ms === 0) {
+          channel.port2.postMessage(0);
+        } else if (ms > 0) {
+          wakeTimer = setTimeout(resume, ms);
+        }
+      },
+      status: programStatus,
+      newFrame: (bytes) => new ArrayBuffer(bytes),
+      laterFiles: laterFiles,
+      waitFile(file, wakeUp, came) {
+        loadLaterFiles().get(file.path).then(() => wakeUp(came()));
+      },
+      registry: registry,
+    });
+    let bytes = data;
+    window.Module = {
+      page: host,
+      wasmBinary: wasm.buffer,
+      getPreloadedPackage(packageName) {
+        if (!packageName.endsWith(".data") || bytes === null) return null;
+        const b = bytes.buffer;
+        bytes = null;
+        return b;
+      },
+      preRun: [
+        () => {
+          host.restoreRegistry();
+          if (startTime !== null) ENV.Z1O0_WEB_START_TIME = startTime;
+        },
+      ],
+      print: (text) => console.log(text),
+      printErr: (text) => console.warn(text),
+      onAbort: (what) => page.aborted(String(what === undefined ? "abort" : what).slice(0, 200)),
     };
     const program = document.createElement("script");
-    const url = URL.createObjectURL(new Blob([js], { type: "text/javascript" }));
-    js = null;
     program.src = url;
     program.onload = () => URL.revokeObjectURL(url);
-    program.onerror = () => fail(say.startFailed(names.js), say.reload);
+    program.onerror = () => fail(say.startFailed("ptpn98.js"), say.reload);
     document.body.appendChild(program);
   }
 
-  const startTime = params.get("start-time");
-  window.Module = {
-    page: page,
-    preRun: [
-      () => {
-        restoreRegistry();
-        // Used by the tests only: the local time at start, as the headless runner's --start-time.
-        if (startTime !== null) ENV.Z1O0_WEB_START_TIME = startTime;
-      },
-    ],
-    print: (text) => console.log(text),
-    printErr: (text) => console.warn(text),
-    // The program could not start (its code does not compile here, memory ran out) or broke.
-    onAbort: (what) => fail(say.startFailed(String(what === undefined ? "abort" : what).slice(0, 200)), say.reload),
-  };
   if (storage === null) storageRefusedOnce();
   fitScale();
   showTitle();

@@ -22,11 +22,25 @@
 #include "platform/windows/messages.h"
 #include "platform/windows/player_keys.h"
 
-// The page's side, in web/page.js. Every call returns at once except page_wait, which lets the
-// browser run (Asyncify) until an event arrives or its time passes.
+// The page's side, in web/program.js, where the program runs: a worker of the page or the page
+// itself. Every call returns at once except page_wait and page_wait_file. In a worker they
+// block on an atomic wait; in the page they let the browser run (Asyncify, which only the
+// page's build has) until an event arrives or the time passes.
 // clang-format off
-EM_JS(void, page_present, (const std::uint8_t* pixels, int stride, int width, int height, int x, int y, int w, int h), {
-    Module.page.present(pixels, stride, width, height, x, y, w, h);
+// The monotonic clock in ms, read again when the wall clock's millisecond moved: the monotonic
+// clock costs about four times the wall clock's in a browser (it blurs its readings), and a
+// TIME$ loop reads the clock at every pass. A reading is at most a millisecond old.
+EM_JS(double, page_now_ms, (), {
+    var wall = Date.now();
+    if (wall !== Module.pageClockWall) {
+        Module.pageClockWall = wall;
+        Module.pageClockNow = performance.now();
+    }
+    return Module.pageClockNow;
+});
+// 0 when the page has not shown the last picture yet: this one waits.
+EM_JS(int, page_present, (const std::uint8_t* pixels, int stride, int width, int height, int x, int y, int w, int h), {
+    return Module.page.present(pixels, stride, width, height, x, y, w, h) ? 1 : 0;
 });
 EM_JS(void, page_window, (const char* title_utf8, int visible, int width, int height), {
     Module.page.window(UTF8ToString(title_utf8), visible != 0, width, height);
@@ -37,6 +51,7 @@ EM_JS(int, page_take_event, (int* fields, char* key, int key_size, char* code, i
     return Module.page.takeEvent(fields, key, key_size, code, code_size);
 });
 EM_JS(void, page_wait, (int ms, int wake_on_event), {
+    if (typeof Asyncify !== "object") return Module.page.wait(ms, wake_on_event != 0, null);
     Asyncify.handleSleep(function(wakeUp) { Module.page.wait(ms, wake_on_event != 0, wakeUp); });
 });
 EM_JS(void, page_idle, (), { Module.page.idle(); });
@@ -60,12 +75,13 @@ EM_JS(void, page_program_keys, (const char* json), { Module.page.programKeys(UTF
 EM_JS(void, page_function_keys, (int mask), { Module.page.functionKeys(mask); });
 // The files the page fetches after its first picture: a file's stand-in while it has not come
 // (an empty string otherwise), its state (0 in place or no such file, 1 coming, 2 failed), and
-// the wait for it, which lets the browser run (Asyncify) until it came (1) or failed (0).
+// the wait for it, until it came (1) or failed (0).
 EM_JS(void, page_file_stand_in, (const char* path, char* out, int size), {
     stringToUTF8(Module.page.fileStandIn(UTF8ToString(path)), out, size);
 });
 EM_JS(int, page_file_state, (const char* path), { return Module.page.fileState(UTF8ToString(path)); });
 EM_JS(int, page_wait_file, (const char* path), {
+    if (typeof Asyncify !== "object") return Module.page.waitFile(UTF8ToString(path), null);
     return Asyncify.handleSleep(function(wakeUp) { Module.page.waitFile(UTF8ToString(path), wakeUp); });
 });
 // clang-format on
@@ -77,7 +93,7 @@ namespace {
 // The browser's monotonic clock, read directly: the C library's clock_gettime reaches the same
 // clock through one more call into the page, and a TIME$ loop reads it very often.
 std::uint64_t page_clock_us() {
-    return static_cast<std::uint64_t>(emscripten_get_now() * 1000.0);
+    return static_cast<std::uint64_t>(page_now_ms() * 1000.0);
 }
 
 // What page_take_event gives: fields[0] is the kind.
@@ -115,11 +131,14 @@ std::optional<Hold> hold_of_page_bit(int bit) {
     }
 }
 
-// Frames of the page: the pump lets the browser show a new picture at most this often, and
-// takes its events at least every few frames while the program is busy.
-constexpr std::uint64_t frame_us = 16'000;
+// Frames of the page: the picture goes to the page at most this often (twice a display's frame,
+// so that every frame of the display has the latest whatever the phase), and the pump takes
+// the page's events at least every few frames while the program is busy. A picture the page
+// has not taken yet goes again after retry_ms.
+constexpr std::uint64_t frame_us = 8'000;
+constexpr int retry_ms = 4;
 constexpr std::uint64_t busy_yield_us = 50'000;
-constexpr std::uint32_t polls_per_clock_read = 32;
+constexpr std::uint64_t poll_us = 500;
 constexpr std::uint64_t rebase_us = 60'000'000;
 
 std::string json_string(const std::string& utf8) {
@@ -191,6 +210,7 @@ public:
         m_base_us = page_clock_us();
         m_base = m_fixed_start ? *m_fixed_start : system_local_time();
         m_last_yield_us = m_base_us;
+        count_statements_into(&m_statements, 1);
     }
 
     Rect frame_margins(std::uint32_t) const override { return {}; }
@@ -217,29 +237,44 @@ public:
         page_window("", 0, 0, 0);
         m_window = 0;
     }
-    // The browser shows nothing before the program yields, so the picture and the caret go to
-    // the page only then: one copy of everything that changed since the last yield, where a
-    // program drawing between pumps would otherwise copy pixels at every pump.
+    // The page shows a picture a frame, so the picture and the caret go to it at most once a
+    // frame: one copy of everything that changed since the last, where a program drawing
+    // between short sleeps would otherwise copy pixels at every sleep.
     void present(WindowId id, const Surface& picture, const Rect& damage) override {
         if (id != m_window || damage.empty()) return;
         m_picture = &picture;
         m_damage = m_damage.unite(damage);
         m_picture_waiting = true;
     }
-    void caret_changed(const Caret& caret) override { m_caret = caret; }
+    void caret_changed(const Caret& caret) override {
+        m_caret = caret;
+        m_picture_waiting = true;
+    }
 
-    // The page's events arrive only while the browser runs, that is after a yield; the clock is
-    // read only every few polls, as reading it costs more than a poll.
+    // The page's events are taken at a yield, which the clock decides. Reading the clock costs
+    // more than a statement, so it is read once as many statements as ran in a poll interval
+    // lately (growing by at most twice the last count and a few at a time): about once an
+    // interval whatever a statement costs. The pumps before then skip their poll, unless they
+    // drew; those take only the events taken already.
     void poll_events(EventSink& sink) override {
-        if (++m_polls % polls_per_clock_read == 0) {
-            const std::uint64_t since = page_clock_us() - m_last_yield_us;
-            if ((m_picture_waiting && since >= frame_us) || since >= busy_yield_us) {
-                yield(0, false);
-                take_page_events();
-            }
+        if (m_statements - m_statements_at_poll < m_quiet) {
+            m_events.deliver(sink);
+            return;
         }
+        const std::uint64_t now = page_clock_us();
+        if ((m_picture_waiting && now - m_last_sent_us >= frame_us) ||
+            now - m_last_yield_us >= busy_yield_us) {
+            yield(0, false);
+            take_page_events();
+        }
+        const std::uint64_t ran = m_statements - m_statements_at_poll;
+        const std::uint64_t elapsed = std::max<std::uint64_t>(now - m_poll_us, 1);
+        m_quiet = std::min(ran * poll_us / elapsed, 2 * m_quiet + 64);
+        m_statements_at_poll = m_statements;
+        m_poll_us = now;
         m_events.deliver(sink);
     }
+    std::uint64_t quiet_statements() override { return m_quiet; }
     void wait_events(EventSink& sink, std::uint64_t max_us) override {
         take_page_events();
         if (m_events.empty()) {
@@ -360,18 +395,25 @@ private:
         std::vector<NativeEvent> m_later;
     };
 
-    // What changed of the window's picture and of the caret since the last yield, to the page.
-    void send_picture() {
+    // What changed of the window's picture and of the caret since they were last sent, to the
+    // page.
+    // False when the page had not shown the last picture yet: this one and the caret wait.
+    bool send_picture() {
         if (m_picture != nullptr && !m_damage.empty()) {
             const Surface& picture = *m_picture;
             const int x0 = std::max(0, m_damage.left);
             const int y0 = std::max(0, m_damage.top);
             const int x1 = std::min(picture.width(), m_damage.right);
             const int y1 = std::min(picture.height(), m_damage.bottom);
-            if (x1 > x0 && y1 > y0)
+            if (x1 > x0 && y1 > y0 &&
                 page_present(reinterpret_cast<const std::uint8_t*>(picture.data()), picture.width() * 4,
-                             picture.width(), picture.height(), x0, y0, x1 - x0, y1 - y0);
+                             picture.width(), picture.height(), x0, y0, x1 - x0, y1 - y0) == 0) {
+                m_picture_waiting = true;
+                return false;
+            }
         }
+        m_picture_waiting = false;
+        m_last_sent_us = page_clock_us();
         m_damage = {};
         const bool shown = m_caret.visible() && m_caret.owner == m_window;
         const bool was = m_caret_sent.visible() && m_caret_sent.owner == m_window;
@@ -381,14 +423,29 @@ private:
                        m_caret.size.height);
         }
         m_caret_sent = m_caret;
+        return true;
     }
 
+    // Sleeps for ms (forever when negative), sending first what changed of the picture when
+    // its frame comes before the sleep ends: a run of short sleeps sends it once a frame.
+    // A picture the page did not take yet goes again within retry_ms: a wait for events returns
+    // then (its callers wait again), a sleep sleeps on to its end.
     void yield(int ms, bool wake_on_event) {
-        send_picture();
-        tell_function_keys();
-        page_wait(ms, wake_on_event ? 1 : 0);
+        const std::uint64_t start = page_clock_us();
+        for (;;) {
+            const std::uint64_t now = page_clock_us();
+            const int left = ms < 0 ? -1 : std::max(0, ms - static_cast<int>((now - start) / 1000));
+            bool refused = false;
+            if (m_picture_waiting &&
+                (left < 0 || now + static_cast<std::uint64_t>(left) * 1000 >= m_last_sent_us + frame_us)) {
+                refused = !send_picture();
+            }
+            tell_function_keys();
+            const int slice = !refused ? left : left < 0 ? retry_ms : std::min(left, retry_ms);
+            page_wait(slice, wake_on_event ? 1 : 0);
+            if (!refused || wake_on_event || slice == left) break;
+        }
         m_last_yield_us = page_clock_us();
-        m_picture_waiting = false;
     }
 
     // The page leaves a function key to the browser (F5 reloads, F3 finds) unless the program
@@ -510,7 +567,11 @@ private:
     LocalTime m_base;
     std::uint64_t m_base_us = 0;
     std::uint64_t m_last_yield_us = 0;
-    std::uint32_t m_polls = 0;
+    std::uint64_t m_last_sent_us = 0;
+    std::uint64_t m_statements = 0;  // counted so far
+    std::uint64_t m_statements_at_poll = 0;
+    std::uint64_t m_poll_us = 0;
+    std::uint64_t m_quiet = 0;
     bool m_picture_waiting = false;
     // The window's picture (it lives as long as the window) and what changed of it and of the
     // caret since they were last sent.
