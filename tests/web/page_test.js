@@ -154,20 +154,6 @@ async function demo(browser) {
   const registry = await page.evaluate(() => localStorage.getItem("z1o0.registry") || "");
   check("registry_file_in_local_storage", /^dword CODE=5$/m.test(registry) && /^dword LINE=40$/m.test(registry),
     "local storage holds " + JSON.stringify(registry.slice(0, 300)));
-  // A second write within the same millisecond as the one kept (the file's time stamp does not
-  // move) is kept too when the page goes away.
-  const sameMillisecond = await page.evaluate(() => {
-    const path = "/home/web_user/.config/z1o0/registry";
-    const before = FS.stat(path).mtime.getTime();
-    const text = new TextDecoder("latin1").decode(FS.readFile(path)) + "; a second write\n";
-    FS.writeFile(path, text);
-    FS.utime(path, before, before);
-    const unchanged = FS.stat(path).mtime.getTime() === before;
-    window.dispatchEvent(new Event("pagehide"));
-    return { unchanged: unchanged, kept: (localStorage.getItem("z1o0.registry") || "").endsWith("; a second write\n") };
-  });
-  check("registry_write_in_the_same_millisecond_is_kept", sameMillisecond.unchanged && sameMillisecond.kept,
-    JSON.stringify(sameMillisecond));
 
   await page.keyboard.down("F1");
   const shown = await waitFor(page, () => document.querySelector("dialog[open]") !== null, 5000);
@@ -383,8 +369,10 @@ async function remembered(browser) {
     }
   };
 
-  await page.goto(pageUrl, { waitUntil: "load" });
+  // In the page, whose file system the test reads.
+  await page.goto(pageUrl + "&in-page", { waitUntil: "load" });
   let ok = await started();
+  check("in_page_when_asked", (await page.evaluate(() => window.z1o0Page.mode)) === "page", "");
   await page.focus("#screen");
   await page.keyboard.down("Control");
   await page.keyboard.press("3");
@@ -403,6 +391,21 @@ async function remembered(browser) {
   };
   check("scale_settings_and_registry_are_kept_across_a_reload",
     ok && kept.width === "1920px" && kept.autoPause === "false" && kept.registry === registry, JSON.stringify(kept));
+  // A second write within the same millisecond as the one kept (the file's time stamp does not
+  // move) is kept too when the page goes away.
+  await waitFor(page, () => window.z1o0Page.sleeping !== null, 5000);
+  const sameMillisecond = await page.evaluate(() => {
+    const path = "/home/web_user/.config/z1o0/registry";
+    const before = FS.stat(path).mtime.getTime();
+    const text = new TextDecoder("latin1").decode(FS.readFile(path)) + "; a second write\n";
+    FS.writeFile(path, text);
+    FS.utime(path, before, before);
+    const unchanged = FS.stat(path).mtime.getTime() === before;
+    window.dispatchEvent(new Event("pagehide"));
+    return { unchanged: unchanged, kept: (localStorage.getItem("z1o0.registry") || "").endsWith("; a second write\n") };
+  });
+  check("registry_write_in_the_same_millisecond_is_kept", sameMillisecond.unchanged && sameMillisecond.kept,
+    JSON.stringify(sameMillisecond));
 
   await page.evaluate(() => {
     localStorage.setItem("z1o0.scale", "7");
@@ -472,6 +475,9 @@ async function main() {
     const title = await awaitPicture(page, "title.png", 15000);
     if (title.differ !== 0) await saveCanvas(page, "title-page.png");
     check("title_screen_appears", title.differ === 0, describe(title));
+    // An isolated page runs its program in a worker.
+    const mode = await page.evaluate(() => [self.crossOriginIsolated, window.z1o0Page.mode]);
+    check("program_runs_in_a_worker", mode[0] === true && mode[1] === "worker", JSON.stringify(mode));
     // The tab keeps the game's name; the page's title bar shows the window's title.
     const titles = await page.evaluate(() => [document.title, document.getElementById("title").textContent]);
     check("tab_keeps_the_game_name", titles[0] === "ぽ た ぺ ぬ ま ほ い せ" && titles[1] === "ptpn98", JSON.stringify(titles));

@@ -42,7 +42,7 @@ if ! emcmake cmake -S "$source_dir" -B "$web" -DCMAKE_BUILD_TYPE=Release \
     cat "$out/configure.log" >&2
     exit 1
 fi
-if ! cmake --build "$web" -j "$(nproc 2>/dev/null || echo 2)" --target ptpn98 ptpn98_site ptpn98-pace z1o0-demo z1o0-early-box z1o0-rare-symbol >"$out/build.log" 2>&1; then
+if ! cmake --build "$web" -j "$(nproc 2>/dev/null || echo 2)" --target ptpn98 ptpn98-in-page ptpn98_site ptpn98-pace z1o0-demo z1o0-early-box z1o0-rare-symbol >"$out/build.log" 2>&1; then
     tail -n 40 "$out/build.log" >&2
     exit 1
 fi
@@ -78,16 +78,19 @@ if ! "$rare_symbol_picture" "$out/reference/rare-symbol.png" >"$out/reference/ra
     exit 1
 fi
 
-# The page on a free port of this machine only.
-port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
-python3 -m http.server "$port" --bind 127.0.0.1 --directory "$web" >"$out/server.log" 2>&1 &
+# The build folder by the deploy folder's server on a free port of this machine only: it
+# isolates the page, whose program then runs in its worker, as a player's does.
+python3 "$source_dir/scripts/serve-web" "$web" --port 0 >"$out/server.log" 2>&1 &
 server=$!
 site_server=
 trap 'kill $server $site_server 2>/dev/null; wait $server $site_server 2>/dev/null' EXIT
+port=
 for _ in $(seq 50); do
-    python3 -c "import urllib.request; urllib.request.urlopen('http://127.0.0.1:$port/index.html')" 2>/dev/null && break
+    port=$(grep -o 'http://127\.0\.0\.1:[0-9]*/' "$out/server.log" | head -n 1 | grep -o '[0-9]*/$' | tr -d /)
+    [[ -n $port ]] && break
     sleep 0.1
 done
+[[ -n $port ]] || { echo "run_page_test: the page's server did not start" >&2; cat "$out/server.log" >&2; exit 1; }
 
 # What the player downloads: the page, the program and its preloaded files (fonts, help),
 # then the fonts fetched after the first picture.
@@ -127,4 +130,24 @@ echo "figure first_download_brotli_bytes $first"
 echo "figure later_download_brotli_bytes $later"
 echo "figure site_download_brotli_bytes $((first + later))"
 node "$here/site_page_test.js" "$chromium" "${site_url}?start-time=$start_time" "$out/reference" || status=1
+
+# The folder on a host that sets no headers, and a new version of it put there: a copy of the
+# folder is served, and the new version is the same build with another page script.
+cp -a "$web/site" "$out/host"
+mkdir -p "$out/build-new"
+for f in "$web"/*.html "$web"/*.js "$web"/*.wasm "$web"/*.data "$web"/*.css "$web"/fonts; do ln -s "$f" "$out/build-new/"; done
+rm "$out/build-new/page.js"
+{ cat "$web/page.js"; echo "// a new version"; } >"$out/build-new/page.js"
+python3 "$source_dir/scripts/make-web-site" "$out/build-new" "$source_dir" "$out/site-new" || status=1
+python3 "$source_dir/scripts/serve-web" "$out/host" --port 0 --no-isolation >"$out/host-server.log" 2>&1 &
+host_server=$!
+trap 'kill $server $site_server $host_server 2>/dev/null; wait $server $site_server $host_server 2>/dev/null' EXIT
+host_url=
+for _ in $(seq 50); do
+    host_url=$(grep -o 'http://127\.0\.0\.1:[0-9]*/' "$out/host-server.log" | head -n 1)
+    [[ -n $host_url ]] && break
+    sleep 0.1
+done
+[[ -n $host_url ]] || { echo "run_page_test: the host's server did not start" >&2; cat "$out/host-server.log" >&2; exit 1; }
+node "$here/site_host_test.js" "$chromium" "${host_url}?start-time=$start_time" "$out/host" "$out/site-new" "$out/reference" || status=1
 exit $status
