@@ -24,16 +24,26 @@ trap 'kill "${server:-}" 2>/dev/null || true; rm -rf "$out"' EXIT
 # The programs keep their registry and settings here, never in the user's home.
 export HOME=$out/home XDG_CONFIG_HOME=$out/home/.config Z1O0_REGISTRY=$out/registry
 mkdir -p "$XDG_CONFIG_HOME"
-port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
-python3 -m http.server "$port" --bind 127.0.0.1 --directory "$web" >/dev/null 2>&1 &
-server=$!
-sleep 0.5
+# The build folder by the deploy folder's server, which isolates the page: the program runs in
+# its worker, as it does for a player.
+serve() {
+    python3 "$here/../../scripts/serve-web" "$1" --port 0 >"$out/server.log" 2>&1 &
+    server=$!
+    url=
+    for _ in $(seq 50); do
+        url=$(grep -o 'http://127\.0\.0\.1:[0-9]*/' "$out/server.log" | head -n 1 || true)
+        [[ -n $url ]] && break
+        sleep 0.1
+    done
+    [[ -n $url ]] || { echo "run.sh: the page's server did not start" >&2; cat "$out/server.log" >&2; exit 1; }
+}
+serve "$web"
 
 if [[ -z ${DISPLAY:-} && -z ${QT_QPA_PLATFORM:-} ]]; then export QT_QPA_PLATFORM=offscreen; fi
 for round in $(seq "$rounds"); do
     echo "round $round of $rounds" >&2
     "$native" 2>/dev/null | sed 's/^loop /native /' >>"$out/lines"
-    NODE_PATH=$drivers node "$here/page_loops.js" "$chromium" "http://127.0.0.1:$port/index.html?program=loops" |
+    NODE_PATH=$drivers node "$here/page_loops.js" "$chromium" "${url}index.html?program=loops" |
         sed 's/^loop /page /' >>"$out/lines"
 done
 
@@ -61,15 +71,7 @@ PY
 
 if [[ -f $web/site/index.html ]]; then
     kill "$server" 2>/dev/null || true
-    python3 "$here/../../scripts/serve-web" "$web/site" --port 0 >"$out/site.log" 2>&1 &
-    server=$!
-    site_url=
-    for _ in $(seq 50); do
-        site_url=$(grep -o 'http://127\.0\.0\.1:[0-9]*/' "$out/site.log" | head -n 1 || true)
-        [[ -n $site_url ]] && break
-        sleep 0.1
-    done
-    [[ -n $site_url ]] || { echo "run.sh: the deploy folder's server did not start" >&2; exit 1; }
+    serve "$web/site"
     echo
-    NODE_PATH=$drivers node "$here/first_picture.js" "$chromium" "${site_url}?start-time=12:00:00" 3 | grep '^median'
+    NODE_PATH=$drivers node "$here/first_picture.js" "$chromium" "${url}?start-time=12:00:00" 3 | grep '^median'
 fi

@@ -1,0 +1,181 @@
+// How smooth and light the page is while the game runs, in headless Chromium: the longest task
+// of the page's main thread from the navigation to the first move prompt (from Chromium's
+// trace), the gaps between the frames that show a new picture while the maze is revealed, the
+// CPU the browser's processes take at the move prompt, and the renderer's resident memory
+// there. Runs the page as a player gets it (the program in its worker) and, for comparison,
+// with ?in-page. Prints "smooth MODE NAME VALUE" lines.
+//   node smoothness.js CHROMIUM PAGE_URL [RUNS]
+"use strict";
+
+const fs = require("fs");
+const puppeteer = require("puppeteer-core");
+
+const [chromium, url, runsText] = process.argv.slice(2);
+if (!url) {
+  console.error("usage: node smoothness.js CHROMIUM PAGE_URL [RUNS]");
+  process.exit(2);
+}
+const runs = Number(runsText || 1);
+const hz = 100;  // clock ticks a second of /proc/PID/stat (USER_HZ)
+
+// The browser's processes: the browser and its children, by /proc.
+function processesOf(root) {
+  const all = fs.readdirSync("/proc").filter((p) => /^\d+$/.test(p));
+  const parent = {};
+  for (const p of all) {
+    try {
+      const stat = fs.readFileSync("/proc/" + p + "/stat", "utf8");
+      parent[p] = stat.slice(stat.lastIndexOf(")") + 2).split(" ")[1];
+    } catch (e) {
+      // gone meanwhile
+    }
+  }
+  const mine = new Set([String(root)]);
+  for (let grew = true; grew; ) {
+    grew = false;
+    for (const [p, pp] of Object.entries(parent)) {
+      if (!mine.has(p) && mine.has(pp)) {
+        mine.add(p);
+        grew = true;
+      }
+    }
+  }
+  return [...mine];
+}
+
+function cpuTicks(pids) {
+  let ticks = 0;
+  for (const p of pids) {
+    try {
+      const stat = fs.readFileSync("/proc/" + p + "/stat", "utf8");
+      const f = stat.slice(stat.lastIndexOf(")") + 2).split(" ");
+      ticks += Number(f[11]) + Number(f[12]);
+    } catch (e) {
+      // gone meanwhile
+    }
+  }
+  return ticks;
+}
+
+function rendererRssMb(pids) {
+  let most = 0;
+  for (const p of pids) {
+    try {
+      if (!fs.readFileSync("/proc/" + p + "/cmdline", "utf8").includes("--type=renderer")) continue;
+      const rss = /VmRSS:\s+(\d+) kB/.exec(fs.readFileSync("/proc/" + p + "/status", "utf8"));
+      if (rss) most = Math.max(most, Number(rss[1]) / 1024);
+    } catch (e) {
+      // gone meanwhile
+    }
+  }
+  return most;
+}
+
+function percentile(values, p) {
+  if (values.length === 0) return NaN;
+  const sorted = [...values].sort((a, b) => a - b);
+  return sorted[Math.min(sorted.length - 1, Math.floor(p * sorted.length))];
+}
+
+async function once(browser, mode) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.setViewport({ width: 1400, height: 1000 });
+  // Each frame that shows a picture the page had not shown yet.
+  await page.evaluateOnNewDocument(() => {
+    window.newPictureFrames = [];
+    let seen = 0;
+    // Until the first prompt, so that the prompt's CPU is the page's alone.
+    const frame = (t) => {
+      const s = window.z1o0Page;
+      if (s && s.presents !== seen) {
+        seen = s.presents;
+        window.newPictureFrames.push(t);
+      }
+      if (!s || s.firstPromptAt === null) requestAnimationFrame(frame);
+    };
+    requestAnimationFrame(frame);
+  });
+  await page.tracing.start({ categories: ["toplevel", "devtools.timeline"] });
+  await page.goto(url + (mode === "in-page" ? "&in-page" : ""), { waitUntil: "load" });
+  await page.waitForFunction(() => window.z1o0Page && window.z1o0Page.firstPromptAt !== null, { timeout: 120000, polling: 250 });
+  const trace = JSON.parse(Buffer.from(await page.tracing.stop()).toString("utf8"));
+  const shown = await page.evaluate(() => ({ mode: window.z1o0Page.mode, frames: window.newPictureFrames, prompt: window.z1o0Page.firstPromptAt }));
+
+  // The main thread: the renderer's thread named CrRendererMain that ran the page's tasks.
+  const mains = new Set(trace.traceEvents.filter((e) => e.name === "thread_name" && e.args && e.args.name === "CrRendererMain").map((e) => e.pid + ":" + e.tid));
+  let longest = 0;
+  for (const e of trace.traceEvents) {
+    if (e.ph === "X" && e.name === "ThreadControllerImpl::RunTask" && mains.has(e.pid + ":" + e.tid)) longest = Math.max(longest, e.dur / 1000);
+  }
+  // The reveal: the longest run of new pictures less than 100 ms apart before the prompt.
+  let reveal = [];
+  for (let i = 0, start = 0; i < shown.frames.length && shown.frames[i] <= shown.prompt; ++i) {
+    if (i > 0 && shown.frames[i] - shown.frames[i - 1] >= 100) start = i;
+    if (i + 1 - start > reveal.length) reveal = shown.frames.slice(start, i + 1);
+  }
+  const gaps = reveal.slice(1).map((t, i) => t - reveal[i]);
+  const fps = reveal.length > 1 ? (1000 * (reveal.length - 1)) / (reveal[reveal.length - 1] - reveal[0]) : NaN;
+
+  // At the prompt: ten seconds of the browser's CPU, and the renderer's memory.
+  const pids = processesOf(browser.process().pid);
+  const before = cpuTicks(pids);
+  const each = pids.map((p) => cpuTicks([p]));
+  const start = Date.now();
+  await new Promise((r) => setTimeout(r, 10000));
+  const seconds = (Date.now() - start) / 1000;
+  const cpu = (100 * (cpuTicks(pids) - before)) / hz / seconds;
+  if (process.env.SMOOTH_DETAIL) {
+    pids.forEach((p, i) => {
+      let type = "browser";
+      try {
+        type = (/--type=([a-z-]+)/.exec(fs.readFileSync("/proc/" + p + "/cmdline", "utf8").replace(/\0/g, " ")) || [0, "browser"])[1];
+      } catch (e) {
+        // gone
+      }
+      const used = (100 * (cpuTicks([p]) - each[i])) / hz / seconds;
+      if (used > 0) console.log("cpu " + p + " " + type + " " + used.toFixed(1) + "%");
+      if (type === "renderer" && used > 0) {
+        for (const t of fs.readdirSync("/proc/" + p + "/task")) {
+          const stat = fs.readFileSync("/proc/" + p + "/task/" + t + "/stat", "utf8");
+          const f = stat.slice(stat.lastIndexOf(")") + 2).split(" ");
+          const total = Number(f[11]) + Number(f[12]);
+          if (total > 0) console.log("  thread " + stat.slice(stat.indexOf("(") + 1, stat.lastIndexOf(")")) + " " + total + " ticks in all");
+        }
+      }
+    });
+  }
+  const rss = rendererRssMb(pids);
+  await context.close();
+  if (process.env.SMOOTH_FRAMES) console.log(JSON.stringify(shown.frames.map((t) => Math.round(t))));
+  return { mode: shown.mode, longest: longest, frames: reveal.length, fps: fps, gap90: percentile(gaps, 0.9), gapMax: Math.max(...gaps), cpu: cpu, rss: rss };
+}
+
+async function main() {
+  const browser = await puppeteer.launch({
+    executablePath: chromium,
+    headless: true,
+    args: ["--no-sandbox", "--disable-gpu", "--disable-dev-shm-usage"],
+  });
+  try {
+    for (let i = 0; i < runs; ++i) {
+      for (const mode of ["worker", "in-page"]) {
+        const r = await once(browser, mode);
+        console.log("smooth " + r.mode + " longest_main_task_ms " + r.longest.toFixed(1));
+        console.log("smooth " + r.mode + " reveal_frames " + r.frames);
+        console.log("smooth " + r.mode + " reveal_fps " + r.fps.toFixed(1));
+        console.log("smooth " + r.mode + " reveal_gap_p90_ms " + r.gap90.toFixed(1));
+        console.log("smooth " + r.mode + " reveal_gap_max_ms " + r.gapMax.toFixed(1));
+        console.log("smooth " + r.mode + " prompt_cpu_percent " + r.cpu.toFixed(1));
+        console.log("smooth " + r.mode + " renderer_rss_mb " + r.rss.toFixed(0));
+      }
+    }
+  } finally {
+    await browser.close();
+  }
+}
+
+main().catch((e) => {
+  console.error("smoothness: " + (e && e.stack ? e.stack : e));
+  process.exit(1);
+});
