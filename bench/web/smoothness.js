@@ -84,10 +84,16 @@ async function once(browser, mode) {
   // Each frame that shows a picture the page had not shown yet.
   await page.evaluateOnNewDocument(() => {
     window.newPictureFrames = [];
+    window.allFrames = [];
     let seen = 0;
     // Until the first prompt, so that the prompt's CPU is the page's alone.
     const frame = (t) => {
       const s = window.z1o0Page;
+      // The program runs from its first picture on; the trace gets a mark there.
+      if (s && s.firstPictureAt !== null) {
+        if (window.allFrames.length === 0) performance.mark("z1o0-running");
+        window.allFrames.push(t);
+      }
       if (s && s.presents !== seen) {
         seen = s.presents;
         window.newPictureFrames.push(t);
@@ -96,17 +102,28 @@ async function once(browser, mode) {
     };
     requestAnimationFrame(frame);
   });
-  await page.tracing.start({ categories: ["toplevel", "devtools.timeline"] });
+  await page.tracing.start({ categories: ["toplevel", "devtools.timeline", "blink.user_timing"] });
   await page.goto(url + (mode === "in-page" ? "&in-page" : ""), { waitUntil: "load" });
   await page.waitForFunction(() => window.z1o0Page && window.z1o0Page.firstPromptAt !== null, { timeout: 120000, polling: 250 });
   const trace = JSON.parse(Buffer.from(await page.tracing.stop()).toString("utf8"));
-  const shown = await page.evaluate(() => ({ mode: window.z1o0Page.mode, frames: window.newPictureFrames, prompt: window.z1o0Page.firstPromptAt }));
+  const shown = await page.evaluate(() => ({
+    mode: window.z1o0Page.mode, frames: window.newPictureFrames, all: window.allFrames, prompt: window.z1o0Page.firstPromptAt,
+  }));
 
   // The main thread: the renderer's thread named CrRendererMain that ran the page's tasks.
   const mains = new Set(trace.traceEvents.filter((e) => e.name === "thread_name" && e.args && e.args.name === "CrRendererMain").map((e) => e.pid + ":" + e.tid));
+  const mark = trace.traceEvents.find((e) => e.name === "z1o0-running");
+  const from = mark ? mark.ts : 0;
   let longest = 0;
   for (const e of trace.traceEvents) {
-    if (e.ph === "X" && e.name === "ThreadControllerImpl::RunTask" && mains.has(e.pid + ":" + e.tid)) longest = Math.max(longest, e.dur / 1000);
+    if (e.ph === "X" && e.name === "ThreadControllerImpl::RunTask" && e.ts >= from && mains.has(e.pid + ":" + e.tid))
+    {
+      longest = Math.max(longest, e.dur / 1000);
+      if (process.env.SMOOTH_DETAIL && e.dur > 16700) {
+        const inside = trace.traceEvents.filter((c) => c.tid === e.tid && c.pid === e.pid && c.ts >= e.ts && c.ts < e.ts + e.dur && c.dur > 2000 && c !== e);
+        console.log("long task " + (e.dur / 1000).toFixed(1) + " ms: " + inside.map((c) => c.name + " " + (c.dur / 1000).toFixed(1) + (c.args && c.args.data && c.args.data.url ? " " + c.args.data.url : "")).join(", "));
+      }
+    }
   }
   // The reveal: the longest run of new pictures less than 100 ms apart before the prompt.
   let reveal = [];
@@ -116,6 +133,10 @@ async function once(browser, mode) {
   }
   const gaps = reveal.slice(1).map((t, i) => t - reveal[i]);
   const fps = reveal.length > 1 ? (1000 * (reveal.length - 1)) / (reveal[reveal.length - 1] - reveal[0]) : NaN;
+  // The page's frames meanwhile (a new picture or not): how steadily the page presents.
+  const during = reveal.length > 1 ? shown.all.filter((t) => t >= reveal[0] && t <= reveal[reveal.length - 1]) : [];
+  const frameGaps = during.slice(1).map((t, i) => t - during[i]);
+  const frameFps = during.length > 1 ? (1000 * (during.length - 1)) / (during[during.length - 1] - during[0]) : NaN;
 
   // At the prompt: ten seconds of the browser's CPU, and the renderer's memory.
   const pids = processesOf(browser.process().pid);
@@ -148,7 +169,8 @@ async function once(browser, mode) {
   const rss = rendererRssMb(pids);
   await context.close();
   if (process.env.SMOOTH_FRAMES) console.log(JSON.stringify(shown.frames.map((t) => Math.round(t))));
-  return { mode: shown.mode, longest: longest, frames: reveal.length, fps: fps, gap90: percentile(gaps, 0.9), gapMax: Math.max(...gaps), cpu: cpu, rss: rss };
+  return { mode: shown.mode, longest: longest, marked: mark !== undefined, frames: reveal.length, frameFps: frameFps,
+    frameGap90: percentile(frameGaps, 0.9), frameGapMax: frameGaps.length ? Math.max(...frameGaps) : NaN, fps: fps, gap90: percentile(gaps, 0.9), gapMax: Math.max(...gaps), cpu: cpu, rss: rss };
 }
 
 async function main() {
@@ -161,11 +183,14 @@ async function main() {
     for (let i = 0; i < runs; ++i) {
       for (const mode of ["worker", "in-page"]) {
         const r = await once(browser, mode);
-        console.log("smooth " + r.mode + " longest_main_task_ms " + r.longest.toFixed(1));
-        console.log("smooth " + r.mode + " reveal_frames " + r.frames);
-        console.log("smooth " + r.mode + " reveal_fps " + r.fps.toFixed(1));
-        console.log("smooth " + r.mode + " reveal_gap_p90_ms " + r.gap90.toFixed(1));
-        console.log("smooth " + r.mode + " reveal_gap_max_ms " + r.gapMax.toFixed(1));
+        console.log("smooth " + r.mode + " longest_main_task_while_running_ms " + r.longest.toFixed(1) + (r.marked ? "" : " (no mark: whole run)"));
+        console.log("smooth " + r.mode + " reveal_page_fps " + r.frameFps.toFixed(1));
+        console.log("smooth " + r.mode + " reveal_page_frame_gap_p90_ms " + r.frameGap90.toFixed(1));
+        console.log("smooth " + r.mode + " reveal_page_frame_gap_max_ms " + r.frameGapMax.toFixed(1));
+        console.log("smooth " + r.mode + " reveal_new_pictures " + r.frames);
+        console.log("smooth " + r.mode + " reveal_new_picture_fps " + r.fps.toFixed(1));
+        console.log("smooth " + r.mode + " reveal_new_picture_gap_p90_ms " + r.gap90.toFixed(1));
+        console.log("smooth " + r.mode + " reveal_new_picture_gap_max_ms " + r.gapMax.toFixed(1));
         console.log("smooth " + r.mode + " prompt_cpu_percent " + r.cpu.toFixed(1));
         console.log("smooth " + r.mode + " renderer_rss_mb " + r.rss.toFixed(0));
       }
