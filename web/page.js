@@ -73,57 +73,9 @@
   programStatus[slots.sleeping] = -2;
   window.z1o0Page = state;
 
-  // --- the page's language: Japanese when the browser prefers it, else English -------------
-  function prefersJapanese() {
-    const languages = navigator.languages && navigator.languages.length > 0 ? navigator.languages : [navigator.language || ""];
-    for (const l of languages) {
-      const tag = String(l).toLowerCase();
-      if (tag === "ja" || tag.startsWith("ja-")) return true;
-      if (tag === "en" || tag.startsWith("en-")) return false;
-    }
-    return false;
-  }
-  const japanese = prefersJapanese();
-  const say = japanese
-    ? {
-        loading: "読み込み中…",
-        loadingOf: (done, total) => "読み込み中… " + mb(done) + " / " + mb(total) + " MB",
-        fileFailed: (file, why) => "「" + file + "」を読み込めませんでした（" + why + "）。" +
-          "ネットワークの接続を確かめて、もう一度読み込んでください。",
-        stalled: (file) => "「" + file + "」のダウンロードが進みません。ネットワークの接続を確かめて、もう一度読み込んでください。",
-        network: "ネットワークのエラー",
-        retry: "もう一度読み込む",
-        noWasm: "このブラウザーは WebAssembly を使えないので、ゲームを動かせません。" +
-          "WebAssembly が有効な新しいブラウザー（Chrome、Firefox、Safari、Edge など）で開いてください。",
-        fileUrl: "このページはファイルとして（file://）開かれているので、ブラウザーがゲームのファイルを読み込みません。" +
-          "このフォルダーをウェブサーバーで配信して（例: make serve-web）、そのアドレス（http://127.0.0.1:8098/ など）を開いてください。",
-        startFailed: (why) => "ゲームを始められませんでした（" + why + "）。ページを読み込み直してください。",
-        reload: "読み込み直す",
-        noStorage: "このブラウザーではページがデータを保存できません（ローカルストレージが使えません）。" +
-          "ゲームは遊べますが、設定と記録は次に開いたときには残っていません。",
-        pad: { ccw: "左回転 (4)", cw: "右回転 (6)", yes: "はい (Y)", no: "いいえ (N)", any: "何かキー" },
-      }
-    : {
-        loading: "Loading…",
-        loadingOf: (done, total) => "Loading… " + mb(done) + " of " + mb(total) + " MB",
-        fileFailed: (file, why) => "Could not load " + file + " (" + why + "). Check the network connection and try again.",
-        stalled: (file) => "The download of " + file + " has stopped. Check the network connection and try again.",
-        network: "network error",
-        retry: "Try again",
-        noWasm: "This browser cannot run WebAssembly, which the game needs. " +
-          "Open the page in a current browser with WebAssembly on (Chrome, Firefox, Safari, Edge).",
-        fileUrl: "The page was opened as a file (file://), from which the browser does not load the game's files. " +
-          "Serve this folder with a web server (for example make serve-web) and open its address (such as http://127.0.0.1:8098/).",
-        startFailed: (why) => "The game could not start (" + why + "). Reload the page to try again.",
-        reload: "Reload",
-        noStorage: "This browser does not let the page keep anything (local storage is not available): " +
-          "the game runs, but its settings and records are not kept for next time.",
-        pad: { ccw: "Turn counter-clockwise (4)", cw: "Turn clockwise (6)", yes: "Yes (Y)", no: "No (N)", any: "Any key" },
-      };
-  function mb(bytes) {
-    return (bytes / 1048576).toFixed(1);
-  }
-  if (!japanese) document.documentElement.lang = "en";
+  // The page's own texts in its language (texts.js): Japanese when the browser prefers it, else
+  // English.
+  const say = z1o0Texts;
 
   const events = [];  // for the program in the page
   let wake = null;  // the sleeping program's wake-up, while it sleeps in the page
@@ -274,9 +226,9 @@
   // The title bar shows the program's window title, as the desktop's does; the tab keeps the
   // page's name. Both tell of the pause.
   function showTitle() {
-    const shown = pausedNow ? titleText + " (一時停止中)" : titleText;
+    const shown = pausedNow ? say.titlePaused(titleText) : titleText;
     if (noteTimer === null) document.getElementById("title").textContent = shown;
-    document.title = pausedNow ? pageName + " — 一時停止" : pageName;
+    document.title = pausedNow ? say.tabPaused(pageName) : pageName;
   }
 
   // The room for the picture beside its on-screen keys: a row of them below it in portrait, a
@@ -334,7 +286,7 @@
   // refused with a note, as on the desktop.
   function chooseScale(n) {
     if (n > 0 && !fitsRoom(pictureRoom(), cssScaleOf(n))) {
-      page.note(n + "倍は画面に収まりません");
+      page.note(say.doesNotFit(n));
       return;
     }
     chosenScale = n;
@@ -570,21 +522,23 @@
 
   // The player's entries, after the program's, as the desktop window has them.
   function addPlayerEntries(level) {
-    addSubmenu(level, "表示(&V)", (view) => {
+    const texts = say.menu;
+    addSubmenu(level, texts.view, (view) => {
       for (let n = 1; n <= 4; ++n) {
-        addEntry(view, n + "倍(&" + n + ")", () => page.display(n, false),
-          { name: "scale-" + n, shortcut: "Ctrl+" + n, checked: chosenScale === n });
+        const scaleEntry = texts.scale(n);
+        addEntry(view, scaleEntry.label, () => page.display(n, false),
+          { name: "scale-" + n, shortcut: scaleEntry.shortcut, checked: chosenScale === n });
       }
-      addEntry(view, "合わせる(&W)", () => chooseScale(0), { name: "fit", checked: chosenScale === 0 });
+      addEntry(view, texts.fit, () => chooseScale(0), { name: "fit", checked: chosenScale === 0 });
       separate(view);
-      addEntry(view, "全画面(&F)", () => page.display(0, true),
-        { name: "fullscreen", shortcut: "F11", checked: document.fullscreenElement !== null });
+      addEntry(view, texts.fullscreen.label, () => page.display(0, true),
+        { name: "fullscreen", shortcut: texts.fullscreen.shortcut, checked: document.fullscreenElement !== null });
     }, "view");
-    addEntry(level, "一時停止(&P)", () => askPause(!pauseAsked), { name: "pause", shortcut: "Pause, Alt+P", checked: pauseAsked });
-    addEntry(level, "非表示・非アクティブで一時停止(&A)", () => setAutoPause(!autoPause), { name: "auto-pause", checked: autoPause });
-    addEntry(level, "操作ボタン(&B)", () => setPad(!padShown()), { name: "pad", checked: padShown() });
-    addEntry(level, "スクリーンショット(&S)", () => push({ kind: 18 }), { name: "screenshot", shortcut: "F12" });
-    addEntry(level, "キー操作(&K)…", openKeys, { name: "keys" });
+    addEntry(level, texts.pause.label, () => askPause(!pauseAsked), { name: "pause", shortcut: texts.pause.shortcut, checked: pauseAsked });
+    addEntry(level, texts.autoPause, () => setAutoPause(!autoPause), { name: "auto-pause", checked: autoPause });
+    addEntry(level, texts.pad, () => setPad(!padShown()), { name: "pad", checked: padShown() });
+    addEntry(level, texts.screenshot.label, () => push({ kind: 18 }), { name: "screenshot", shortcut: texts.screenshot.shortcut });
+    addEntry(level, texts.keys, openKeys, { name: "keys" });
   }
 
   function openMenu(pageX, pageY) {
@@ -594,7 +548,7 @@
     separate(menuBox);
     addPlayerEntries(menuBox);
     separate(menuBox);
-    addEntry(menuBox, "閉じる(&C)", () => push({ kind: 3 }), { name: "close" });
+    addEntry(menuBox, say.menu.close, () => push({ kind: 3 }), { name: "close" });
     tidySeparators(menuBox);
     menuBox.hidden = false;
     setHold(hold.menu, true);
@@ -661,13 +615,13 @@
     if (keysDialog.open || state.ended !== null || boxIsOpen()) return;
     const section = keysDialog.querySelector(".keys-program");
     section.hidden = state.programKeys.length === 0;
-    section.querySelector("h2").textContent = titleText + " — プログラムのキー (the program's keys)";
+    section.querySelector("h2").textContent = say.programKeys(titleText);
     const rows = section.querySelector("tbody");
     rows.textContent = "";
     for (const k of state.programKeys) {
       const row = rows.insertRow();
       row.insertCell().textContent = k.keys;
-      row.insertCell().textContent = k.japanese + " (" + k.english + ")";
+      row.insertCell().textContent = say.programKey(k);
     }
     setHold(hold.dialog, true);
     keysDialog.showModal();
@@ -858,11 +812,12 @@
   // Each is the key it names, by the keyboard's own road: a press when the finger comes down, a
   // release when it lifts, so that the program sees the key go down, its character and the key
   // go up. Like a key, a press ends the pause (and is then not the program's) and closes the menu.
-  function padKeyEvent(b) {
-    return { key: b.dataset.key, code: b.dataset.code, shiftKey: false, ctrlKey: false, altKey: false, repeat: false };
+  // `k` names the key as the keyboard does: its key and its code (a button's data-key, data-code).
+  function padKeyEvent(k) {
+    return { key: k.key, code: k.code, shiftKey: false, ctrlKey: false, altKey: false, repeat: false };
   }
 
-  function padDown(b) {
+  function padDown(k) {
     if (boxIsOpen() || state.ended !== null || state.failure !== null) return false;
     if (!menuBox.hidden) {
       closeMenu();
@@ -873,7 +828,7 @@
       askPause(false);
       return false;
     }
-    push(keyEvent(1, padKeyEvent(b)));
+    push(keyEvent(1, padKeyEvent(k)));
     return true;
   }
 
@@ -885,21 +840,21 @@
       b.classList.remove("held");
       if (!held) return;
       held = false;
-      push(keyEvent(2, padKeyEvent(b)));
+      push(keyEvent(2, padKeyEvent(b.dataset)));
     };
     b.addEventListener("pointerdown", (e) => {
       // Neither the focus nor the mouse's events follow: the keyboard's focus stays on the picture.
       e.preventDefault();
       if (b.setPointerCapture) b.setPointerCapture(e.pointerId);
       b.classList.add("held");
-      if (!held) held = padDown(b);
+      if (!held) held = padDown(b.dataset);
     });
     b.addEventListener("pointerup", release);
     b.addEventListener("pointercancel", release);
     b.addEventListener("lostpointercapture", release);
     // Worked without a pointer (a screen reader, the keyboard on the button): down and up at once.
     b.addEventListener("click", (e) => {
-      if (e.detail === 0 && padDown(b)) push(keyEvent(2, padKeyEvent(b)));
+      if (e.detail === 0 && padDown(b.dataset)) push(keyEvent(2, padKeyEvent(b.dataset)));
     });
     b.addEventListener("contextmenu", (e) => e.preventDefault());
   }
@@ -934,7 +889,7 @@
     if (state.laterFiles[path] === "failed") return;
     state.laterFiles[path] = "failed";
     console.warn("ptpn98: " + path + " could not be loaded: " + why);
-    page.note("フォントを読み込めません (a font did not load): " + path.substring(path.lastIndexOf("/") + 1));
+    page.note(say.fontFailed(path.substring(path.lastIndexOf("/") + 1)));
   }
 
   function loadLaterFiles() {
@@ -1106,7 +1061,7 @@
       state.screenshots.push(name);
       c.toBlob((blob) => {
         if (blob === null) {
-          page.note("スクリーンショットを作れません (no screenshot)");
+          page.note(say.noScreenshot);
           return;
         }
         const url = URL.createObjectURL(blob);
@@ -1160,7 +1115,7 @@
       pauseBox.hidden = true;
       caret.shown = false;
       placeCaret();
-      document.getElementById("ended-code").textContent = code !== 0 ? "(終了コード " + code + ")" : "";
+      document.getElementById("ended-code").textContent = code !== 0 ? say.exitCode(code) : "";
       document.getElementById("ended").hidden = false;
       document.getElementById("again").focus();
     },

@@ -113,6 +113,12 @@ async function awaitDownload(folder, ms) {
   }
 }
 
+// The page's own texts in Japanese, as the checks of its menu, keys dialog and notes read them
+// (texts_pad_test.js has them in both languages).
+function inJapanese(page) {
+  return page.evaluateOnNewDocument(() => Object.defineProperty(navigator, "languages", { get: () => ["ja-JP", "ja"] }));
+}
+
 function reference(name) {
   return fs.readFileSync(path.join(referenceDir, name));
 }
@@ -209,6 +215,7 @@ async function rareSymbol(browser) {
   await page.close();
 
   const failing = await browser.newPage();
+  await inJapanese(failing);
   await failing.setRequestInterception(true);
   failing.on("request", (r) => (/\/ipam\.ttf$/.test(new URL(r.url()).pathname) ? r.abort() : r.continue()));
   await failing.goto(rareSymbolUrl, { waitUntil: "load" });
@@ -460,6 +467,7 @@ async function main() {
     const browserSession = await browser.target().createCDPSession();
     await browserSession.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: downloads });
     const page = await browser.newPage();
+    await inJapanese(page);
     await page.setViewport({ width: 1400, height: 1000 });
     const problems = [];
     page.on("pageerror", (e) => problems.push(e.message));

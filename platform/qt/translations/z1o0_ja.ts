@@ -38,6 +38,137 @@ Try &apos;%1 --help&apos;.</source>
     </message>
 </context>
 <context>
+    <name>Page</name>
+    <message>
+        <source>Loading…</source>
+        <translation>読み込み中…</translation>
+    </message>
+    <message>
+        <source>Loading… %1 of %2 MB</source>
+        <translation>読み込み中… %1 / %2 MB</translation>
+    </message>
+    <message>
+        <source>Could not load %1 (%2). Check the network connection and try again.</source>
+        <translation>「%1」を読み込めませんでした（%2）。ネットワークの接続を確かめて、もう一度読み込んでください。</translation>
+    </message>
+    <message>
+        <source>The download of %1 has stopped. Check the network connection and try again.</source>
+        <translation>「%1」のダウンロードが進みません。ネットワークの接続を確かめて、もう一度読み込んでください。</translation>
+    </message>
+    <message>
+        <source>network error</source>
+        <translation>ネットワークのエラー</translation>
+    </message>
+    <message>
+        <source>Try again</source>
+        <translation>もう一度読み込む</translation>
+    </message>
+    <message>
+        <source>This browser cannot run WebAssembly, which the game needs. Open the page in a current browser with WebAssembly on (Chrome, Firefox, Safari, Edge).</source>
+        <translation>このブラウザーは WebAssembly を使えないので、ゲームを動かせません。WebAssembly が有効な新しいブラウザー（Chrome、Firefox、Safari、Edge など）で開いてください。</translation>
+    </message>
+    <message>
+        <source>The page was opened as a file (file://), from which the browser does not load the game&apos;s files. Serve this folder with a web server (for example make serve-web) and open its address (such as http://127.0.0.1:8098/).</source>
+        <translation>このページはファイルとして（file://）開かれているので、ブラウザーがゲームのファイルを読み込みません。このフォルダーをウェブサーバーで配信して（例: make serve-web）、そのアドレス（http://127.0.0.1:8098/ など）を開いてください。</translation>
+    </message>
+    <message>
+        <source>The game could not start (%1). Reload the page to try again.</source>
+        <translation>ゲームを始められませんでした（%1）。ページを読み込み直してください。</translation>
+    </message>
+    <message>
+        <source>Reload</source>
+        <translation>読み込み直す</translation>
+    </message>
+    <message>
+        <source>This browser does not let the page keep anything (local storage is not available): the game runs, but its settings and records are not kept for next time.</source>
+        <translation>このブラウザーではページがデータを保存できません（ローカルストレージが使えません）。ゲームは遊べますが、設定と記録は次に開いたときには残っていません。</translation>
+    </message>
+    <message>
+        <source>a font did not load: %1</source>
+        <translation>フォントを読み込めません (a font did not load): %1</translation>
+    </message>
+    <message>
+        <source>The program has ended.</source>
+        <translation>プログラムは終了しました。</translation>
+    </message>
+    <message>
+        <source>(exit code %1)</source>
+        <translation>(終了コード %1)</translation>
+    </message>
+    <message>
+        <source>Fit to the &amp;window</source>
+        <translation>合わせる(&amp;W)</translation>
+    </message>
+    <message>
+        <source>&amp;Auto-pause when hidden or inactive</source>
+        <translation>非表示・非アクティブで一時停止(&amp;A)</translation>
+    </message>
+    <message>
+        <source>On-screen &amp;buttons</source>
+        <translation>操作ボタン(&amp;B)</translation>
+    </message>
+    <message>
+        <source>no screenshot</source>
+        <translation>スクリーンショットを作れません (no screenshot)</translation>
+    </message>
+    <message>
+        <source>%1 (paused)</source>
+        <translation>%1 (一時停止中)</translation>
+    </message>
+    <message>
+        <source>Turn counter-clockwise (4)</source>
+        <translation>左回転 (4)</translation>
+    </message>
+    <message>
+        <source>Turn clockwise (6)</source>
+        <translation>右回転 (6)</translation>
+    </message>
+    <message>
+        <source>Yes (Y)</source>
+        <translation>はい (Y)</translation>
+    </message>
+    <message>
+        <source>No (N)</source>
+        <translation>いいえ (N)</translation>
+    </message>
+    <message>
+        <source>Any key</source>
+        <translation>何かキー</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>閉じる</translation>
+    </message>
+    <message>
+        <source>Resume</source>
+        <translation>再開</translation>
+    </message>
+    <message>
+        <source>Start again</source>
+        <translation>もう一度始める</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>ヘルプ</translation>
+    </message>
+    <message>
+        <source>screenshot as a download</source>
+        <translation>スクリーンショットをダウンロード (screenshot as a download)</translation>
+    </message>
+    <message>
+        <source>Right-click, Menu, Shift+F10</source>
+        <translation>右クリック, Menu, Shift+F10</translation>
+    </message>
+    <message>
+        <source>The page hidden or left</source>
+        <translation>ページが隠れる・フォーカスを失う</translation>
+    </message>
+    <message>
+        <source>pauses by itself; a key, a click or a tap resumes; the menu turns it on and off</source>
+        <translation>自動で一時停止、キー・クリック・タップで再開。メニューで切り替え (pauses by itself when the page is hidden or loses the focus; a key, a click or a tap resumes; the menu turns it on and off)</translation>
+    </message>
+</context>
+<context>
     <name>ScreenWindow</name>
     <message>
         <source>%1× does not fit on the screen</source>
