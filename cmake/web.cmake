@@ -116,12 +116,12 @@ add_custom_target(ptpn98_site
   VERBATIM)
 add_dependencies(ptpn98_site ptpn98 ptpn98-in-page)
 
-foreach(page_file index.html page.js page.css program.js texts.js)
+foreach(page_file index.html page.js page.css program.js texts.js gamepad.js)
   configure_file(${PROJECT_SOURCE_DIR}/web/${page_file} ${CMAKE_BINARY_DIR}/${page_file} COPYONLY)
 endforeach()
 
 # The page's own texts (web/texts.js) in Japanese, from the window's Linguist source
-# (scripts/make-page-texts), beside page.js.
+# (scripts/make-page-texts), and the gamepad's keys (web/gamepad.js), beside page.js.
 set(ptpn98_page_ts ${PROJECT_SOURCE_DIR}/platform/qt/translations/z1o0_ja.ts)
 add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/texts_ja.js
   COMMAND python3 ${PROJECT_SOURCE_DIR}/scripts/make-page-texts ${ptpn98_page_ts} ${CMAKE_BINARY_DIR}/texts_ja.js

@@ -832,6 +832,13 @@
     return true;
   }
 
+  // A gamepad's buttons (gamepad.js) take the same road: down(k) is a press, true when it
+  // reached the program, whose release up(k) then is.
+  window.z1o0Keys = {
+    down: (k) => padDown(k),
+    up: (k) => push(keyEvent(2, padKeyEvent(k))),
+  };
+
   for (const b of document.querySelectorAll(".pad-key")) {
     b.setAttribute("aria-label", say.pad[b.dataset.pad]);
     b.title = say.pad[b.dataset.pad];

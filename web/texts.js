@@ -119,6 +119,15 @@ const z1o0Texts = (function () {
     menuDoes: qsTranslate("ScreenWindow", "the window menu"),
     awayKeys: qsTranslate("Page", "The page hidden or left"),
     awayDoes: qsTranslate("Page", "pauses by itself; a key, a click or a tap resumes; the menu turns it on and off"),
+    gamepad: qsTranslate("Page", "Gamepad"),
+    padTurnLeft: qsTranslate("Page", "D-pad left, left shoulder"),
+    padTurnRight: qsTranslate("Page", "D-pad right, right shoulder"),
+    padAsKey4: qsTranslate("Page", "as the key 4"),
+    padAsKey6: qsTranslate("Page", "as the key 6"),
+    padAsKeyY: qsTranslate("Page", "as the key Y"),
+    padAsKeyN: qsTranslate("Page", "as the key N"),
+    padAnyKey: qsTranslate("Page", "any key (Space)"),
+    padStart: qsTranslate("Page", "Start, Back (Select)"),
   };
 
   texts.fill = function (root) {

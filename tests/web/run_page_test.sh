@@ -2,7 +2,7 @@
 # The page's tests: builds the web build (once, then incrementally) into BUILD/web, runs the
 # headless runner for the reference pictures and text, serves the page on 127.0.0.1 and drives
 # it in headless Chromium (page_test.js; touch_test.js on a phone and on a laptop's screen;
-# texts_pad_test.js, the page's texts in English and Japanese), then
+# texts_pad_test.js, the page's texts in English and Japanese and a gamepad), then
 # the deploy folder by its own server (site_page_test.js). Exit 77 (skipped) when Emscripten,
 # Chromium, Node or the driver (scripts/install-deps --test) is missing. RARE_SYMBOL_PICTURE
 # draws the desktop's picture of the page z1o0-rare-symbol.
@@ -96,7 +96,7 @@ done
 # What the player downloads: the page, the program and its preloaded files (fonts, help),
 # then the fonts fetched after the first picture.
 total=0
-for f in index.html page.js page.css texts_ja.js texts.js ptpn98.js ptpn98.wasm ptpn98.data fonts/ipam.ttf fonts/unifont_jp.otf; do
+for f in index.html page.js page.css texts_ja.js texts.js gamepad.js ptpn98.js ptpn98.wasm ptpn98.data fonts/ipam.ttf fonts/unifont_jp.otf; do
     total=$((total + $(stat -c %s "$web/$f")))
 done
 echo "figure page_files_bytes $total"
@@ -109,7 +109,7 @@ node "$here/page_test.js" "$chromium" "http://127.0.0.1:$port/index.html?start-t
     "http://127.0.0.1:$port/index.html?program=rare-symbol"
 status=$?
 node "$here/touch_test.js" "$chromium" "http://127.0.0.1:$port/index.html?start-time=$start_time" "$runner" "$out/touch" || status=1
-node "$here/texts_pad_test.js" "$chromium" "http://127.0.0.1:$port/index.html?start-time=$start_time" || status=1
+node "$here/texts_pad_test.js" "$chromium" "http://127.0.0.1:$port/index.html?start-time=$start_time" "$out/reference" || status=1
 
 # The deploy folder as a static host serves it, by its own server on another free port.
 python3 "$source_dir/scripts/serve-web" "$web/site" --port 0 >"$out/site-server.log" 2>&1 &
@@ -125,7 +125,7 @@ done
 # serves them.
 first=0
 for f in "$web"/site/index.html.br "$web"/site/page.*.js.br "$web"/site/page.*.css.br "$web"/site/texts*.js.br \
-    "$web"/site/ptpn98.*.br; do
+    "$web"/site/gamepad.*.js.br "$web"/site/ptpn98.*.br; do
     first=$((first + $(stat -c %s "$f")))
 done
 later=$(cat "$web"/site/ipam.*.ttf.br "$web"/site/unifont_jp.*.otf.br | wc -c)

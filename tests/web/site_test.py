@@ -40,7 +40,7 @@ def load_site_module():
 
 def make_build(folder):
     os.makedirs(folder, exist_ok=True)
-    for name in ("index.html", "page.js", "page.css", "texts.js"):
+    for name in ("index.html", "page.js", "page.css", "texts.js", "gamepad.js"):
         shutil.copy(os.path.join(SOURCE, "web", name), folder)
     subprocess.run([sys.executable, os.path.join(SOURCE, "scripts", "make-page-texts"),
                     os.path.join(SOURCE, "platform", "qt", "translations", "z1o0_ja.ts"),
@@ -84,7 +84,8 @@ class DeployFolder(unittest.TestCase):
         h = r"\.[0-9a-f]{12}\."
         expected = [r"index\.html", r"sw\.js", r"page%sjs" % h, r"page%scss" % h, r"ptpn98%sjs" % h,
                     r"ptpn98%swasm" % h, r"ptpn98%sdata" % h, r"manifest%swebmanifest" % h,
-                    r"ipam%sttf" % h, r"unifont_jp%sotf" % h, r"texts_ja%sjs" % h, r"texts%sjs" % h]
+                    r"ipam%sttf" % h, r"unifont_jp%sotf" % h, r"texts_ja%sjs" % h, r"texts%sjs" % h,
+                    r"gamepad%sjs" % h]
         expected += [r"icon-%d%spng" % (size, h) for size in (32, 64, 192, 512)]
         plain = [n for n in self.names if not n.endswith((".br", ".gz"))]
         self.assertEqual(len(plain), len(expected), plain)
@@ -118,9 +119,9 @@ class DeployFolder(unittest.TestCase):
 
         page = self.read("index.html").decode()
         for pattern in (r"page\.\w+\.css", r"page\.\w+\.js", r"manifest\.\w+\.webmanifest", r"icon-32\.\w+\.png",
-                        r"texts_ja\.\w+\.js", r"texts\.\w+\.js"):
+                        r"texts_ja\.\w+\.js", r"texts\.\w+\.js", r"gamepad\.\w+\.js"):
             self.assertIn('"%s"' % one(pattern), page)
-        for name in ("page.js", "texts_ja.js", "texts.js"):
+        for name in ("page.js", "texts_ja.js", "texts.js", "gamepad.js"):
             self.assertNotIn('"%s"' % name, page)
         self.assertIn('register("sw.js")', page)
         script = self.read(one(r"page\.\w+\.js")).decode()

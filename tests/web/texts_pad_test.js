@@ -1,20 +1,28 @@
-// The page's own texts in the browser's language, in headless Chromium.
-//   node texts_pad_test.js CHROMIUM PAGE_URL
-// Under navigator.languages ["en-US"] the window menu, its 表示 submenu, the title bar's note
-// and pause, the keys dialog, the pause mark and the on-screen keys are English, with no
-// Japanese but the program's own entry and keys; under ["ja-JP"] they are Japanese.
+// The page's own texts in the browser's language, and a gamepad, in headless Chromium.
+//   node texts_pad_test.js CHROMIUM PAGE_URL REFERENCE_DIR
+// PAGE_URL opens the game with the start time of REFERENCE_DIR's pictures (the headless
+// runner's prompt.png at the first move prompt and turned.png after the key 6 there). Under
+// navigator.languages ["en-US"] the window menu, its 表示 submenu, the title bar's note and
+// pause, the keys dialog, the pause mark and the on-screen keys are English, with no Japanese
+// but the program's own entry and keys; under ["ja-JP"] they are Japanese. A stand-in gamepad
+// of the standard layout: nothing reads the pads before one connects; its d-pad right turns
+// the maze as the key 6 does, Start pauses and resumes, and once it is gone nothing reads them
+// again.
 // Each check prints "ok NAME" or "FAIL NAME: why"; exit status 1 when any failed.
 "use strict";
 
+const fs = require("fs");
+const path = require("path");
 const puppeteer = require("puppeteer-core");
-const { makeChecks, waitFor } = require("./page_checks");
+const { makeChecks, sleep, waitFor, comparePicture, describe } = require("./page_checks");
 
-const [chromium, pageUrl] = process.argv.slice(2);
-if (!pageUrl) {
-  console.error("usage: node texts_pad_test.js CHROMIUM PAGE_URL");
+const [chromium, pageUrl, referenceDir] = process.argv.slice(2);
+if (!referenceDir) {
+  console.error("usage: node texts_pad_test.js CHROMIUM PAGE_URL REFERENCE_DIR");
   process.exit(2);
 }
 const { check, summary } = makeChecks();
+const reference = (name) => fs.readFileSync(path.join(referenceDir, name)).toString("base64");
 
 // Kana and kanji: what an English page shows none of but in the program's own texts.
 const japaneseCharacters = /[\u3040-\u30ff\u4e00-\u9fff\uff01-\uff5e]/;
@@ -57,7 +65,7 @@ const languageCases = [
     view: ["1×|Ctrl+1", "2×|Ctrl+2", "3×|Ctrl+3", "4×|Ctrl+4", "Fit to the window", "-", "Fullscreen|F11"],
     note: "3× does not fit on the screen",
     keys: ["Keys", "ptpn98 — the program's keys", "turn the maze counter-clockwise", "the window's keys", "pause, resume",
-      "Right-click, Menu, Shift+F10", "Close"],
+      "Right-click, Menu, Shift+F10", "Gamepad", "D-pad right, right shoulder", "as the key 6", "Start, Back (Select)", "Close"],
     keysWithout: japaneseCharacters,
     title: "ptpn98 (paused)",
     tab: "ぽ た ぺ ぬ ま ほ い せ — Paused",
@@ -74,7 +82,8 @@ const languageCases = [
     view: ["1倍(1)|Ctrl+1", "2倍(2)|Ctrl+2", "3倍(3)|Ctrl+3", "4倍(4)|Ctrl+4", "合わせる(W)", "-", "全画面(F)|F11"],
     note: "3倍は画面に収まりません",
     keys: ["キー操作 — Keys", "ptpn98 — プログラムのキー (the program's keys)", "迷路を左に回す (turn the maze counter-clockwise)",
-      "ウィンドウのキー (the window's keys)", "一時停止・再開 (pause, resume)", "右クリック, Menu, Shift+F10", "閉じる"],
+      "ウィンドウのキー (the window's keys)", "一時停止・再開 (pause, resume)", "右クリック, Menu, Shift+F10",
+      "ゲームパッド (gamepad)", "十字キー右, R ボタン", "6 キーと同じ (as the key 6)", "閉じる"],
     keysWithout: null,
     title: "ptpn98 (一時停止中)",
     tab: "ぽ た ぺ ぬ ま ほ い せ — 一時停止",
@@ -121,7 +130,7 @@ async function language(browser, c) {
   await waitFor(page, () => document.getElementById("keys").open, 5000);
   // The program's section lists the program's own keys (どのキーでも among them).
   const [keysText, ownText] = await page.$eval("#keys", (d) => [d.innerText,
-    Array.from(d.querySelectorAll("h1, .keys-program h2, .keys-window, .box-buttons")).map((e) => e.innerText).join("\n")]);
+    Array.from(d.querySelectorAll("h1, .keys-program h2, .keys-window, .keys-gamepad, .box-buttons")).map((e) => e.innerText).join("\n")]);
   await page.keyboard.press("Escape");
   const missing = c.keys.filter((k) => !keysText.includes(k));
   const stray = c.keysWithout ? ownText.match(c.keysWithout) : null;
@@ -148,6 +157,81 @@ async function language(browser, c) {
   await context.close();
 }
 
+// Run before the page's scripts: a stand-in for the browser's gamepads, one pad of the standard
+// layout (window.testPad: press(n, down), connect(on)), and a count of the animation frames
+// asked for.
+function standInPad() {
+  const buttons = Array.from({ length: 17 }, () => ({ pressed: false, touched: false, value: 0 }));
+  const pad = { id: "Stand-in pad (STANDARD GAMEPAD)", index: 0, connected: false, mapping: "standard", timestamp: 0,
+    axes: [0, 0, 0, 0], buttons: buttons };
+  window.testPad = {
+    frames: 0,
+    press(n, down) {
+      buttons[n] = { pressed: down, touched: down, value: down ? 1 : 0 };
+      pad.timestamp = performance.now();
+    },
+    connect(on) {
+      pad.connected = on;
+      const e = new Event(on ? "gamepadconnected" : "gamepaddisconnected");
+      Object.defineProperty(e, "gamepad", { value: pad });
+      window.dispatchEvent(e);
+    },
+  };
+  Object.defineProperty(navigator, "getGamepads", { value: () => [pad.connected ? pad : null, null, null, null], configurable: true });
+  const frame = window.requestAnimationFrame.bind(window);
+  window.requestAnimationFrame = (f) => {
+    ++window.testPad.frames;
+    return frame(f);
+  };
+}
+
+async function gamepad(browser) {
+  const { context, page, problems, started } = await newPage(browser, ["en-US"], standInPad);
+  // Nothing reads the pads while none is connected.
+  await sleep(1000);
+  const idle = await page.evaluate(() => ({ frames: window.testPad.frames, state: window.z1o0Page.gamepad }));
+  check("gamepad_unread_until_one_connects", started && idle.frames === 0 && idle.state && !idle.state.polling,
+    JSON.stringify(idle));
+
+  await page.evaluate(() => window.testPad.connect(true));
+  const reading = await waitFor(page, () => window.z1o0Page.gamepad.frames > 2 && window.z1o0Page.gamepad.polling, 5000);
+  const prompted = await waitFor(page, () => window.z1o0Page.idleRuns >= 1, 30000);
+  const prompt = await page.evaluate(comparePicture, reference("prompt.png"));
+
+  // The d-pad's right, held for a few frames: the maze a quarter turn on, as after the key 6.
+  const press = async (n) => {
+    const frames = await page.evaluate(() => window.z1o0Page.gamepad.frames);
+    await page.evaluate((b) => window.testPad.press(b, true), n);
+    await waitFor(page, (f) => window.z1o0Page.gamepad.frames > f + 2, 5000, frames);
+    const held = await page.evaluate(() => window.z1o0Page.gamepad.frames);
+    await page.evaluate((b) => window.testPad.press(b, false), n);
+    await waitFor(page, (f) => window.z1o0Page.gamepad.frames > f + 2, 5000, held);
+  };
+  const runs = await page.evaluate(() => window.z1o0Page.idleRuns);
+  await press(15);
+  const turnedUp = await waitFor(page, (n) => window.z1o0Page.idleRuns > n, 30000, runs);
+  const turned = await page.evaluate(comparePicture, reference("turned.png"));
+  check("gamepad_d_pad_right_turns_as_the_key_6", reading && prompted && prompt.differ === 0 && turnedUp && turned.differ === 0,
+    "reading " + reading + ", prompt " + describe(prompt) + ", turned " + (turnedUp ? describe(turned) : "no second move prompt"));
+
+  // Start pauses, and again resumes.
+  await press(9);
+  const paused = await waitFor(page, () => window.z1o0Page.paused && !document.getElementById("paused").hidden, 5000);
+  await press(9);
+  const resumed = await waitFor(page, () => !window.z1o0Page.paused && document.getElementById("paused").hidden, 5000);
+  check("gamepad_start_pauses_and_resumes", paused && resumed, "paused " + paused + ", resumed " + resumed);
+
+  // Gone: the last frame finds no pad, and nothing reads them after it.
+  await page.evaluate(() => window.testPad.connect(false));
+  const stopped = await waitFor(page, () => !window.z1o0Page.gamepad.polling, 5000);
+  const frames = await page.evaluate(() => window.testPad.frames);
+  await sleep(500);
+  const after = await page.evaluate(() => window.testPad.frames);
+  check("gamepad_unread_once_gone", stopped && after === frames, "stopped " + stopped + ", frames " + frames + " then " + after);
+  check("gamepad_no_page_errors", problems.length === 0, problems.join("; "));
+  await context.close();
+}
+
 async function main() {
   const browser = await puppeteer.launch({
     executablePath: chromium,
@@ -156,6 +240,7 @@ async function main() {
   });
   try {
     for (const c of languageCases) await language(browser, c);
+    await gamepad(browser);
   } finally {
     await browser.close();
   }

@@ -167,6 +167,42 @@ Try &apos;%1 --help&apos;.</source>
         <source>pauses by itself; a key, a click or a tap resumes; the menu turns it on and off</source>
         <translation>自動で一時停止、キー・クリック・タップで再開。メニューで切り替え (pauses by itself when the page is hidden or loses the focus; a key, a click or a tap resumes; the menu turns it on and off)</translation>
     </message>
+    <message>
+        <source>Gamepad</source>
+        <translation>ゲームパッド (gamepad)</translation>
+    </message>
+    <message>
+        <source>D-pad left, left shoulder</source>
+        <translation>十字キー左, L ボタン</translation>
+    </message>
+    <message>
+        <source>D-pad right, right shoulder</source>
+        <translation>十字キー右, R ボタン</translation>
+    </message>
+    <message>
+        <source>as the key 4</source>
+        <translation>4 キーと同じ (as the key 4)</translation>
+    </message>
+    <message>
+        <source>as the key 6</source>
+        <translation>6 キーと同じ (as the key 6)</translation>
+    </message>
+    <message>
+        <source>as the key Y</source>
+        <translation>Y キーと同じ (as the key Y)</translation>
+    </message>
+    <message>
+        <source>as the key N</source>
+        <translation>N キーと同じ (as the key N)</translation>
+    </message>
+    <message>
+        <source>any key (Space)</source>
+        <translation>何かキー・スペース (any key, Space)</translation>
+    </message>
+    <message>
+        <source>Start, Back (Select)</source>
+        <translation>スタート, バック (セレクト)</translation>
+    </message>
 </context>
 <context>
     <name>ScreenWindow</name>
