@@ -1358,12 +1358,16 @@
   canvas.focus();
   document.getElementById("loading-text").textContent = say.loading;
 
+  // A module of one function with a vector instruction: the program's build has them.
+  const simdProbe = new Uint8Array([0, 97, 115, 109, 1, 0, 0, 0, 1, 5, 1, 96, 0, 1, 123, 3, 2, 1, 0, 10, 10, 1, 8, 0, 65, 0, 253, 15, 253, 98, 11]);
   // What keeps the page from running at all comes first: the browser loads no program from a
   // file, and none runs without WebAssembly.
   if (location.protocol === "file:") {
     fail(say.fileUrl);
   } else if (typeof WebAssembly !== "object" || typeof WebAssembly.instantiate !== "function") {
     fail(say.noWasm);
+  } else if (!WebAssembly.validate(simdProbe)) {
+    fail(say.noSimd);
   } else {
     loadProgram();
   }

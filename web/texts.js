@@ -54,6 +54,8 @@ const z1o0Texts = (function () {
     retry: qsTranslate("Page", "Try again"),
     noWasm: qsTranslate("Page", "This browser cannot run WebAssembly, which the game needs. " +
       "Open the page in a current browser with WebAssembly on (Chrome, Firefox, Safari, Edge)."),
+    noSimd: qsTranslate("Page", "This browser is too old for the game: its WebAssembly has no vector instructions. " +
+      "Open the page in a current browser (Chrome or Edge 91, Firefox 89, Safari 16.4 or later)."),
     fileUrl: qsTranslate("Page", "The page was opened as a file (file://), from which the browser does not load the game's files. " +
       "Serve this folder with a web server (for example make serve-web) and open its address (such as http://127.0.0.1:8098/)."),
     startFailed: (why) => arg(qsTranslate("Page", "The game could not start (%1). Reload the page to try again."), why),

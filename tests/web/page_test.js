@@ -286,6 +286,7 @@ async function failures(browser) {
     { name: "data_file_blocked", japanese: true, block: "ptpn98.data", want: ["ptpn98.data", "読み込めませんでした"], retry: true },
     { name: "wasm_file_blocked", japanese: false, block: "ptpn98.wasm", want: ["ptpn98.wasm", "Could not load"], retry: true },
     { name: "no_webassembly", japanese: false, setup: () => delete window.WebAssembly, want: ["WebAssembly"], retry: false },
+    { name: "no_vector_instructions", japanese: true, setup: () => (WebAssembly.validate = () => false), want: ["16.4", "古い"], retry: false },
     { name: "opened_as_a_file", japanese: true, url: fileUrl, want: ["file://", "make serve-web"], retry: false },
     { name: "opened_as_a_file_in_english", japanese: false, url: fileUrl, want: ["file://", "make serve-web", "Serve"], retry: false },
   ];

@@ -203,6 +203,10 @@ Try &apos;%1 --help&apos;.</source>
         <source>Start, Back (Select)</source>
         <translation>スタート, バック (セレクト)</translation>
     </message>
+    <message>
+        <source>This browser is too old for the game: its WebAssembly has no vector instructions. Open the page in a current browser (Chrome or Edge 91, Firefox 89, Safari 16.4 or later).</source>
+        <translation>このブラウザーは古いため、ゲームを動かせません（WebAssembly にベクトル命令がありません）。新しいブラウザー（Chrome・Edge 91、Firefox 89、Safari 16.4 以降）で開いてください。</translation>
+    </message>
 </context>
 <context>
     <name>ScreenWindow</name>
