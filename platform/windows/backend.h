@@ -162,6 +162,10 @@ public:
 
     virtual LocalTime local_time() = 0;
     virtual std::uint64_t monotonic_us() = 0;
+    // Whether monotonic_us() has reached `deadline_us`. A caller asks again and again, mostly
+    // of one deadline: a backend whose clock is dear may set an alarm for it and answer from
+    // the alarm until it rings.
+    virtual bool clock_reached(std::uint64_t deadline_us) { return monotonic_us() >= deadline_us; }
     virtual void sleep_ms(std::uint32_t ms) = 0;
     // Statements run since the last count, told at every pump. The pumps of a quiet program
     // come tens of millions of times a second, so this is a plain add, not a call: each

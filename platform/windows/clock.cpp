@@ -103,6 +103,16 @@ std::uint64_t monotonic_us() {
     return system_monotonic_us();
 }
 
+bool clock_reached(std::uint64_t deadline_us) {
+    if (Backend* b = current_backend()) {
+        // The program's clock is the backend's less the held time, which stays put while
+        // nothing holds.
+        if (clock_held_now()) return monotonic_us() >= deadline_us;
+        return b->clock_reached(deadline_us + held_clock_us(0));
+    }
+    return system_monotonic_us() >= deadline_us;
+}
+
 void sleep_ms(std::uint32_t ms) {
     if (Backend* b = current_backend()) return b->sleep_ms(ms);
     system_sleep_ms(ms);

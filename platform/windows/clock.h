@@ -20,6 +20,10 @@ struct LocalTime {
 // clocks: after the pause the program sees no time pass.
 LocalTime local_time();
 std::uint64_t monotonic_us();
+// Whether monotonic_us() has reached `deadline_us`: for a caller that asks far more often than
+// the answer changes (TIME$ asks whether its text is still right), where a backend whose clock
+// is dear can answer from a flag it is told.
+bool clock_reached(std::uint64_t deadline_us);
 void sleep_ms(std::uint32_t ms);
 
 // The system's own clock, for the real backend and for callers before any backend exists.

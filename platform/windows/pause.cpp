@@ -58,6 +58,10 @@ bool player_paused() {
     return (g_pause.requested & bit(Hold::pause)) != 0;
 }
 
+bool clock_held_now() {
+    return g_pause.holding;
+}
+
 std::uint64_t held_clock_us(std::uint64_t now_us) {
     if (!g_pause.holding) return g_pause.held_us;
     return g_pause.held_us + (now_us - g_pause.hold_start_us);

@@ -26,6 +26,8 @@ bool player_paused();
 // How long the clock has been held in all, by the backend's monotonic clock at `now_us`
 // (a hold in progress counts up to now). The clock the program reads leaves it out.
 std::uint64_t held_clock_us(std::uint64_t now_us);
+// True while a hold counts on the clock (then held_clock_us grows with `now_us`).
+bool clock_held_now();
 
 namespace detail {
 

@@ -76,12 +76,12 @@ void read_time_text(TimeText& c, std::uint64_t now_us) {
 }  // namespace
 
 void time_s() {
-    // The game reads the clock in its busiest loops, and the text changes once a second.
-    const std::uint64_t now = platform::monotonic_us();
+    // The game reads the clock in its busiest loops, and the text changes once a second: the
+    // text is read again when its time is up (the clock asked only whether it reached that).
     TimeText& c = detail::host_run.time;
-    if (now - c.read_at_us >= c.lasts_us || now < c.read_at_us || c.run != lang::strings_released() ||
-        c.backend != platform::current_backend())
-        read_time_text(c, now);
+    if (c.run != lang::strings_released() || c.backend != platform::current_backend() ||
+        platform::clock_reached(c.read_at_us + c.lasts_us))
+        read_time_text(c, platform::monotonic_us());
     lang::make_temporary(8, c.text);
 }
 
