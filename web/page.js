@@ -908,7 +908,7 @@
         laterLoads.set(file.path, Promise.resolve(false));
         return;
       }
-      state.laterFiles[file.path] = "coming";
+      if (state.laterFiles[file.path] === undefined) state.laterFiles[file.path] = "coming";
       const load = fetch(file.url)
         .then((response) => {
           if (!response.ok) throw new Error("HTTP " + response.status);
@@ -994,6 +994,10 @@
     },
     fileFailed(path, why) {
       laterFileFailed(path, why);
+    },
+    // A later file in the program's file system (a worker may fetch one before the page has).
+    fileLoaded(path) {
+      if (state.laterFiles[path] !== "failed") state.laterFiles[path] = "loaded";
     },
     print(text) {
       console.log(text);
@@ -1268,7 +1272,10 @@
   // The program in a worker: it gets its files, the event ring, the later files and the
   // registry file; its calls come as messages.
   function startInWorker(url, wasm, data, registry, startTime) {
-    const worker = new Worker("program.js");
+    // The program's alarms, in a worker of their own, which sleeps but for them.
+    const programScript = "program.js";
+    new Worker(programScript).postMessage({ alarms: ring.buffer });
+    const worker = new Worker(programScript);
     worker.onmessage = (m) => page[m.data.call].apply(page, m.data.args);
     worker.onerror = (e) => {
       e.preventDefault();

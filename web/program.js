@@ -18,8 +18,9 @@
   const slotInts = 24;
   const slotCount = 256;
   const nameBytes = 32;
-  // frame: 1 while the page has a picture in the frame it has not shown yet.
-  const statusSlots = { sleeping: 4, idleCount: 5, idleRuns: 6, fileWaits: 7, yields: 8, frame: 9 };
+  // frame: 1 while the page has a picture in the frame it has not shown yet. alarm: bumped for
+  // each alarm the program sets, alarmUs its time, rang the alarm's number once it rang.
+  const statusSlots = { sleeping: 4, idleCount: 5, idleRuns: 6, fileWaits: 7, yields: 8, frame: 9, alarm: 10, alarmUs: 11, rang: 12 };
   const ringBytes = (headerInts + slotCount * slotInts) * 4;
   const notSleeping = -2;
 
@@ -135,6 +136,7 @@
   //   wait(ms, onEvent, wakeUp)   the sleep (wakeUp only in the page)
   //   status                      the counters the page reads (statusSlots)
   //   newFrame(bytes)             memory for the window's picture that the page reads too
+  //   alarms                      whether a worker keeps the program's alarms
   //   laterFiles                  [{url, path, standIn}], the files that come after the first picture
   //   waitFile(file, wakeUp)      the wait for one of them
   //   registry                    {path, text}: the registry file as the page kept it
@@ -146,6 +148,7 @@
     let registryCheckedAt = 0;
     const laterState = {};  // path -> "loaded" or "failed"
     let frame = null;  // the window's picture as the page reads it: {pixels, width, height}
+    let alarm = 0;  // the number of the program's last alarm
     const laterFile = (path) => o.laterFiles.find((f) => f.path === path);
 
     // The registry file's bytes, one character each, to the page when they changed: a time
@@ -186,6 +189,7 @@
           FS.mkdirTree(path.substring(0, path.lastIndexOf("/")));
           FS.writeFile(path, bytes);
           laterState[path] = "loaded";
+          o.post("fileLoaded", [path]);
         } catch (e) {
           page.fileFailed(path, e);
         }
@@ -209,6 +213,18 @@
       waitFile(path, wakeUp) {
         Atomics.add(status, statusSlots.fileWaits, 1);
         return o.waitFile(laterFile(path), wakeUp, () => page.fileState(path) === 0 ? 1 : 0);
+      },
+      // An alarm in `us` for the program's clock (the alarm worker's, in alarmWorker); false
+      // where there is none.
+      setAlarm(us) {
+        if (!o.alarms) return false;
+        Atomics.store(status, statusSlots.alarmUs, us);
+        alarm = Atomics.add(status, statusSlots.alarm, 1) + 1;
+        Atomics.notify(status, statusSlots.alarm);
+        return true;
+      },
+      alarmRang() {
+        return Atomics.load(status, statusSlots.rang) === alarm;
       },
       // What changed of the picture, into the frame the page shows it from; false while the
       // page has not shown the last change yet.
@@ -312,6 +328,25 @@
     return page;
   }
 
+  // --- the alarm worker ----------------------------------------------------------------------
+  // Sleeps until the program sets an alarm, then for the alarm's time, unless another replaces
+  // it; then marks it rung. The program asks a flag instead of the clock.
+  function alarmWorker(buffer) {
+    const s = new Int32Array(buffer);
+    let seen = Atomics.load(s, statusSlots.alarm);
+    for (;;) {
+      Atomics.wait(s, statusSlots.alarm, seen);
+      for (;;) {
+        seen = Atomics.load(s, statusSlots.alarm);
+        const ms = Atomics.load(s, statusSlots.alarmUs) / 1000;
+        if (Atomics.wait(s, statusSlots.alarm, seen, ms) === "timed-out") {
+          Atomics.store(s, statusSlots.rang, seen);
+          break;
+        }
+      }
+    }
+  }
+
   // --- the program in a worker ---------------------------------------------------------------
   // The page sends one message: the program's files, the event ring, the later files and the
   // registry file. From then on the program runs here and only sends.
@@ -338,6 +373,7 @@
       },
       status: ring.status,
       newFrame: (bytes) => new SharedArrayBuffer(bytes),
+      alarms: true,
       laterFiles: init.laterFiles,
       fetchNow: fetchNow,
       waitFile(file, wakeUp, came) {
@@ -377,7 +413,11 @@
   if (typeof WorkerGlobalScope !== "undefined" && global instanceof WorkerGlobalScope) {
     global.onmessage = (m) => {
       global.onmessage = null;
-      startInWorker(m.data);
+      if (m.data.alarms) {
+        alarmWorker(m.data.alarms);
+      } else {
+        startInWorker(m.data);
+      }
     };
   } else {
     global.z1o0Program = program;

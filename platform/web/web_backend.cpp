@@ -27,17 +27,14 @@
 // block on an atomic wait; in the page they let the browser run (Asyncify, which only the
 // page's build has) until an event arrives or the time passes.
 // clang-format off
-// The monotonic clock in ms, read again when the wall clock's millisecond moved: the monotonic
-// clock costs about four times the wall clock's in a browser (it blurs its readings), and a
-// TIME$ loop reads the clock at every pass. A reading is at most a millisecond old.
-EM_JS(double, page_now_ms, (), {
-    var wall = Date.now();
-    if (wall !== Module.pageClockWall) {
-        Module.pageClockWall = wall;
-        Module.pageClockNow = performance.now();
-    }
-    return Module.pageClockNow;
-});
+// The wall clock and the monotonic clock, in ms.
+EM_JS(double, page_wall_ms, (), { return Date.now(); });
+EM_JS(double, page_monotonic_ms, (), { return performance.now(); });
+// An alarm in `us` microseconds, which replaces the last one: 1 when the page keeps alarms (a
+// worker beside the program's sleeps for them), 0 when it does not. page_alarm_rang: 1 once the
+// last alarm rang.
+EM_JS(int, page_set_alarm, (int us), { return Module.page.setAlarm(us) ? 1 : 0; });
+EM_JS(int, page_alarm_rang, (), { return Module.page.alarmRang() ? 1 : 0; });
 // 0 when the page has not shown the last picture yet: this one waits.
 EM_JS(int, page_present, (const std::uint8_t* pixels, int stride, int width, int height, int x, int y, int w, int h), {
     return Module.page.present(pixels, stride, width, height, x, y, w, h) ? 1 : 0;
@@ -90,10 +87,22 @@ namespace platform::web {
 
 namespace {
 
-// The browser's monotonic clock, read directly: the C library's clock_gettime reaches the same
-// clock through one more call into the page, and a TIME$ loop reads it very often.
+// The browser's monotonic clock, read again when the wall clock's millisecond moved: in a
+// browser the monotonic clock costs about four times the wall clock (it blurs its readings),
+// and a TIME$ loop reads the clock at every pass. A reading is at most a millisecond old.
+struct PageClock {
+    double wall_ms = -1;
+    double monotonic_ms = 0;
+};
+PageClock g_page_clock;  // one clock for the process
+
 std::uint64_t page_clock_us() {
-    return static_cast<std::uint64_t>(page_now_ms() * 1000.0);
+    const double wall = page_wall_ms();
+    if (wall != g_page_clock.wall_ms) {
+        g_page_clock.wall_ms = wall;
+        g_page_clock.monotonic_ms = page_monotonic_ms();
+    }
+    return static_cast<std::uint64_t>(g_page_clock.monotonic_ms * 1000.0);
 }
 
 // What page_take_event gives: fields[0] is the kind.
@@ -302,6 +311,21 @@ public:
         return shift_local_time(m_base, static_cast<std::int64_t>(now - m_base_us));
     }
     std::uint64_t monotonic_us() override { return page_clock_us(); }
+    // A deadline asked again is answered from its alarm until the alarm rings, and from the
+    // clock after that: a flag costs less than the clock.
+    bool clock_reached(std::uint64_t deadline_us) override {
+        if (deadline_us != m_alarm_deadline_us) {
+            m_alarm_deadline_us = deadline_us;
+            const std::uint64_t now = page_clock_us();
+            m_alarm_set = false;
+            if (now >= deadline_us) return true;
+            const std::uint64_t in_us = std::min<std::uint64_t>(deadline_us - now, 0x7fffffff);
+            m_alarm_set = page_set_alarm(static_cast<int>(in_us)) != 0;
+            return false;
+        }
+        if (m_alarm_set && page_alarm_rang() == 0) return false;
+        return page_clock_us() >= deadline_us;
+    }
     // Sleeps in the browser, which goes on showing the page meanwhile; events wait.
     void sleep_ms(std::uint32_t ms) override {
         yield(static_cast<int>(std::min<std::uint32_t>(ms, 1u << 30)), false);
@@ -568,6 +592,8 @@ private:
     std::uint64_t m_base_us = 0;
     std::uint64_t m_last_yield_us = 0;
     std::uint64_t m_last_sent_us = 0;
+    std::uint64_t m_alarm_deadline_us = ~std::uint64_t{0};
+    bool m_alarm_set = false;
     std::uint64_t m_statements = 0;  // counted so far
     std::uint64_t m_statements_at_poll = 0;
     std::uint64_t m_poll_us = 0;
