@@ -25,9 +25,11 @@ SCRATCH = os.path.abspath(sys.argv[2]) if len(sys.argv) > 2 else ""
 MAKE_SITE = os.path.join(SOURCE, "scripts", "make-web-site")
 SERVE = os.path.join(SOURCE, "scripts", "serve-web")
 
-# What the program's loader names, as Emscripten writes it.
-PROGRAM = ('var PACKAGE_NAME="ptpn98.data";var REMOTE_PACKAGE_BASE="ptpn98.data";'
-           'var wasmBinaryFile;wasmBinaryFile="ptpn98.wasm";\n' + "// " + "x" * 4000 + "\n")
+# What the program's loader names, as Emscripten writes it: the game for a worker, and for the
+# page itself.
+def program(stem):
+    return ('var PACKAGE_NAME="%s.data";var REMOTE_PACKAGE_BASE="%s.data";'
+            'var wasmBinaryFile;wasmBinaryFile="%s.wasm";\n' % (stem, stem, stem) + "// " + stem + "x" * 4000 + "\n")
 
 
 def load_site_module():
@@ -40,15 +42,16 @@ def load_site_module():
 
 def make_build(folder):
     os.makedirs(folder, exist_ok=True)
-    for name in ("index.html", "page.js", "page.css", "texts.js", "gamepad.js"):
+    for name in ("index.html", "page.js", "page.css", "program.js", "texts.js", "gamepad.js"):
         shutil.copy(os.path.join(SOURCE, "web", name), folder)
     subprocess.run([sys.executable, os.path.join(SOURCE, "scripts", "make-page-texts"),
                     os.path.join(SOURCE, "platform", "qt", "translations", "z1o0_ja.ts"),
                     os.path.join(folder, "texts_ja.js")], check=True)
-    with open(os.path.join(folder, "ptpn98.js"), "w") as f:
-        f.write(PROGRAM)
-    with open(os.path.join(folder, "ptpn98.wasm"), "wb") as f:
-        f.write(b"\0asm\1\0\0\0" + bytes(range(256)) * 64)
+    for stem in ("ptpn98", "ptpn98-in-page"):
+        with open(os.path.join(folder, stem + ".js"), "w") as f:
+            f.write(program(stem))
+        with open(os.path.join(folder, stem + ".wasm"), "wb") as f:
+            f.write(b"\0asm\1\0\0\0" + stem.encode() + bytes(range(256)) * 64)
     with open(os.path.join(folder, "ptpn98.data"), "wb") as f:
         f.write(b"data" * 5000)
     # The files the page fetches after its first picture.
@@ -85,7 +88,7 @@ class DeployFolder(unittest.TestCase):
         expected = [r"index\.html", r"sw\.js", r"page%sjs" % h, r"page%scss" % h, r"ptpn98%sjs" % h,
                     r"ptpn98%swasm" % h, r"ptpn98%sdata" % h, r"manifest%swebmanifest" % h,
                     r"ipam%sttf" % h, r"unifont_jp%sotf" % h, r"texts_ja%sjs" % h, r"texts%sjs" % h,
-                    r"gamepad%sjs" % h]
+                    r"gamepad%sjs" % h, r"program%sjs" % h, r"ptpn98-in-page%sjs" % h, r"ptpn98-in-page%swasm" % h]
         expected += [r"icon-%d%spng" % (size, h) for size in (32, 64, 192, 512)]
         plain = [n for n in self.names if not n.endswith((".br", ".gz"))]
         self.assertEqual(len(plain), len(expected), plain)
@@ -119,15 +122,20 @@ class DeployFolder(unittest.TestCase):
 
         page = self.read("index.html").decode()
         for pattern in (r"page\.\w+\.css", r"page\.\w+\.js", r"manifest\.\w+\.webmanifest", r"icon-32\.\w+\.png",
-                        r"texts_ja\.\w+\.js", r"texts\.\w+\.js", r"gamepad\.\w+\.js"):
+                        r"texts_ja\.\w+\.js", r"texts\.\w+\.js", r"gamepad\.\w+\.js", r"program\.\w+\.js"):
             self.assertIn('"%s"' % one(pattern), page)
-        for name in ("page.js", "texts_ja.js", "texts.js", "gamepad.js"):
+        for name in ("page.js", "texts_ja.js", "texts.js", "gamepad.js", "program.js"):
             self.assertNotIn('"%s"' % name, page)
         self.assertIn('register("sw.js")', page)
         script = self.read(one(r"page\.\w+\.js")).decode()
         named = [one(p) for p in (r"ptpn98\.\w+\.js", r"ptpn98\.\w+\.wasm", r"ptpn98\.\w+\.data")]
         self.assertIn('const game = { js: "%s", wasm: "%s", data: "%s", sizes: [%s] };'
                       % tuple(named + [", ".join(str(len(self.read(n))) for n in named)]), script)
+        # The game for the page itself reads the same data file; the worker's script is named.
+        in_page = [one(p) for p in (r"ptpn98-in-page\.\w+\.js", r"ptpn98-in-page\.\w+\.wasm")] + [named[2]]
+        self.assertIn('const gameInPage = { js: "%s", wasm: "%s", data: "%s", sizes: [%s] };'
+                      % tuple(in_page + [", ".join(str(len(self.read(n))) for n in in_page)]), script)
+        self.assertIn('const programScript = "%s";' % one(r"program\.\w+\.js"), script)
         # The later files by their hashed names, and no longer by their build paths.
         for pattern in (r"ipam\.\w+\.ttf", r"unifont_jp\.\w+\.otf"):
             self.assertIn('url: "%s"' % one(pattern), script)
