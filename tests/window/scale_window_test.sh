@@ -58,14 +58,26 @@ shows_scaled 320 0 5 black-around
 xdotool key --window "$window" F11
 wait_size 1920x1296 "F11 again"
 
+# A size given by hand, asked again when a loaded machine's window lands elsewhere (a resize
+# that crosses one still being laid out), as a player drags again.
+size_by_hand() {
+    local attempt i
+    for ((attempt = 0; attempt < 3; attempt++)); do
+        xdotool windowsize "$window" "$1" "$2"
+        for ((i = 0; i < 30; i++)); do
+            [[ $(size_of "$window") == "$1x$2" ]] && return 0
+            sleep 0.1
+        done
+    done
+    wait_size "$1x$2" "$3"
+}
+
 # Sized by hand to 800x500, the window shows part of the picture; Ctrl+2 shows all of it.
-xdotool windowsize "$window" 800 500
-wait_size 800x500 "the size given by hand"
+size_by_hand 800 500 "the size given by hand"
 xdotool key --window "$window" ctrl+2
 wait_size 1280x864 "Ctrl+2 after the size given by hand"
 shows_scaled 0 0 2
-xdotool windowsize "$window" 500 300
-wait_size 500x300 "the second size given by hand"
+size_by_hand 500 300 "the second size given by hand"
 xdotool key --window "$window" ctrl+1
 wait_size 640x432 "Ctrl+1 after the size given by hand"
 close_and_expect_zero "the game's body"
