@@ -1,10 +1,12 @@
-// What the player chose for the real window: scale, fullscreen, pause and its automatic form.
+// What the player chose for the real window: scale, fullscreen, pause and its automatic form,
+// the turn keys.
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "platform/windows/key_help.h"
+#include "platform/windows/turn_keys.h"
 
 namespace platform::qt {
 
@@ -20,6 +22,7 @@ struct PlayerState {
     bool fullscreen_at_start = false;
     bool japanese = false;              // the window's own texts are Japanese (the locale is)
     std::vector<KeyHelp> program_keys;  // for the keys dialog
+    TurnKeys turn_keys;                 // the keyboard key and pad button of each turn
 };
 
 }  // namespace platform::qt

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "platform/qt/display_settings.h"
+#include "platform/qt/gamepads.h"
 #include "platform/qt/message_box.h"
 #include "platform/qt/player_state.h"
 #include "platform/qt/player_texts.h"
@@ -184,6 +185,8 @@ public:
         m_player.program_name = program_name(argc, argv);
         m_player.auto_pause = settings.auto_pause;
         m_player.fullscreen_at_start = options.fullscreen;
+        m_player.turn_keys = load_turn_keys();
+        m_gamepads = std::make_unique<Gamepads>(m_events, m_player);
         QApplication::setQuitOnLastWindowClosed(false);
         // The window class's icon; Qt's default stays when it is not found.
         if (const QIcon icon = program_icon(); !icon.isNull()) QApplication::setWindowIcon(icon);
@@ -192,7 +195,10 @@ public:
         m_bar_size = QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent);
         count_statements_into(&m_statements, 1);
     }
-    ~QtBackend() override { m_windows.clear(); }
+    ~QtBackend() override {
+        m_gamepads.reset();
+        m_windows.clear();
+    }
 
     // The frame belongs to the window manager, which draws it outside the window it was given:
     // the runtime's sizes (start size, largest size, scroll bars) are those of the inner area.
@@ -343,6 +349,7 @@ private:
     std::map<WindowId, std::unique_ptr<ScreenWindow>> m_windows;
     int m_bar_size = 16;
     PlayerState m_player;
+    std::unique_ptr<Gamepads> m_gamepads;  // after the buffer and the player's state it reads
 };
 
 }  // namespace
