@@ -16,6 +16,7 @@
 #include <QResizeEvent>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStringList>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -30,7 +31,9 @@
 #include "platform/qt/display_settings.h"
 #include "platform/qt/key_map.h"
 #include "platform/qt/scale.h"
+#include "platform/qt/turn_keys_dialog.h"
 #include "platform/windows/player_keys.h"
+#include "platform/windows/turn_keys.h"
 
 namespace platform::qt {
 
@@ -398,12 +401,18 @@ void ScreenWindow::add_player_entries(QMenu& menu) {
             &QAction::triggered, this, [this] { m_events.push(event(NativeEvent::Kind::screenshot)); });
     connect(menu.addAction(QCoreApplication::translate("ScreenWindow", "&Keys…")), &QAction::triggered, this,
             [this] { show_keys(); });
+    connect(menu.addAction(QCoreApplication::translate("ScreenWindow", "&Turn keys…")), &QAction::triggered,
+            this, [this] { show_turn_keys(); });
 }
 
 namespace {
 
 QString escaped(const std::string& utf8) {
     return QString::fromStdString(utf8).toHtmlEscaped();
+}
+
+QString row(const QString& keys, const QString& what) {
+    return QStringLiteral("<tr><td>%1</td><td>%2</td></tr>").arg(keys, what);
 }
 
 // The window's own keys, for any program on the runtime: the keys, then what they do.
@@ -419,9 +428,58 @@ QString window_keys_html() {
     };
     QString html;
     for (const auto& [keys, what] : rows) {
-        html += QStringLiteral("<tr><td>%1</td><td>%2</td></tr>")
-                    .arg(QCoreApplication::translate("ScreenWindow", keys),
-                         QCoreApplication::translate("ScreenWindow", what));
+        html += row(QCoreApplication::translate("ScreenWindow", keys),
+                    QCoreApplication::translate("ScreenWindow", what));
+    }
+    return html;
+}
+
+// The player's turn keys, when they are not 4 and 6, and the gamepad's buttons: each key a
+// button gives, with the buttons that give it, as the table of the pad has them now.
+QString turn_and_pad_keys_html(const TurnKeys& turn_keys) {
+    QString html;
+    const TurnKeys defaults;
+    if (turn_keys.key_ccw != defaults.key_ccw || turn_keys.key_cw != defaults.key_cw) {
+        html += row(QStringLiteral("<b>%1</b>").arg(turn_key_text(turn_keys.key_ccw)),
+                    QCoreApplication::translate("ScreenWindow", "the turn key: as 4"));
+        html += row(QStringLiteral("<b>%1</b>").arg(turn_key_text(turn_keys.key_cw)),
+                    QCoreApplication::translate("ScreenWindow", "the turn key: as 6"));
+    }
+    const std::pair<int, const char*> roles[] = {
+        {'4', QT_TRANSLATE_NOOP("ScreenWindow", "as 4 (turn counter-clockwise)")},
+        {'6', QT_TRANSLATE_NOOP("ScreenWindow", "as 6 (turn clockwise)")},
+        {'Y', QT_TRANSLATE_NOOP("ScreenWindow", "as Y")},
+        {'N', QT_TRANSLATE_NOOP("ScreenWindow", "as N")},
+        {vk::space, QT_TRANSLATE_NOOP("ScreenWindow", "as the space bar (any key)")},
+        {vk::pause, QT_TRANSLATE_NOOP("ScreenWindow", "as Pause: pause, resume")},
+    };
+    // The d-pad first, then the shoulders, the face buttons, Start and Back, the rest.
+    constexpr PadButton order[] = {
+        PadButton::dpad_left,
+        PadButton::dpad_right,
+        PadButton::left_shoulder,
+        PadButton::right_shoulder,
+        PadButton::a,
+        PadButton::b,
+        PadButton::x,
+        PadButton::y,
+        PadButton::start,
+        PadButton::back,
+        PadButton::dpad_up,
+        PadButton::dpad_down,
+        PadButton::left_stick,
+        PadButton::right_stick,
+    };
+    for (const auto& [key, what] : roles) {
+        QStringList buttons;
+        for (const PadButton b : order) {
+            const std::optional<NativeEvent> e = pad_key_event(turn_keys, b, true);
+            if (e && e->key == key)
+                buttons << QStringLiteral("<b>%1</b>").arg(pad_button_text(b).toHtmlEscaped());
+        }
+        if (!buttons.isEmpty())
+            html +=
+                row(buttons.join(QStringLiteral(", ")), QCoreApplication::translate("ScreenWindow", what));
     }
     return html;
 }
@@ -434,35 +492,68 @@ void ScreenWindow::show_keys() {
         auto* dialog = new QDialog(this);
         dialog->setWindowTitle(QCoreApplication::translate("ScreenWindow", "Keys"));
         auto* layout = new QVBoxLayout(dialog);
-        QString html = QStringLiteral("<table cellspacing=6>");
-        if (!m_player.program_keys.empty()) {
-            html += QStringLiteral("<tr><td colspan=2><b>%1</b></td></tr>")
-                        .arg(QCoreApplication::translate("ScreenWindow", "%1 — the program's keys")
-                                 .arg(to_qstring(m_title).toHtmlEscaped()));
-            // The program tells both languages: English, or Japanese with the English beside it.
-            for (const KeyHelp& k : m_player.program_keys) {
-                const QString what =
-                    m_player.japanese ? escaped(k.japanese) + QStringLiteral(" (%1)").arg(escaped(k.english))
-                                      : escaped(k.english);
-                html += QStringLiteral("<tr><td><b>%1</b></td><td>%2</td></tr>").arg(escaped(k.keys), what);
-            }
-            html += QStringLiteral("<tr><td colspan=2><br><b>%1</b></td></tr>")
-                        .arg(QCoreApplication::translate("ScreenWindow", "the window's keys"));
-        }
-        html += window_keys_html() + QStringLiteral("</table>");
-        auto* text = new QLabel(html);
-        text->setTextFormat(Qt::RichText);
-        layout->addWidget(text);
+        m_keys_text = new QLabel;
+        m_keys_text->setTextFormat(Qt::RichText);
+        layout->addWidget(m_keys_text);
         auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, dialog);
         connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
         layout->addWidget(buttons);
-        connect(dialog, &QDialog::finished, this, [this] { push_hold(Hold::dialog, false); });
+        connect(dialog, &QDialog::finished, this, [this] { dialog_closed(); });
         m_keys = dialog;
     }
-    if (!m_keys->isVisible()) push_hold(Hold::dialog, true);
+    QString html = QStringLiteral("<table cellspacing=6>");
+    if (!m_player.program_keys.empty()) {
+        html += QStringLiteral("<tr><td colspan=2><b>%1</b></td></tr>")
+                    .arg(QCoreApplication::translate("ScreenWindow", "%1 — the program's keys")
+                             .arg(to_qstring(m_title).toHtmlEscaped()));
+        // The program tells both languages: English, or Japanese with the English beside it.
+        for (const KeyHelp& k : m_player.program_keys) {
+            const QString what = m_player.japanese
+                                     ? escaped(k.japanese) + QStringLiteral(" (%1)").arg(escaped(k.english))
+                                     : escaped(k.english);
+            html += QStringLiteral("<tr><td><b>%1</b></td><td>%2</td></tr>").arg(escaped(k.keys), what);
+        }
+    }
+    // The turn keys and the pad as of now: the player may have chosen others since last time.
+    html += QStringLiteral("<tr><td colspan=2><br><b>%1</b></td></tr>")
+                .arg(QCoreApplication::translate("ScreenWindow", "the turn keys and the gamepad"));
+    html += turn_and_pad_keys_html(m_player.turn_keys);
+    html += QStringLiteral("<tr><td colspan=2><br><b>%1</b></td></tr>")
+                .arg(QCoreApplication::translate("ScreenWindow", "the window's keys"));
+    html += window_keys_html() + QStringLiteral("</table>");
+    m_keys_text->setText(html);
+    if (!m_keys->isVisible()) dialog_opened();
     m_keys->show();
     m_keys->raise();
     m_keys->activateWindow();
+}
+
+void ScreenWindow::show_turn_keys() {
+    // Like the keys dialog: not modal, the program held while it is open.
+    if (m_turn_keys == nullptr) {
+        m_turn_keys = new TurnKeysDialog(m_player.turn_keys, this);
+        connect(m_turn_keys, &QDialog::accepted, this, [this] {
+            m_player.turn_keys = usable(m_turn_keys->chosen());
+            if (!save_turn_keys(m_player.turn_keys))
+                show_note(QCoreApplication::translate("ScreenWindow", "turn keys not remembered"));
+        });
+        connect(m_turn_keys, &QDialog::finished, this, [this] { dialog_closed(); });
+    }
+    if (!m_turn_keys->isVisible()) {
+        m_turn_keys->show_choice(m_player.turn_keys);
+        dialog_opened();
+    }
+    m_turn_keys->show();
+    m_turn_keys->raise();
+    m_turn_keys->activateWindow();
+}
+
+void ScreenWindow::dialog_opened() {
+    if (m_dialogs_open++ == 0) push_hold(Hold::dialog, true);
+}
+
+void ScreenWindow::dialog_closed() {
+    if (m_dialogs_open > 0 && --m_dialogs_open == 0) push_hold(Hold::dialog, false);
 }
 
 void ScreenWindow::auto_pause(bool lost) {
@@ -625,9 +716,6 @@ void ScreenWindow::keyPressEvent(QKeyEvent* e) {
         return;
     }
     const bool shift = (e->modifiers() & Qt::ShiftModifier) != 0;
-    // A player's key held down does its command once (the window system takes the key); a key
-    // the program asks for repeats as any other.
-    if (e->isAutoRepeat() && player_key_left(m.virtual_key, k.alt, k.ctrl, shift) != PlayerKey::none) return;
     NativeEvent n = event(NativeEvent::Kind::key_down);
     n.key = m.virtual_key;
     n.ctrl = k.ctrl;
@@ -635,7 +723,12 @@ void ScreenWindow::keyPressEvent(QKeyEvent* e) {
     n.alt = k.alt || m.virtual_key == vk::menu;
     n.text_length = static_cast<std::uint8_t>(std::min<std::size_t>(m.text_cp932.size(), sizeof n.text));
     std::memcpy(n.text, m.text_cp932.data(), n.text_length);
-    m_events.set_key(m.virtual_key, true);
+    // The player's own turn keys reach the window system as 4 and 6.
+    n = translate_turn_key(m_player.turn_keys, n);
+    // A player's key held down does its command once (the window system takes the key); a key
+    // the program asks for repeats as any other.
+    if (e->isAutoRepeat() && player_key_left(n.key, k.alt, k.ctrl, shift) != PlayerKey::none) return;
+    m_events.set_key(n.key, true);
     m_events.push(n);  // one per press, and one per repeat; the Menu key opens the menu there
 }
 
@@ -652,7 +745,8 @@ void ScreenWindow::keyReleaseEvent(QKeyEvent* e) {
     n.alt = k.alt;
     n.ctrl = k.ctrl;
     n.shift = (e->modifiers() & Qt::ShiftModifier) != 0;
-    m_events.set_key(m.virtual_key, false);
+    n = translate_turn_key(m_player.turn_keys, n);
+    m_events.set_key(n.key, false);
     m_events.push(n);
 }
 

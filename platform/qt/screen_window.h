@@ -10,6 +10,7 @@
 #include "platform/windows/backend.h"
 #include "platform/windows/event_buffer.h"
 
+class QLabel;
 class QMenu;
 class QScrollBar;
 class QTimer;
@@ -17,6 +18,7 @@ class QTimer;
 namespace platform::qt {
 
 class Canvas;
+class TurnKeysDialog;
 
 // One top-level window: the canvas that shows the window's picture at client size times the
 // player's scale, and the window's own scroll bars beside and below it. Its inner area is the
@@ -25,7 +27,7 @@ class Canvas;
 // on their way to it. Fullscreen shows the client at the largest scale that fits, centred on
 // black, and tells the window system of no new size. Everything the user does is pushed to the
 // event buffer as native events; the player's own menu entries (scale, fullscreen, pause,
-// screenshot, keys) come after the program's.
+// screenshot, keys, turn keys) come after the program's.
 class ScreenWindow final : public QWidget {
 public:
     ScreenWindow(WindowId id, EventBuffer& events, const Caret& caret, int bar_size, PlayerState& player);
@@ -86,8 +88,16 @@ private:
     void end_restoring();
     void refresh_title();
     void add_player_entries(QMenu& menu);
-    // The keys dialog: the program's keys and the window's; the program is held while it shows.
+    // The keys dialog: the program's keys, the turn keys and the pad's, and the window's; the
+    // program is held while it shows.
     void show_keys();
+    // The turn keys dialog; the program is held while it shows, and OK takes and remembers
+    // the keys chosen.
+    void show_turn_keys();
+    // A dialog of the window's own opens or closes: the first opened holds the program, the
+    // last closed lets it go.
+    void dialog_opened();
+    void dialog_closed();
     void auto_pause(bool lost);
     // Places the canvas and the bars shown within an inner area of that size.
     void lay_out(QSize inner);
@@ -127,6 +137,9 @@ private:
     QString m_note;
     QTimer* m_note_timer;
     QWidget* m_keys = nullptr;  // the keys dialog, once opened
+    QLabel* m_keys_text = nullptr;
+    TurnKeysDialog* m_turn_keys = nullptr;  // the turn keys dialog, once opened
+    int m_dialogs_open = 0;
 };
 
 }  // namespace platform::qt

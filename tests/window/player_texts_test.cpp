@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QLabel>
@@ -153,6 +154,7 @@ TEST_P(QtTexts, WindowMenu) {
                               "&Auto-pause when minimized or inactive",
                               "&Screenshot\tF12",
                               "&Keys…",
+                              "&Turn keys…",
                               "&Close"};
     const QStringList japanese{"表示(&V)",
                                "表示(&V)/1倍(&1)\tCtrl+1",
@@ -164,6 +166,7 @@ TEST_P(QtTexts, WindowMenu) {
                                "最小化・非アクティブで一時停止(&A)",
                                "スクリーンショット(&S)\tF12",
                                "キー操作(&K)…",
+                               "回転キーの設定(&T)…",
                                "閉じる(&C)"};
     EXPECT_EQ(menu_texts(*menu), GetParam().japanese ? japanese : english);
     menu->close();
@@ -226,6 +229,40 @@ TEST_P(QtTexts, KeysDialog) {
         << label->text().toStdString();
     EXPECT_TRUE(label->text().contains(expected("<b>Right-click</b>", "<b>右クリック</b>")));
     EXPECT_EQ(label->text().contains(QStringLiteral("閉じる")), GetParam().japanese);
+    // The gamepad's buttons, by what they give.
+    EXPECT_TRUE(
+        label->text().contains(expected("<b>d-pad left</b>, <b>left shoulder (LB)</b></td><td>as 4",
+                                        "<b>十字キー左</b>, <b>左ショルダー (LB)</b></td><td>4 と同じ")))
+        << label->text().toStdString();
+    EXPECT_TRUE(label->text().contains(expected("<b>Start</b>, <b>Back</b></td><td>as Pause",
+                                                "<b>Start</b>, <b>Back</b></td><td>Pause と同じ")))
+        << label->text().toStdString();
+    dialog->close();
+}
+
+TEST_P(QtTexts, TurnKeysDialog) {
+    QMenu* menu = open_menu();
+    ASSERT_NE(menu, nullptr);
+    QAction* entry = nullptr;
+    for (QAction* a : menu->actions())
+        if (a->text() == expected("&Turn keys…", "回転キーの設定(&T)…")) entry = a;
+    ASSERT_NE(entry, nullptr);
+    menu->close();
+    entry->trigger();
+    QDialog* dialog = screen_window()->findChild<QDialog*>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->windowTitle(), expected("Turn keys", "回転キー — Turn keys"));
+    QStringList labels;
+    for (const QLabel* l : dialog->findChildren<QLabel*>())
+        if (!l->text().isEmpty()) labels << l->text();
+    EXPECT_TRUE(labels.contains(expected("Turn counter-clockwise (as 4):", "左に回す (4 と同じ):")))
+        << labels.join(u'|').toStdString();
+    EXPECT_TRUE(labels.contains(expected("Gamepad", "ゲームパッド")));
+    QStringList buttons;
+    for (const QComboBox* box : dialog->findChildren<QComboBox*>()) buttons << box->currentText();
+    EXPECT_TRUE(buttons.contains(expected("left shoulder (LB)", "左ショルダー (LB)")))
+        << buttons.join(u'|').toStdString();
+    EXPECT_TRUE(buttons.contains(QStringLiteral("4")));
     dialog->close();
 }
 

@@ -38,6 +38,13 @@ Try &apos;%1 --help&apos;.</source>
     </message>
 </context>
 <context>
+    <name>Gamepads</name>
+    <message>
+        <source>%1: no gamepads: %2</source>
+        <translation>%1: ゲームパッドを使えません: %2</translation>
+    </message>
+</context>
+<context>
     <name>Page</name>
     <message>
         <source>Loading…</source>
@@ -302,6 +309,50 @@ Try &apos;%1 --help&apos;.</source>
         <source>the window&apos;s keys</source>
         <translation>ウィンドウのキー (the window&apos;s keys)</translation>
     </message>
+    <message>
+        <source>&amp;Turn keys…</source>
+        <translation>回転キーの設定(&amp;T)…</translation>
+    </message>
+    <message>
+        <source>the turn key: as 4</source>
+        <translation>回転キー: 4 と同じ (as 4)</translation>
+    </message>
+    <message>
+        <source>the turn key: as 6</source>
+        <translation>回転キー: 6 と同じ (as 6)</translation>
+    </message>
+    <message>
+        <source>as 4 (turn counter-clockwise)</source>
+        <translation>4 と同じ・左に回す (as 4, turn counter-clockwise)</translation>
+    </message>
+    <message>
+        <source>as 6 (turn clockwise)</source>
+        <translation>6 と同じ・右に回す (as 6, turn clockwise)</translation>
+    </message>
+    <message>
+        <source>as Y</source>
+        <translation>Y と同じ (as Y)</translation>
+    </message>
+    <message>
+        <source>as N</source>
+        <translation>N と同じ (as N)</translation>
+    </message>
+    <message>
+        <source>as the space bar (any key)</source>
+        <translation>スペースキーと同じ・どのキーでも (as the space bar, any key)</translation>
+    </message>
+    <message>
+        <source>as Pause: pause, resume</source>
+        <translation>Pause と同じ・一時停止・再開 (as Pause: pause, resume)</translation>
+    </message>
+    <message>
+        <source>the turn keys and the gamepad</source>
+        <translation>回転キーとゲームパッド (the turn keys and the gamepad)</translation>
+    </message>
+    <message>
+        <source>turn keys not remembered</source>
+        <translation>回転キーを保存できません</translation>
+    </message>
 </context>
 <context>
     <name>Screenshot</name>
@@ -312,6 +363,105 @@ Try &apos;%1 --help&apos;.</source>
     <message>
         <source>Screenshot not saved: %1</source>
         <translation>スクリーンショットを保存できません: %1</translation>
+    </message>
+</context>
+<context>
+    <name>TurnKeys</name>
+    <message>
+        <source>A</source>
+        <translation>A</translation>
+    </message>
+    <message>
+        <source>B</source>
+        <translation>B</translation>
+    </message>
+    <message>
+        <source>X</source>
+        <translation>X</translation>
+    </message>
+    <message>
+        <source>Y</source>
+        <translation>Y</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>Back</translation>
+    </message>
+    <message>
+        <source>Guide</source>
+        <translation>Guide</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>left stick (pressed)</source>
+        <translation>左スティック押し込み</translation>
+    </message>
+    <message>
+        <source>right stick (pressed)</source>
+        <translation>右スティック押し込み</translation>
+    </message>
+    <message>
+        <source>left shoulder (LB)</source>
+        <translation>左ショルダー (LB)</translation>
+    </message>
+    <message>
+        <source>right shoulder (RB)</source>
+        <translation>右ショルダー (RB)</translation>
+    </message>
+    <message>
+        <source>d-pad up</source>
+        <translation>十字キー上</translation>
+    </message>
+    <message>
+        <source>d-pad down</source>
+        <translation>十字キー下</translation>
+    </message>
+    <message>
+        <source>d-pad left</source>
+        <translation>十字キー左</translation>
+    </message>
+    <message>
+        <source>d-pad right</source>
+        <translation>十字キー右</translation>
+    </message>
+    <message>
+        <source>Turn keys</source>
+        <translation>回転キー — Turn keys</translation>
+    </message>
+    <message>
+        <source>Keyboard</source>
+        <translation>キーボード</translation>
+    </message>
+    <message>
+        <source>Gamepad</source>
+        <translation>ゲームパッド</translation>
+    </message>
+    <message>
+        <source>Turn counter-clockwise (as 4):</source>
+        <translation>左に回す (4 と同じ):</translation>
+    </message>
+    <message>
+        <source>Turn clockwise (as 6):</source>
+        <translation>右に回す (6 と同じ):</translation>
+    </message>
+    <message>
+        <source>Keys and buttons not chosen here keep what they do: the game&apos;s own turn keys, the d-pad&apos;s left and right.</source>
+        <translation>ここで選ばないキーとボタンはそのまま使えます: ゲームの回転キー、十字キーの左右。</translation>
+    </message>
+    <message>
+        <source>&amp;Defaults</source>
+        <translation>初期設定(&amp;D)</translation>
+    </message>
+    <message>
+        <source>One key cannot turn both ways.</source>
+        <translation>同じキーで両方向には回せません。</translation>
+    </message>
+    <message>
+        <source>One button cannot turn both ways.</source>
+        <translation>同じボタンで両方向には回せません。</translation>
     </message>
 </context>
 </TS>
