@@ -30,6 +30,16 @@ constexpr const char* k_usage =
     "                           (XDG_PICTURES_DIR, else ~/Pictures)\n"
     "The mouse wheel scrolls a window made smaller than its start size; with Shift, sideways.\n"
     "\n"
+    "Gamepad:\n"
+    "  d-pad left or left shoulder    as 4: turn the maze counter-clockwise\n"
+    "  d-pad right or right shoulder  as 6: turn it clockwise\n"
+    "  A / B                          as Y / N: answer the replay question\n"
+    "  X or Y                         as the space bar: any key (A and B too)\n"
+    "  Start or Back                  as Pause: pause and resume\n"
+    "Any pad that SDL knows, plugged in before the start or at any time. The window menu's\n"
+    "Turn keys... chooses another keyboard key and pad button for each turn (remembered);\n"
+    "keys and buttons not chosen keep what they do.\n"
+    "\n"
     "Options:\n"
     "  --scale N                show the window N times as large (1 to 4), for this run\n"
     "  --fullscreen             start fullscreen\n"
@@ -37,8 +47,9 @@ constexpr const char* k_usage =
     "  --version                show the version\n"
     "\n"
     "The runtime keeps its registry (the last runtime error, the folder of the message library\n"
-    "and help file) in ${XDG_CONFIG_HOME:-$HOME/.config}/z1o0/registry, or in the file that\n"
-    "Z1O0_REGISTRY names. ptpn98-headless runs the game without a display. See man 6 ptpn98.\n";
+    "and help file, the window's settings) in ${XDG_CONFIG_HOME:-$HOME/.config}/z1o0/registry,\n"
+    "or in the file that Z1O0_REGISTRY names. ptpn98-headless runs the game without a display.\n"
+    "See man 6 ptpn98.\n";
 
 }  // namespace
 

@@ -397,6 +397,15 @@ TEST(Documents, TheGamesKeysAgree) {
     EXPECT_EQ(items(readme_tags(readme(), "key")), help) << "the README";
 }
 
+// The gamepad's buttons: every button each document names.
+TEST(Documents, TheGamesPadButtonsAgree) {
+    const Names help = items(help_tags(help_of(PTPN98_GAME), "Gamepad:"));
+    for (const char* button : {"d-pad left", "right shoulder", "A", "B", "X", "Start", "Back"})
+        EXPECT_TRUE(help.contains(button)) << button << " in " << testing::PrintToString(help);
+    EXPECT_EQ(items(man_tags(man_section(man_page("ptpn98.6"), "GAMEPAD"))), help) << "ptpn98(6)";
+    EXPECT_EQ(items(readme_tags(readme(), "gamepad button")), help) << "the README";
+}
+
 #endif
 
 // The readers themselves, on a line of each kind.
