@@ -95,7 +95,7 @@ echo "package files: all ${#expected[@]} there"
 # FIELD NAME...: the packages each relation field names. xfonts-base is an X font package,
 # which Debian lets a package recommend but not depend on.
 relations=(
-    "Depends libqt6widgets6 libqt6gui6 libqt6core6 libfreetype6 libpng16-16 fonts-ipafont-mincho fonts-unifont"
+    "Depends libqt6widgets6 libqt6gui6 libqt6core6 libfreetype6 libpng16-16 libsdl2-2.0-0 fonts-ipafont-mincho fonts-unifont"
     "Recommends xfonts-base"
 )
 for relation in "${relations[@]}"; do
