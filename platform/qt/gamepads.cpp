@@ -24,6 +24,10 @@ SDL_GameController* controller(void* pad) {
     return static_cast<SDL_GameController*>(pad);
 }
 
+constexpr std::uint32_t bit(std::uint8_t button) {
+    return std::uint32_t{1} << button;
+}
+
 }  // namespace
 
 Gamepads::Gamepads(EventBuffer& events, const PlayerState& player) : m_events(events), m_player(player) {
@@ -49,7 +53,7 @@ Gamepads::Gamepads(EventBuffer& events, const PlayerState& player) : m_events(ev
 Gamepads::~Gamepads() {
     m_timer.stop();
     if (!m_started) return;
-    for (const auto& [instance, pad] : m_pads) SDL_GameControllerClose(controller(pad));
+    for (const auto& [instance, pad] : m_pads) SDL_GameControllerClose(controller(pad.controller));
     m_pads.clear();
     SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
@@ -71,8 +75,8 @@ void Gamepads::poll() {
                 break;
             case SDL_CONTROLLERBUTTONDOWN:
             case SDL_CONTROLLERBUTTONUP:
-                if (m_pads.contains(e.cbutton.which))
-                    button(e.cbutton.button, e.type == SDL_CONTROLLERBUTTONDOWN);
+                if (const auto it = m_pads.find(e.cbutton.which); it != m_pads.end())
+                    button(it->second, e.cbutton.button, e.type == SDL_CONTROLLERBUTTONDOWN);
                 break;
             default:
                 break;
@@ -85,20 +89,27 @@ void Gamepads::open(int device_index) {
     if (instance < 0 || m_pads.contains(instance)) return;
     SDL_GameController* pad = SDL_GameControllerOpen(device_index);
     if (pad == nullptr) return;
-    m_pads[instance] = pad;
+    m_pads[instance].controller = pad;
     set_interval();
 }
 
 void Gamepads::close(std::int32_t instance) {
     const auto it = m_pads.find(instance);
     if (it == m_pads.end()) return;
-    SDL_GameControllerClose(controller(it->second));
+    for (std::uint8_t b = 0; b < pad_button_count; ++b)
+        if ((it->second.held & bit(b)) != 0) button(it->second, b, false);
+    SDL_GameControllerClose(controller(it->second.controller));
     m_pads.erase(it);
     set_interval();
 }
 
-void Gamepads::button(std::uint8_t sdl_button, bool pressed) {
+void Gamepads::button(Pad& pad, std::uint8_t sdl_button, bool pressed) {
     if (sdl_button >= pad_button_count) return;  // the paddles, the touchpad, the misc button
+    if (pressed) {
+        pad.held |= bit(sdl_button);
+    } else {
+        pad.held &= ~bit(sdl_button);
+    }
     const std::optional<NativeEvent> e =
         pad_key_event(m_player.turn_keys, static_cast<PadButton>(sdl_button), pressed);
     if (!e) return;

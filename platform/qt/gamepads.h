@@ -36,16 +36,21 @@ public:
     static constexpr int idle_interval_ms = 250;
 
 private:
+    struct Pad {
+        void* controller = nullptr;  // SDL_GameController
+        std::uint32_t held = 0;      // the buttons down, by bit
+    };
     void open(int device_index);
+    // A pad that goes with buttons held lets them go first.
     void close(std::int32_t instance);
-    void button(std::uint8_t sdl_button, bool pressed);
+    void button(Pad& pad, std::uint8_t sdl_button, bool pressed);
     void set_interval();
 
     EventBuffer& m_events;
     const PlayerState& m_player;
     bool m_started = false;
     QTimer m_timer;
-    std::map<std::int32_t, void*> m_pads;  // SDL_GameController by joystick instance
+    std::map<std::int32_t, Pad> m_pads;  // by SDL's joystick instance
 };
 
 }  // namespace platform::qt

@@ -255,8 +255,12 @@ TEST_F(QtGamepad, PadsComeAndGo) {
     ASSERT_TRUE(first->plugged());
     ASSERT_TRUE(wait_opened(*first));
     EXPECT_EQ(press(*first, PadButton::dpad_left), (Keys{"down 0x34 4", "up 0x34"}));
+    // Unplugged with the d-pad held: the program sees the key let go, once.
+    first->set(PadButton::dpad_left, true);
+    EXPECT_EQ(key_messages(1), (Keys{"down 0x34 4"}));
     const SDL_JoystickID gone = first->instance();
     first.reset();
+    EXPECT_EQ(settle(), (Keys{"up 0x34"}));
     for (int i = 0; i < 300 && SDL_GameControllerFromInstanceID(gone) != nullptr; ++i) settle();
     EXPECT_EQ(SDL_GameControllerFromInstanceID(gone), nullptr) << "the backend closes the pad that went";
     VirtualPad second;
