@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <variant>
@@ -12,6 +13,7 @@
 #include "platform/files/registry.h"
 #include "platform/windows/messages.h"
 #include "platform/windows/turn_keys.h"
+#include "support/image_compare.h"
 
 namespace {
 
@@ -155,18 +157,33 @@ TEST(TurnKeys, OnlyTheOfferedKeysAndButtonsCanTurn) {
 
 class TurnKeysRegistry : public ::testing::Test {
 protected:
+    // A registry file of the test's own (the tests of a suite run side by side), never the
+    // user's.
     void SetUp() override {
-        // Only the suite's own registry file (Z1O0_REGISTRY), never the user's.
-        const char* file = std::getenv("Z1O0_REGISTRY");
-        if (file == nullptr || *file == '\0')
-            GTEST_SKIP() << "Z1O0_REGISTRY names no registry file of the test's own";
-        std::remove(file);
+        if (const char* old = std::getenv("Z1O0_REGISTRY")) m_old = old;
+        const std::string dir = test_support::output_dir() + "/platform";
+        std::filesystem::create_directories(dir);
+        const std::string file = dir + "/turn_keys-" +
+                                 ::testing::UnitTest::GetInstance()->current_test_info()->name() +
+                                 ".registry";
+        std::remove(file.c_str());
+        setenv("Z1O0_REGISTRY", file.c_str(), 1);
+    }
+    void TearDown() override {
+        if (m_old) {
+            setenv("Z1O0_REGISTRY", m_old->c_str(), 1);
+        } else {
+            unsetenv("Z1O0_REGISTRY");
+        }
     }
     static void put(const char* name, const RegistryValue& v) {
         Registry r;
         ASSERT_TRUE(r.create_key(turn_keys_registry_key));
         ASSERT_TRUE(r.set(turn_keys_registry_key, name, v));
     }
+
+private:
+    std::optional<std::string> m_old;
 };
 
 TEST_F(TurnKeysRegistry, RemembersTheChoice) {
