@@ -5,6 +5,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -27,7 +29,7 @@
 #include "platform/windows/pause.h"
 #include "platform/windows/turn_keys.h"
 #include "platform/windows/window_system.h"
-#include "support/scratch_home.h"
+#include "support/image_compare.h"
 
 namespace {
 
@@ -160,11 +162,14 @@ using Keys = std::vector<std::string>;
 class QtGamepad : public ::testing::Test {
 protected:
     void SetUp() override {
+        set_environment();
+        start();
+    }
+    static void set_environment() {
         setenv("LC_ALL", "C.UTF-8", 1);
         char only[32];
         std::snprintf(only, sizeof only, "0x%04x/0x%04x", pad_vendor, pad_product);
         setenv("SDL_GAMECONTROLLER_IGNORE_DEVICES_EXCEPT", only, 1);
-        start();
     }
     void TearDown() override { stop(); }
     void start() {
@@ -298,16 +303,19 @@ void choose(QComboBox* box, int value) {
     box->setCurrentIndex(box->findData(value));
 }
 
-TEST_F(QtGamepad, ChosenTurnKeysTurnAndAreRemembered) {
-    stop();
-    // The registry of this test's own home, which the second start reads again.
-    const test_support::ScratchHome home("window_gamepad");
-    const std::optional<std::string> registry = std::getenv("Z1O0_REGISTRY")
-                                                    ? std::optional<std::string>(std::getenv("Z1O0_REGISTRY"))
-                                                    : std::nullopt;
-    unsetenv("Z1O0_REGISTRY");
-    start();
-    {
+// Each start in a process of its own, as a player's would be: the first chooses the turn keys
+// in their dialog, and the second reads them back from the test's own registry file.
+class QtTurnKeysAcrossStarts : public QtGamepad {
+protected:
+    void SetUp() override { set_environment(); }
+    void choose_and_turn() {
+        start();
+        if (HasFatalFailure()) return;
+        turn_with_chosen_keys();
+        stop();
+    }
+    // The pad goes before the backend that SDL's pads live in.
+    void turn_with_chosen_keys() {
         VirtualPad pad;
         ASSERT_TRUE(pad.plugged());
         ASSERT_TRUE(wait_opened(pad));
@@ -331,7 +339,28 @@ TEST_F(QtGamepad, ChosenTurnKeysTurnAndAreRemembered) {
         EXPECT_EQ(press(pad, PadButton::y), (Keys{"down 0x20  ", "up 0x20"}));
         EXPECT_EQ(press(pad, PadButton::left_shoulder), (Keys{"down 0x34 4", "up 0x34"}));
     }
-    stop();
+};
+
+TEST_F(QtTurnKeysAcrossStarts, ChosenTurnKeysTurnAndAreRemembered) {
+    const std::optional<std::string> registry = std::getenv("Z1O0_REGISTRY")
+                                                    ? std::optional<std::string>(std::getenv("Z1O0_REGISTRY"))
+                                                    : std::nullopt;
+    // A registry file of the test's own, which both starts use. (The home stays the test
+    // program's own: fontconfig, started under a home changed meanwhile, leaks.)
+    const std::string file = test_support::output_dir() + "/window_gamepad-across-starts.registry";
+    std::remove(file.c_str());
+    setenv("Z1O0_REGISTRY", file.c_str(), 1);
+    std::fflush(nullptr);
+    const pid_t first = fork();
+    ASSERT_GE(first, 0);
+    if (first == 0) {
+        choose_and_turn();
+        std::fflush(nullptr);
+        _exit(HasFailure() ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(first, &status, 0), first);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the first start failed, as told above";
     start();
     {
         VirtualPad pad;
