@@ -57,13 +57,16 @@ function cpuTicks(pids) {
   return ticks;
 }
 
+// The largest renderer's resident memory, and the part of it that is its own (anonymous and
+// shared memory; the rest is Chromium's own files, mapped by every renderer alike).
 function rendererRssMb(pids) {
-  let most = 0;
+  let most = { rss: 0, own: 0 };
   for (const p of pids) {
     try {
       if (!fs.readFileSync("/proc/" + p + "/cmdline", "utf8").includes("--type=renderer")) continue;
-      const rss = /VmRSS:\s+(\d+) kB/.exec(fs.readFileSync("/proc/" + p + "/status", "utf8"));
-      if (rss) most = Math.max(most, Number(rss[1]) / 1024);
+      const status = fs.readFileSync("/proc/" + p + "/status", "utf8");
+      const kb = (name) => Number((new RegExp(name + ":\\s+(\\d+) kB").exec(status) || [0, 0])[1]);
+      if (kb("VmRSS") / 1024 > most.rss) most = { rss: kb("VmRSS") / 1024, own: (kb("RssAnon") + kb("RssShmem")) / 1024 };
     } catch (e) {
       // gone meanwhile
     }
@@ -192,7 +195,8 @@ async function main() {
         console.log("smooth " + r.mode + " reveal_new_picture_gap_p90_ms " + r.gap90.toFixed(1));
         console.log("smooth " + r.mode + " reveal_new_picture_gap_max_ms " + r.gapMax.toFixed(1));
         console.log("smooth " + r.mode + " prompt_cpu_percent " + r.cpu.toFixed(1));
-        console.log("smooth " + r.mode + " renderer_rss_mb " + r.rss.toFixed(0));
+        console.log("smooth " + r.mode + " renderer_rss_mb " + r.rss.rss.toFixed(0));
+        console.log("smooth " + r.mode + " renderer_own_mb " + r.rss.own.toFixed(0));
       }
     }
   } finally {
