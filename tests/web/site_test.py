@@ -147,10 +147,12 @@ class DeployFolder(unittest.TestCase):
         self.assertEqual(manifest["display"], "standalone")
         for icon in manifest["icons"]:
             self.assertIn(icon["src"], self.names)
-        # The service worker keeps every file of this version, the page under "./".
+        # The service worker keeps every file of this version, the page under "./", but the game's
+        # build for the page itself (a page it serves is isolated and runs the worker's build).
         worker = self.read("sw.js").decode()
         files = json.loads(re.search(r"const FILES = (\[.*\]);", worker).group(1))
-        kept = sorted(n for n in self.names if not n.endswith((".br", ".gz")) and n not in ("index.html", "sw.js"))
+        kept = sorted(n for n in self.names if not n.endswith((".br", ".gz")) and n not in ("index.html", "sw.js") and
+                      not n.startswith("ptpn98-in-page."))
         self.assertEqual(sorted(files), sorted(["./"] + kept))
         self.assertIn(one(r"ipam\.\w+\.ttf"), files)
         self.assertIn(one(r"unifont_jp\.\w+\.otf"), files)
