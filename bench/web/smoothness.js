@@ -113,8 +113,14 @@ async function once(browser, mode) {
     mode: window.z1o0Page.mode, frames: window.newPictureFrames, all: window.allFrames, prompt: window.z1o0Page.firstPromptAt,
   }));
 
-  // The main thread: the renderer's thread named CrRendererMain that ran the page's tasks.
-  const mains = new Set(trace.traceEvents.filter((e) => e.name === "thread_name" && e.args && e.args.name === "CrRendererMain").map((e) => e.pid + ":" + e.tid));
+  // The main thread: the thread named CrRendererMain of the renderer that parsed the page (the
+  // browser's own pages, its omnibox popup among them, have renderers of their own).
+  const origin = new URL(url).origin;
+  const ours = new Set(trace.traceEvents.filter((e) => {
+    const data = e.args && (e.args.beginData || e.args.data);
+    return e.name === "ParseHTML" && data && typeof data.url === "string" && data.url.startsWith(origin);
+  }).map((e) => e.pid));
+  const mains = new Set(trace.traceEvents.filter((e) => e.name === "thread_name" && e.args && e.args.name === "CrRendererMain" && ours.has(e.pid)).map((e) => e.pid + ":" + e.tid));
   const mark = trace.traceEvents.find((e) => e.name === "z1o0-running");
   const from = mark ? mark.ts : 0;
   let longest = 0;
