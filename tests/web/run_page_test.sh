@@ -3,7 +3,8 @@
 # headless runner for the reference pictures and text, serves the page on 127.0.0.1 and drives
 # it in headless Chromium (page_test.js; touch_test.js on a phone and on a laptop's screen;
 # texts_pad_test.js, the page's texts in English and Japanese and a gamepad), then
-# the deploy folder by its own server (site_page_test.js). Exit 77 (skipped) when Emscripten,
+# the deploy folder by its own server (site_page_test.js) and as a host without headers that
+# gets a new version (site_host_test.js). Exit 77 (skipped) when Emscripten,
 # Chromium, Node or the driver (scripts/install-deps --test) is missing. RARE_SYMBOL_PICTURE
 # draws the desktop's picture of the page z1o0-rare-symbol.
 #   run_page_test.sh SOURCE_DIR BUILD_DIR HEADLESS_RUNNER RARE_SYMBOL_PICTURE
@@ -79,19 +80,30 @@ if ! "$rare_symbol_picture" "$out/reference/rare-symbol.png" >"$out/reference/ra
     exit 1
 fi
 
-# The build folder by the deploy folder's server on a free port of this machine only: it
-# isolates the page, whose program then runs in its worker, as a player's does.
-python3 "$source_dir/scripts/serve-web" "$web" --port 0 >"$out/server.log" 2>&1 &
-server=$!
-site_server=
-trap 'kill $server $site_server 2>/dev/null; wait $server $site_server 2>/dev/null' EXIT
-port=
-for _ in $(seq 50); do
-    port=$(grep -o 'http://127\.0\.0\.1:[0-9]*/' "$out/server.log" | head -n 1 | grep -o '[0-9]*/$' | tr -d /)
-    [[ -n $port ]] && break
-    sleep 0.1
-done
-[[ -n $port ]] || { echo "run_page_test: the page's server did not start" >&2; cat "$out/server.log" >&2; exit 1; }
+# serve NAME DIR [serve-web's flags]: DIR by the deploy folder's server on a free port of this
+# machine only; sets served_url to its address. The servers end with the script.
+servers=()
+trap 'kill "${servers[@]}" 2>/dev/null; wait "${servers[@]}" 2>/dev/null' EXIT
+serve() {
+    local name=$1 dir=$2 log="$out/$1-server.log"
+    shift 2
+    python3 "$source_dir/scripts/serve-web" "$dir" --port 0 "$@" >"$log" 2>&1 &
+    servers+=($!)
+    served_url=
+    for _ in $(seq 50); do
+        served_url=$(grep -o 'http://127\.0\.0\.1:[0-9]*/' "$log" | head -n 1)
+        [[ -n $served_url ]] && return 0
+        sleep 0.1
+    done
+    echo "run_page_test: the $name server did not start" >&2
+    cat "$log" >&2
+    exit 1
+}
+
+# The build folder, isolated as the deploy folder's server isolates it: the page's program then
+# runs in its worker, as a player's does.
+serve page "$web"
+port=$(echo "$served_url" | grep -o '[0-9]*/$' | tr -d /)
 
 # What the player downloads: the page, the program and its preloaded files (fonts, help),
 # then the fonts fetched after the first picture.
@@ -112,15 +124,8 @@ node "$here/touch_test.js" "$chromium" "http://127.0.0.1:$port/index.html?start-
 node "$here/texts_pad_test.js" "$chromium" "http://127.0.0.1:$port/index.html?start-time=$start_time" "$out/reference" || status=1
 
 # The deploy folder as a static host serves it, by its own server on another free port.
-python3 "$source_dir/scripts/serve-web" "$web/site" --port 0 >"$out/site-server.log" 2>&1 &
-site_server=$!
-site_url=
-for _ in $(seq 50); do
-    site_url=$(grep -o 'http://127\.0\.0\.1:[0-9]*/' "$out/site-server.log" | head -n 1)
-    [[ -n $site_url ]] && break
-    sleep 0.1
-done
-[[ -n $site_url ]] || { echo "run_page_test: the deploy folder's server did not start" >&2; cat "$out/site-server.log" >&2; exit 1; }
+serve site "$web/site"
+site_url=$served_url
 # The first download (what the first picture needs) and the fonts after it, as the folder
 # serves them.
 first=0
@@ -142,15 +147,7 @@ for f in "$web"/*.html "$web"/*.js "$web"/*.wasm "$web"/*.data "$web"/*.css "$we
 rm "$out/build-new/page.js"
 { cat "$web/page.js"; echo "// a new version"; } >"$out/build-new/page.js"
 python3 "$source_dir/scripts/make-web-site" "$out/build-new" "$source_dir" "$out/site-new" || status=1
-python3 "$source_dir/scripts/serve-web" "$out/host" --port 0 --no-isolation >"$out/host-server.log" 2>&1 &
-host_server=$!
-trap 'kill $server $site_server $host_server 2>/dev/null; wait $server $site_server $host_server 2>/dev/null' EXIT
-host_url=
-for _ in $(seq 50); do
-    host_url=$(grep -o 'http://127\.0\.0\.1:[0-9]*/' "$out/host-server.log" | head -n 1)
-    [[ -n $host_url ]] && break
-    sleep 0.1
-done
-[[ -n $host_url ]] || { echo "run_page_test: the host's server did not start" >&2; cat "$out/host-server.log" >&2; exit 1; }
+serve host "$out/host" --no-isolation
+host_url=$served_url
 node "$here/site_host_test.js" "$chromium" "${host_url}?start-time=$start_time" "$out/host" "$out/site-new" "$out/reference" || status=1
 exit $status
