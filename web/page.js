@@ -66,11 +66,11 @@
     fileWaits: { get: () => programStatus[slots.fileWaits], enumerable: true },  // statements that waited for a later file
     // The program's sleep now, in ms (-1: until an event), or null while it runs.
     sleeping: {
-      get: () => (programStatus[slots.sleeping] === -2 ? null : programStatus[slots.sleeping]),
+      get: () => (programStatus[slots.sleeping] === z1o0Program.notSleeping ? null : programStatus[slots.sleeping]),
       enumerable: true,
     },
   });
-  programStatus[slots.sleeping] = -2;
+  programStatus[slots.sleeping] = z1o0Program.notSleeping;
   window.z1o0Page = state;
 
   // The page's own texts in its language (texts.js): Japanese when the browser prefers it, else
@@ -102,7 +102,7 @@
     const w = wake;
     wake = null;
     if (w === null) return;
-    programStatus[slots.sleeping] = -2;
+    programStatus[slots.sleeping] = z1o0Program.notSleeping;
     w();
   }
 
@@ -1295,15 +1295,7 @@
       take(fields, key, code) {
         const e = events.shift();
         if (e === undefined) return 0;
-        const f = fields >> 2;
-        HEAP32[f] = e.kind;
-        HEAP32[f + 1] = e.command !== undefined ? e.command : e.hold !== undefined ? e.hold : e.shift ? 1 : 0;
-        HEAP32[f + 2] = e.kind === 8 ? e.answer : e.ctrl ? 1 : 0;
-        HEAP32[f + 3] = e.alt ? 1 : 0;
-        HEAP32[f + 4] = e.repeat ? 1 : 0;
-        HEAP32[f + 5] = e.x || 0;
-        HEAP32[f + 6] = e.y || 0;
-        HEAP32[f + 7] = e.button || 0;
+        z1o0Program.eventFields(e, HEAP32, fields >> 2);
         stringToUTF8(e.key || "", key, 32);
         stringToUTF8(e.code || "", code, 32);
         return e.kind;

@@ -24,6 +24,19 @@
   const ringBytes = (headerInts + slotCount * slotInts) * 4;
   const notSleeping = -2;
 
+  // An event's kind and seven fields, as the backend takes them (platform/web), into `out` at
+  // `at`: the ring's slot, or the program's memory when it runs in the page.
+  function eventFields(e, out, at) {
+    out[at] = e.kind;
+    out[at + 1] = e.command !== undefined ? e.command : e.hold !== undefined ? e.hold : e.shift ? 1 : 0;
+    out[at + 2] = e.kind === 8 || e.kind === 100 ? e.answer : e.ctrl ? 1 : 0;
+    out[at + 3] = e.alt ? 1 : 0;
+    out[at + 4] = e.repeat ? 1 : 0;
+    out[at + 5] = e.x || 0;
+    out[at + 6] = e.y || 0;
+    out[at + 7] = e.button || 0;
+  }
+
   function eventRing(buffer) {
     const ints = new Int32Array(buffer);
     const bytes = new Uint8Array(buffer);
@@ -47,14 +60,7 @@
       const written = Atomics.load(ints, 0);
       if (written - Atomics.load(ints, 1) >= slotCount) return false;
       const s = headerInts + (written % slotCount) * slotInts;
-      ints[s] = e.kind;
-      ints[s + 1] = e.command !== undefined ? e.command : e.hold !== undefined ? e.hold : e.shift ? 1 : 0;
-      ints[s + 2] = e.kind === 8 || e.kind === 100 ? e.answer : e.ctrl ? 1 : 0;
-      ints[s + 3] = e.alt ? 1 : 0;
-      ints[s + 4] = e.repeat ? 1 : 0;
-      ints[s + 5] = e.x || 0;
-      ints[s + 6] = e.y || 0;
-      ints[s + 7] = e.button || 0;
+      eventFields(e, ints, s);
       writeName((s + 8) * 4, e.key);
       writeName((s + 8) * 4 + nameBytes, e.code);
       Atomics.store(ints, 0, written + 1);
@@ -409,7 +415,14 @@
     }
   }
 
-  const program = { eventRing: eventRing, ringBytes: ringBytes, statusSlots: statusSlots, programPage: programPage };
+  const program = {
+    eventRing: eventRing,
+    eventFields: eventFields,
+    ringBytes: ringBytes,
+    statusSlots: statusSlots,
+    notSleeping: notSleeping,
+    programPage: programPage,
+  };
   if (typeof WorkerGlobalScope !== "undefined" && global instanceof WorkerGlobalScope) {
     global.onmessage = (m) => {
       global.onmessage = null;

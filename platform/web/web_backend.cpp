@@ -420,8 +420,7 @@ private:
     };
 
     // What changed of the window's picture and of the caret since they were last sent, to the
-    // page.
-    // False when the page had not shown the last picture yet: this one and the caret wait.
+    // page; false when the page had not shown the last picture yet (this one and the caret wait).
     bool send_picture() {
         if (m_picture != nullptr && !m_damage.empty()) {
             const Surface& picture = *m_picture;
