@@ -336,19 +336,16 @@
 
   // --- the alarm worker ----------------------------------------------------------------------
   // Sleeps until the program sets an alarm, then for the alarm's time, unless another replaces
-  // it; then marks it rung. The program asks a flag instead of the clock.
+  // it; then marks it rung. The program asks a flag instead of the clock. Alarms are numbered
+  // from 1, so an alarm set before this worker started is one not rung yet, and rings too.
   function alarmWorker(buffer) {
     const s = new Int32Array(buffer);
-    let seen = Atomics.load(s, statusSlots.alarm);
     for (;;) {
-      Atomics.wait(s, statusSlots.alarm, seen);
-      for (;;) {
-        seen = Atomics.load(s, statusSlots.alarm);
-        const ms = Atomics.load(s, statusSlots.alarmUs) / 1000;
-        if (Atomics.wait(s, statusSlots.alarm, seen, ms) === "timed-out") {
-          Atomics.store(s, statusSlots.rang, seen);
-          break;
-        }
+      const last = Atomics.load(s, statusSlots.alarm);
+      if (last === Atomics.load(s, statusSlots.rang)) {
+        Atomics.wait(s, statusSlots.alarm, last);
+      } else if (Atomics.wait(s, statusSlots.alarm, last, Atomics.load(s, statusSlots.alarmUs) / 1000) === "timed-out") {
+        Atomics.store(s, statusSlots.rang, last);
       }
     }
   }
