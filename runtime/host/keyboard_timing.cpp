@@ -1,12 +1,16 @@
 // INKEY$, WAIT and TIME$, and the idle wait of a program that polls an empty key queue.
 #include "host/keyboard_timing.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "lang.h"
 
 #include "core/raise.h"
 #include "host/host_run.h"
 #include "host/keyboard_input.h"
 #include "lang/string_ops.h"
+#include "platform/draw/surface.h"
 #include "platform/windows/clock.h"
 #include "platform/windows/window_system.h"
 #include "screen/screen_access.h"
@@ -23,6 +27,31 @@ IdleState& idle_state() {
     return idle();
 }
 
+namespace {
+
+// How long an empty read waits for input. A program that draws between its reads keeps the
+// short wait, so that an animation goes on at its pace. A long wait ends where the text of
+// TIME$ runs out, so that a program polling the clock beside the keys sees its second change
+// as soon as with short waits; a text read long ago bounds nothing.
+std::uint64_t idle_wait_length() {
+    const std::uint64_t drawn = platform::Surface::damage_count();
+    const bool drew = std::exchange(idle().drawn, drawn) != drawn;
+    if (idle().waits < idle_waits_before_long_wait) {
+        ++idle().waits;
+        return idle_wait_us;
+    }
+    if (drew) return idle_wait_us;
+    const TimeText& t = detail::host_run.time;
+    if (t.backend != platform::current_backend() || t.run != lang::strings_released())
+        return long_idle_wait_us;
+    const std::uint64_t now = platform::monotonic_us();
+    const std::uint64_t ends = t.read_at_us + t.lasts_us;
+    if (ends + long_idle_wait_us <= now) return long_idle_wait_us;
+    return ends <= now ? idle_wait_us : std::clamp(ends - now, idle_wait_us, long_idle_wait_us);
+}
+
+}  // namespace
+
 void inkey(std::uint32_t window) {
     const auto target = screen::resolve_object(window, screen::accepts_window, core::Operation::inkey);
     if (!target) return;
@@ -32,7 +61,7 @@ void inkey(std::uint32_t window) {
         // reads, wait briefly for input, ending at once when any message arrives.
 #ifndef Z1O0_NO_IDLE_RELIEF  // for measuring the processor use without it
         if (idle().empty_reads >= idle_reads_before_wait) {
-            platform::wait_for_message(idle_wait_us);
+            platform::wait_for_message(idle_wait_length());
         } else {
             ++idle().empty_reads;
         }
@@ -40,7 +69,7 @@ void inkey(std::uint32_t window) {
         lang::make_temporary(0, nullptr);
         return;
     }
-    idle().empty_reads = 0;
+    idle() = {};
     if (code == 4) code = 127;
     const char byte = static_cast<char>(code);
     lang::make_temporary(1, &byte);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -12,6 +13,7 @@
 #include "lang/string_ops.h"
 #include "platform/windows/clock.h"
 #include "platform/windows/window_system.h"
+#include "screen.h"
 #include "support/runtime_harness.h"
 #include "support/string_fixture.h"
 
@@ -21,6 +23,14 @@ using test_support::pop_text;
 using test_support::push_text;
 
 using test_support::RuntimeHarness;
+
+// The text the local time shows now, as TIME$ must give it.
+std::string local_time_text() {
+    const platform::LocalTime t = platform::local_time();
+    char text[9];
+    std::snprintf(text, sizeof text, "%02d:%02d:%02d", t.hour, t.minute, t.second);
+    return text;
+}
 
 TEST(Inkey, ReturnsTheEmptyStringAtOnceWhenNoKeyWaits) {
     RuntimeHarness h;
@@ -77,6 +87,88 @@ TEST(Inkey, PollingAnEmptyQueueWaitsAfterAThousandEmptyReads) {
     });
 }
 
+// A queue left empty for a thousand waits waits up to 16 ms a read, still ending at a key.
+TEST(Inkey, ALongIdleRunWaitsLongerAndStillEndsAtAKey) {
+    RuntimeHarness h;
+    h.run([&] {
+        const std::uint32_t reads = rt::host::idle_reads_before_wait + rt::host::idle_waits_before_long_wait;
+        for (std::uint32_t i = 0; i < reads; ++i) {
+            rt::host::inkey(0);
+            pop_text();
+        }
+        std::uint64_t before = h.backend().now_us();
+        rt::host::inkey(0);
+        pop_text();
+        EXPECT_EQ(h.backend().now_us() - before, rt::host::long_idle_wait_us);
+        before = h.backend().now_us();
+        h.backend().press_key("x", before + 5000);
+        rt::host::inkey(0);
+        pop_text();
+        EXPECT_EQ(h.backend().now_us() - before, 5000u);
+        rt::host::put_code(*host_test::host_record().key_queue, 'k');
+        rt::host::inkey(0);
+        EXPECT_EQ(pop_text(), "k");
+        EXPECT_EQ(rt::host::idle_state().waits, 0u);
+    });
+}
+
+// A program that draws between its reads is animating: it keeps the short wait.
+TEST(Inkey, AProgramThatDrawsBetweenItsReadsKeepsTheShortWait) {
+    RuntimeHarness h;
+    h.run([&] {
+        const std::uint32_t reads = rt::host::idle_reads_before_wait + rt::host::idle_waits_before_long_wait;
+        for (std::uint32_t i = 0; i < reads; ++i) {
+            rt::host::inkey(0);
+            pop_text();
+        }
+        for (int i = 0; i < 3; ++i) {
+            rt::cls(0, 1);
+            const std::uint64_t before = h.backend().now_us();
+            rt::host::inkey(0);
+            pop_text();
+            EXPECT_EQ(h.backend().now_us() - before, rt::host::idle_wait_us) << i;
+        }
+        // Once it stops drawing, the long wait comes back.
+        const std::uint64_t before = h.backend().now_us();
+        rt::host::inkey(0);
+        pop_text();
+        EXPECT_EQ(h.backend().now_us() - before, rt::host::long_idle_wait_us);
+    });
+}
+
+// The game's prompt polls INKEY$ and TIME$ in turn: with the long waits it still sees each
+// change of the second within the short wait's millisecond.
+TEST(Inkey, LongWaitsEndWhereTheTextOfTimeRunsOut) {
+    platform::headless::Options options;
+    options.start_time = {2026, 12, 20, 13, 7, 9, 400};
+    RuntimeHarness h(options);
+    h.run([&] {
+        std::string shown;
+        std::uint64_t waits = 0;
+        std::uint64_t latest_us = 0;
+        const std::uint64_t run_us = 6'000'000;
+        while (h.backend().now_us() < run_us) {
+            const std::uint64_t before = h.backend().now_us();
+            rt::host::inkey(0);
+            pop_text();
+            if (h.backend().now_us() != before) ++waits;
+            rt::host::time_s();
+            const std::string text = pop_text();
+            if (text != shown) {
+                // The local time's second began at a whole second of the run's clock past 0.6 s.
+                const std::uint64_t changed_at =
+                    (h.backend().now_us() + 400'000) / 1'000'000 * 1'000'000 - 400'000;
+                if (!shown.empty()) latest_us = std::max(latest_us, h.backend().now_us() - changed_at);
+                shown = text;
+            }
+            EXPECT_EQ(text, local_time_text());
+        }
+        EXPECT_LE(latest_us, rt::host::idle_wait_us);
+        // Some 1,000 short waits, then about 60 a second.
+        EXPECT_LT(waits, rt::host::idle_waits_before_long_wait + 6 * 70);
+    });
+}
+
 TEST(Wait, SleepsTenMillisecondsPerCountOnTheClock) {
     const struct {
         std::int32_t n;
@@ -109,14 +201,6 @@ TEST(TimeString, FormatsTheLocalTimeOfDay) {
         rt::host::time_s();
         EXPECT_EQ(pop_text(), "13:07:09");
     });
-}
-
-// The text the local time shows now, as TIME$ must give it.
-std::string local_time_text() {
-    const platform::LocalTime t = platform::local_time();
-    char text[9];
-    std::snprintf(text, sizeof text, "%02d:%02d:%02d", t.hour, t.minute, t.second);
-    return text;
 }
 
 TEST(TimeString, ChangesExactlyWhenTheSecondOfTheClockChanges) {
