@@ -74,6 +74,23 @@ function rendererRssMb(pids) {
   return most;
 }
 
+// Each thread's clock ticks and name, by "PID/TID".
+function threadTicks(pids) {
+  const out = new Map();
+  for (const p of pids) {
+    try {
+      for (const t of fs.readdirSync("/proc/" + p + "/task")) {
+        const stat = fs.readFileSync("/proc/" + p + "/task/" + t + "/stat", "utf8");
+        const f = stat.slice(stat.lastIndexOf(")") + 2).split(" ");
+        out.set(p + "/" + t, { name: stat.slice(stat.indexOf("(") + 1, stat.lastIndexOf(")")), ticks: Number(f[11]) + Number(f[12]) });
+      }
+    } catch (e) {
+      // gone meanwhile
+    }
+  }
+  return out;
+}
+
 function percentile(values, p) {
   if (values.length === 0) return NaN;
   const sorted = [...values].sort((a, b) => a - b);
@@ -106,7 +123,9 @@ async function once(browser, mode) {
     requestAnimationFrame(frame);
   });
   await page.tracing.start({ categories: ["toplevel", "devtools.timeline", "blink.user_timing"] });
-  await page.goto(url + (mode === "in-page" ? "&in-page" : ""), { waitUntil: "load" });
+  const address = new URL(url);
+  if (mode === "in-page") address.searchParams.set("in-page", "");
+  await page.goto(address.href, { waitUntil: "load" });
   await page.waitForFunction(() => window.z1o0Page && window.z1o0Page.firstPromptAt !== null, { timeout: 120000, polling: 250 });
   const trace = JSON.parse(Buffer.from(await page.tracing.stop()).toString("utf8"));
   const shown = await page.evaluate(() => ({
@@ -147,13 +166,20 @@ async function once(browser, mode) {
   const frameGaps = during.slice(1).map((t, i) => t - during[i]);
   const frameFps = during.length > 1 ? (1000 * (during.length - 1)) / (during[during.length - 1] - during[0]) : NaN;
 
-  // At the prompt: ten seconds of the browser's CPU, and the renderer's memory.
+  // At the prompt: eight seconds of the browser's CPU, and the renderer's memory. The first
+  // round's prompt times out ten seconds after it shows, and the miss that follows is busy: the
+  // measure starts once the prompt has settled and ends before then.
+  const settled = 1500 - (await page.evaluate(() => performance.now() - window.z1o0Page.firstPromptAt));
+  if (settled > 0) await new Promise((r) => setTimeout(r, settled));
   const pids = processesOf(browser.process().pid);
   const before = cpuTicks(pids);
   const each = pids.map((p) => cpuTicks([p]));
+  const threadsBefore = threadTicks(pids);
+  const idleBefore = await page.evaluate(() => window.z1o0Page.idleCount);
   const start = Date.now();
-  await new Promise((r) => setTimeout(r, 10000));
+  await new Promise((r) => setTimeout(r, 8000));
   const seconds = (Date.now() - start) / 1000;
+  const idleWaits = ((await page.evaluate(() => window.z1o0Page.idleCount)) - idleBefore) / seconds;
   const cpu = (100 * (cpuTicks(pids) - before)) / hz / seconds;
   if (process.env.SMOOTH_DETAIL) {
     pids.forEach((p, i) => {
@@ -165,21 +191,18 @@ async function once(browser, mode) {
       }
       const used = (100 * (cpuTicks([p]) - each[i])) / hz / seconds;
       if (used > 0) console.log("cpu " + p + " " + type + " " + used.toFixed(1) + "%");
-      if (type === "renderer" && used > 0) {
-        for (const t of fs.readdirSync("/proc/" + p + "/task")) {
-          const stat = fs.readFileSync("/proc/" + p + "/task/" + t + "/stat", "utf8");
-          const f = stat.slice(stat.lastIndexOf(")") + 2).split(" ");
-          const total = Number(f[11]) + Number(f[12]);
-          if (total > 0) console.log("  thread " + stat.slice(stat.indexOf("(") + 1, stat.lastIndexOf(")")) + " " + total + " ticks in all");
-        }
-      }
     });
+    const threadsAfter = threadTicks(pids);
+    for (const [key, t] of threadsAfter) {
+      const used = (100 * (t.ticks - (threadsBefore.has(key) ? threadsBefore.get(key).ticks : 0))) / hz / seconds;
+      if (used > 0) console.log("  thread " + key + " " + t.name + " " + used.toFixed(1) + "%");
+    }
   }
   const rss = rendererRssMb(pids);
   await context.close();
   if (process.env.SMOOTH_FRAMES) console.log(JSON.stringify(shown.frames.map((t) => Math.round(t))));
   return { mode: shown.mode, longest: longest, marked: mark !== undefined, frames: reveal.length, frameFps: frameFps,
-    frameGap90: percentile(frameGaps, 0.9), frameGapMax: frameGaps.length ? Math.max(...frameGaps) : NaN, fps: fps, gap90: percentile(gaps, 0.9), gapMax: Math.max(...gaps), cpu: cpu, rss: rss };
+    frameGap90: percentile(frameGaps, 0.9), frameGapMax: frameGaps.length ? Math.max(...frameGaps) : NaN, fps: fps, gap90: percentile(gaps, 0.9), gapMax: Math.max(...gaps), cpu: cpu, idleWaits: idleWaits, rss: rss };
 }
 
 async function main() {
@@ -201,6 +224,7 @@ async function main() {
         console.log("smooth " + r.mode + " reveal_new_picture_gap_p90_ms " + r.gap90.toFixed(1));
         console.log("smooth " + r.mode + " reveal_new_picture_gap_max_ms " + r.gapMax.toFixed(1));
         console.log("smooth " + r.mode + " prompt_cpu_percent " + r.cpu.toFixed(1));
+        console.log("smooth " + r.mode + " prompt_idle_waits_per_second " + r.idleWaits.toFixed(0));
         console.log("smooth " + r.mode + " renderer_rss_mb " + r.rss.rss.toFixed(0));
         console.log("smooth " + r.mode + " renderer_own_mb " + r.rss.own.toFixed(0));
       }
