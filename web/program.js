@@ -193,7 +193,9 @@
         try {
           if (bytes === null) bytes = o.fetchNow(file.url);
           FS.mkdirTree(path.substring(0, path.lastIndexOf("/")));
-          FS.writeFile(path, bytes);
+          // The file system keeps these bytes as they are: a copy would be garbage that a
+          // worker, never idle, would hold for good.
+          FS.writeFile(path, bytes, { canOwn: true });
           laterState[path] = "loaded";
           o.post("fileLoaded", [path]);
         } catch (e) {
