@@ -899,6 +899,17 @@
     page.note(say.fontFailed(path.substring(path.lastIndexOf("/") + 1)));
   }
 
+  // A worker fetches the file again itself, from the browser's cache: this side only reads it
+  // there, a piece at a time. Gathering the whole face into one buffer would hold this thread
+  // for some 10 ms, and would be garbage at once.
+  async function drain(response) {
+    const reader = response.body.getReader();
+    while (!(await reader.read()).done) {
+      // nothing kept
+    }
+    return null;
+  }
+
   function loadLaterFiles() {
     if (laterLoads !== null) return laterLoads;
     laterLoads = new Map();
@@ -912,7 +923,7 @@
       const load = fetch(file.url)
         .then((response) => {
           if (!response.ok) throw new Error("HTTP " + response.status);
-          return response.arrayBuffer();
+          return ring !== null ? drain(response) : response.arrayBuffer();
         })
         .then((bytes) => {
           if (host !== null) host.fileArrived(file.path, new Uint8Array(bytes));

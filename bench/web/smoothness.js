@@ -149,7 +149,7 @@ async function once(browser, mode) {
       longest = Math.max(longest, e.dur / 1000);
       if (process.env.SMOOTH_DETAIL && e.dur > 16700) {
         const inside = trace.traceEvents.filter((c) => c.tid === e.tid && c.pid === e.pid && c.ts >= e.ts && c.ts < e.ts + e.dur && c.dur > 2000 && c !== e);
-        console.log("long task " + (e.dur / 1000).toFixed(1) + " ms: " + inside.map((c) => c.name + " " + (c.dur / 1000).toFixed(1) + (c.args && c.args.data && c.args.data.url ? " " + c.args.data.url : "")).join(", "));
+        console.log(mode + " long task " + (e.dur / 1000).toFixed(1) + " ms: " + inside.map((c) => c.name + " " + (c.dur / 1000).toFixed(1) + (c.args && c.args.data && c.args.data.url ? " " + c.args.data.url : "")).join(", "));
       }
     }
   }
