@@ -3,7 +3,8 @@
 // trace), the gaps between the frames that show a new picture while the maze is revealed, the
 // CPU the browser's processes take at the move prompt, and the renderer's resident memory
 // there. Runs the page as a player gets it (the program in its worker) and, for comparison,
-// with ?in-page. Prints "smooth MODE NAME VALUE" lines.
+// with ?in-page, and a page of one line of text for the renderer's memory. Prints
+// "smooth MODE NAME VALUE" lines.
 //   node smoothness.js CHROMIUM PAGE_URL [RUNS]
 "use strict";
 
@@ -57,21 +58,41 @@ function cpuTicks(pids) {
   return ticks;
 }
 
-// The largest renderer's resident memory, and the part of it that is its own (anonymous and
-// shared memory; the rest is Chromium's own files, mapped by every renderer alike).
-function rendererRssMb(pids) {
-  let most = { rss: 0, own: 0 };
-  for (const p of pids) {
-    try {
-      if (!fs.readFileSync("/proc/" + p + "/cmdline", "utf8").includes("--type=renderer")) continue;
-      const status = fs.readFileSync("/proc/" + p + "/status", "utf8");
-      const kb = (name) => Number((new RegExp(name + ":\\s+(\\d+) kB").exec(status) || [0, 0])[1]);
-      if (kb("VmRSS") / 1024 > most.rss) most = { rss: kb("VmRSS") / 1024, own: (kb("RssAnon") + kb("RssShmem")) / 1024 };
-    } catch (e) {
-      // gone meanwhile
-    }
+// A renderer's resident memory, and the part of it that is its own (anonymous and shared
+// memory; the rest is Chromium's own files, mapped by every renderer alike).
+function rendererMemoryMb(pid) {
+  try {
+    const status = fs.readFileSync("/proc/" + pid + "/status", "utf8");
+    const kb = (name) => Number((new RegExp(name + ":\\s+(\\d+) kB").exec(status) || [0, 0])[1]);
+    return { rss: kb("VmRSS") / 1024, own: (kb("RssAnon") + kb("RssShmem")) / 1024 };
+  } catch (e) {
+    return { rss: NaN, own: NaN };
   }
-  return most;
+}
+
+// The renderers that parsed a page of `origin` in the trace (the browser's own pages, its
+// omnibox popup among them, have renderers of their own).
+function renderersOf(trace, origin) {
+  return new Set(trace.traceEvents.filter((e) => {
+    const data = e.args && (e.args.beginData || e.args.data);
+    return e.name === "ParseHTML" && data && typeof data.url === "string" && data.url.startsWith(origin);
+  }).map((e) => e.pid));
+}
+
+// For comparison: the renderer of a page of one line of text, after as long as the game takes
+// to its prompt.
+async function blankRenderer(browser) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.setViewport({ width: 1400, height: 1000 });
+  await page.tracing.start({ categories: ["devtools.timeline"] });
+  await page.goto("data:text/html,<title>blank</title><p>A page of one line.</p>", { waitUntil: "load" });
+  await new Promise((r) => setTimeout(r, 12000));
+  const trace = JSON.parse(Buffer.from(await page.tracing.stop()).toString("utf8"));
+  const pid = [...renderersOf(trace, "data:")][0];
+  const memory = rendererMemoryMb(pid);
+  await context.close();
+  return memory;
 }
 
 // Each thread's clock ticks and name, by "PID/TID".
@@ -132,13 +153,8 @@ async function once(browser, mode) {
     mode: window.z1o0Page.mode, frames: window.newPictureFrames, all: window.allFrames, prompt: window.z1o0Page.firstPromptAt,
   }));
 
-  // The main thread: the thread named CrRendererMain of the renderer that parsed the page (the
-  // browser's own pages, its omnibox popup among them, have renderers of their own).
-  const origin = new URL(url).origin;
-  const ours = new Set(trace.traceEvents.filter((e) => {
-    const data = e.args && (e.args.beginData || e.args.data);
-    return e.name === "ParseHTML" && data && typeof data.url === "string" && data.url.startsWith(origin);
-  }).map((e) => e.pid));
+  // The main thread: the thread named CrRendererMain of the renderer that parsed the page.
+  const ours = renderersOf(trace, new URL(url).origin);
   const mains = new Set(trace.traceEvents.filter((e) => e.name === "thread_name" && e.args && e.args.name === "CrRendererMain" && ours.has(e.pid)).map((e) => e.pid + ":" + e.tid));
   const mark = trace.traceEvents.find((e) => e.name === "z1o0-running");
   const from = mark ? mark.ts : 0;
@@ -198,7 +214,7 @@ async function once(browser, mode) {
       if (used > 0) console.log("  thread " + key + " " + t.name + " " + used.toFixed(1) + "%");
     }
   }
-  const rss = rendererRssMb(pids);
+  const rss = rendererMemoryMb([...ours][0]);
   await context.close();
   if (process.env.SMOOTH_FRAMES) console.log(JSON.stringify(shown.frames.map((t) => Math.round(t))));
   return { mode: shown.mode, longest: longest, marked: mark !== undefined, frames: reveal.length, frameFps: frameFps,
@@ -229,6 +245,10 @@ async function main() {
         console.log("smooth " + r.mode + " renderer_own_mb " + r.rss.own.toFixed(0));
       }
     }
+    // Last, so that its renderer's end is not in the game's figures.
+    const blank = await blankRenderer(browser);
+    console.log("smooth blank renderer_rss_mb " + blank.rss.toFixed(0));
+    console.log("smooth blank renderer_own_mb " + blank.own.toFixed(0));
   } finally {
     await browser.close();
   }
