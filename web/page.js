@@ -21,6 +21,9 @@
   const inWorker = self.crossOriginIsolated === true && typeof SharedArrayBuffer === "function" &&
     typeof Worker === "function" && !params.has("in-page");
   const ring = inWorker ? z1o0Program.eventRing(new SharedArrayBuffer(z1o0Program.ringBytes)) : null;
+  // The later files' room, shared with the worker: the page puts each there as it comes, and
+  // the program's file system keeps it there (see loadLaterFiles).
+  const laterRoom = inWorker ? new SharedArrayBuffer(z1o0Program.laterRoomBytes) : null;
   // What the program tells of itself: in the ring's memory, or here when it runs in the page.
   const programStatus = inWorker ? ring.status : new Int32Array(16);
   let host = null;  // the program's side, when it runs in the page
@@ -899,15 +902,32 @@
     page.note(say.fontFailed(path.substring(path.lastIndexOf("/") + 1)));
   }
 
-  // A worker fetches the file again itself, from the browser's cache: this side only reads it
-  // there, a piece at a time. Gathering the whole face into one buffer would hold this thread
-  // for some 10 ms, and would be garbage at once.
-  async function drain(response) {
+  // For a worker, a file goes into the room it shares with the page, a piece at a time, after
+  // the one before it: the worker's file system then keeps it there, its only copy. (Gathering
+  // the whole face into one buffer first would hold this thread for some 10 ms; a copy that the
+  // worker fetched itself would stay there for good, as a worker never idle collects nothing.)
+  // Where: {offset, length}; a length of -1 when the room is full, and the worker fetches the
+  // file itself.
+  let roomEnd = 0;
+  let roomTurn = Promise.resolve();
+  async function intoRoom(response) {
+    const room = new Uint8Array(laterRoom);
+    const offset = roomEnd;
     const reader = response.body.getReader();
-    while (!(await reader.read()).done) {
-      // nothing kept
+    for (;;) {
+      const { done, value } = await reader.read();
+      if (done) break;
+      if (roomEnd + value.length > room.length) {
+        roomEnd = offset;
+        while (!(await reader.read()).done) {
+          // read through, for the browser's cache, where the worker finds it
+        }
+        return { offset: 0, length: -1 };
+      }
+      room.set(value, roomEnd);
+      roomEnd += value.length;
     }
-    return null;
+    return { offset: offset, length: roomEnd - offset };
   }
 
   function loadLaterFiles() {
@@ -923,11 +943,14 @@
       const load = fetch(file.url)
         .then((response) => {
           if (!response.ok) throw new Error("HTTP " + response.status);
-          return ring !== null ? drain(response) : response.arrayBuffer();
+          if (ring === null) return response.arrayBuffer();
+          const turn = roomTurn.then(() => intoRoom(response));
+          roomTurn = turn.catch(() => {});
+          return turn;
         })
         .then((bytes) => {
           if (host !== null) host.fileArrived(file.path, new Uint8Array(bytes));
-          if (ring !== null) push({ kind: 100, command: number, answer: 1 });
+          if (ring !== null) push({ kind: 100, command: number, answer: 1, offset: bytes.offset, length: bytes.length });
           if (state.laterFiles[file.path] === "coming") state.laterFiles[file.path] = "loaded";
           return true;
         })
@@ -1293,7 +1316,7 @@
       fail(say.startFailed(String(e.message || "error").slice(0, 200)), say.reload);
     };
     worker.postMessage(
-      { js: url, wasm: wasm.buffer, data: data.buffer, ring: ring.buffer, laterFiles: laterFiles, registry: registry, startTime: startTime },
+      { js: url, wasm: wasm.buffer, data: data.buffer, ring: ring.buffer, laterFiles: laterFiles, laterRoom: laterRoom, registry: registry, startTime: startTime },
       [wasm.buffer, data.buffer]
     );
   }

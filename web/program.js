@@ -22,6 +22,9 @@
   // each alarm the program sets, alarmUs its time, rang the alarm's number once it rang.
   const statusSlots = { sleeping: 4, idleCount: 5, idleRuns: 6, fileWaits: 7, yields: 8, frame: 9, alarm: 10, alarmUs: 11, rang: 12 };
   const ringBytes = (headerInts + slotCount * slotInts) * 4;
+  // The later files' room (web/page.js): more than they take, as only what is written there
+  // takes memory.
+  const laterRoomBytes = 16 << 20;
   const notSleeping = -2;
 
   // An event's kind and seven fields, as the backend takes them (platform/web), into `out` at
@@ -32,8 +35,8 @@
     out[at + 2] = e.kind === 8 || e.kind === 100 ? e.answer : e.ctrl ? 1 : 0;
     out[at + 3] = e.alt ? 1 : 0;
     out[at + 4] = e.repeat ? 1 : 0;
-    out[at + 5] = e.x || 0;
-    out[at + 6] = e.y || 0;
+    out[at + 5] = e.kind === 100 ? e.offset || 0 : e.x || 0;
+    out[at + 6] = e.kind === 100 ? (e.length !== undefined ? e.length : -1) : e.y || 0;
     out[at + 7] = e.button || 0;
   }
 
@@ -144,6 +147,7 @@
   //   newFrame(bytes)             memory for the window's picture that the page reads too
   //   alarms                      whether a worker keeps the program's alarms
   //   laterFiles                  [{url, path, standIn}], the files that come after the first picture
+  //   laterRoom                   in a worker, the memory the page puts them in
   //   waitFile(file, wakeUp)      the wait for one of them
   //   registry                    {path, text}: the registry file as the page kept it
   function programPage(o) {
@@ -262,11 +266,13 @@
           const kind = o.take(fields, key, code);
           if (kind !== 0) eventTaken = true;
           if (kind !== 100) return kind;
-          // A later file's arrival, for this side only.
+          // A later file's arrival, for this side only: where it is in the room the page
+          // shares, or a length of -1 for a file to fetch here.
           const file = o.laterFiles[HEAP32[(fields >> 2) + 1]];
           if (file === undefined) continue;
           if (HEAP32[(fields >> 2) + 2] !== 0) {
-            page.fileArrived(file.path, null);
+            const length = HEAP32[(fields >> 2) + 6];
+            page.fileArrived(file.path, length >= 0 && o.laterRoom ? new Uint8Array(o.laterRoom, HEAP32[(fields >> 2) + 5], length) : null);
           } else {
             page.fileFailed(file.path, "not fetched");
           }
@@ -380,6 +386,7 @@
       newFrame: (bytes) => new SharedArrayBuffer(bytes),
       alarms: true,
       laterFiles: init.laterFiles,
+      laterRoom: init.laterRoom,
       fetchNow: fetchNow,
       waitFile(file, wakeUp, came) {
         page.fileArrived(file.path, null);
@@ -418,6 +425,7 @@
     eventRing: eventRing,
     eventFields: eventFields,
     ringBytes: ringBytes,
+    laterRoomBytes: laterRoomBytes,
     statusSlots: statusSlots,
     notSleeping: notSleeping,
     programPage: programPage,
