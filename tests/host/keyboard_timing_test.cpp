@@ -87,24 +87,31 @@ TEST(Inkey, PollingAnEmptyQueueWaitsAfterAThousandEmptyReads) {
     });
 }
 
+// The empty reads that bring a polling program to the long waits.
+void read_until_long_waits() {
+    for (std::uint32_t i = 0; i < rt::host::idle_reads_before_wait + rt::host::idle_waits_before_long_wait;
+         ++i) {
+        rt::host::inkey(0);
+        pop_text();
+    }
+}
+
+// One empty read, and how long it waited on the clock.
+std::uint64_t empty_read_us(RuntimeHarness& h) {
+    const std::uint64_t before = h.backend().now_us();
+    rt::host::inkey(0);
+    EXPECT_EQ(pop_text(), "");
+    return h.backend().now_us() - before;
+}
+
 // A queue left empty for a thousand waits waits up to 16 ms a read, still ending at a key.
 TEST(Inkey, ALongIdleRunWaitsLongerAndStillEndsAtAKey) {
     RuntimeHarness h;
     h.run([&] {
-        const std::uint32_t reads = rt::host::idle_reads_before_wait + rt::host::idle_waits_before_long_wait;
-        for (std::uint32_t i = 0; i < reads; ++i) {
-            rt::host::inkey(0);
-            pop_text();
-        }
-        std::uint64_t before = h.backend().now_us();
-        rt::host::inkey(0);
-        pop_text();
-        EXPECT_EQ(h.backend().now_us() - before, rt::host::long_idle_wait_us);
-        before = h.backend().now_us();
-        h.backend().press_key("x", before + 5000);
-        rt::host::inkey(0);
-        pop_text();
-        EXPECT_EQ(h.backend().now_us() - before, 5000u);
+        read_until_long_waits();
+        EXPECT_EQ(empty_read_us(h), rt::host::long_idle_wait_us);
+        h.backend().press_key("x", h.backend().now_us() + 5000);
+        EXPECT_EQ(empty_read_us(h), 5000u);
         rt::host::put_code(*host_test::host_record().key_queue, 'k');
         rt::host::inkey(0);
         EXPECT_EQ(pop_text(), "k");
@@ -116,23 +123,13 @@ TEST(Inkey, ALongIdleRunWaitsLongerAndStillEndsAtAKey) {
 TEST(Inkey, AProgramThatDrawsBetweenItsReadsKeepsTheShortWait) {
     RuntimeHarness h;
     h.run([&] {
-        const std::uint32_t reads = rt::host::idle_reads_before_wait + rt::host::idle_waits_before_long_wait;
-        for (std::uint32_t i = 0; i < reads; ++i) {
-            rt::host::inkey(0);
-            pop_text();
-        }
+        read_until_long_waits();
         for (int i = 0; i < 3; ++i) {
             rt::cls(0, 1);
-            const std::uint64_t before = h.backend().now_us();
-            rt::host::inkey(0);
-            pop_text();
-            EXPECT_EQ(h.backend().now_us() - before, rt::host::idle_wait_us) << i;
+            EXPECT_EQ(empty_read_us(h), rt::host::idle_wait_us) << i;
         }
         // Once it stops drawing, the long wait comes back.
-        const std::uint64_t before = h.backend().now_us();
-        rt::host::inkey(0);
-        pop_text();
-        EXPECT_EQ(h.backend().now_us() - before, rt::host::long_idle_wait_us);
+        EXPECT_EQ(empty_read_us(h), rt::host::long_idle_wait_us);
     });
 }
 
