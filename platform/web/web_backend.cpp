@@ -142,11 +142,12 @@ std::optional<Hold> hold_of_page_bit(int bit) {
 
 // Frames of the page: the picture goes to the page at most this often (twice a display's frame,
 // so that every frame of the display has the latest whatever the phase), and the pump takes
-// the page's events at least every few frames while the program is busy. A picture the page
-// has not taken yet goes again after retry_ms.
+// the page's events as often while the program is busy: a program in the page holds the page's
+// thread until it yields, which must come within a display's frame. A picture the page has not
+// taken yet goes again after retry_ms.
 constexpr std::uint64_t frame_us = 8'000;
 constexpr int retry_ms = 4;
-constexpr std::uint64_t busy_yield_us = 50'000;
+constexpr std::uint64_t busy_yield_us = 8'000;
 constexpr std::uint64_t poll_us = 500;
 constexpr std::uint64_t rebase_us = 60'000'000;
 
