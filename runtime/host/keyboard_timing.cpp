@@ -21,6 +21,15 @@ namespace {
 inline IdleState& idle() {
     return detail::host_run.idle;
 }
+
+// The text of TIME$ kept from this run on this backend (another's is read afresh), and the
+// moment it runs out.
+bool kept_here(const TimeText& t) {
+    return t.run == lang::strings_released() && t.backend == platform::current_backend();
+}
+std::uint64_t runs_out_us(const TimeText& t) {
+    return t.read_at_us + t.lasts_us;
+}
 }  // namespace
 
 IdleState& idle_state() {
@@ -42,10 +51,9 @@ std::uint64_t idle_wait_length() {
     }
     if (drew) return idle_wait_us;
     const TimeText& t = detail::host_run.time;
-    if (t.backend != platform::current_backend() || t.run != lang::strings_released())
-        return long_idle_wait_us;
+    if (!kept_here(t)) return long_idle_wait_us;
     const std::uint64_t now = platform::monotonic_us();
-    const std::uint64_t ends = t.read_at_us + t.lasts_us;
+    const std::uint64_t ends = runs_out_us(t);
     if (ends + long_idle_wait_us <= now) return long_idle_wait_us;
     return ends <= now ? idle_wait_us : std::clamp(ends - now, idle_wait_us, long_idle_wait_us);
 }
@@ -108,9 +116,7 @@ void time_s() {
     // The game reads the clock in its busiest loops, and the text changes once a second: the
     // text is read again when its time is up (the clock asked only whether it reached that).
     TimeText& c = detail::host_run.time;
-    if (c.run != lang::strings_released() || c.backend != platform::current_backend() ||
-        platform::clock_reached(c.read_at_us + c.lasts_us))
-        read_time_text(c, platform::monotonic_us());
+    if (!kept_here(c) || platform::clock_reached(runs_out_us(c))) read_time_text(c, platform::monotonic_us());
     lang::make_temporary(8, c.text);
 }
 
