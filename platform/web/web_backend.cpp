@@ -147,7 +147,7 @@ std::optional<Hold> hold_of_page_bit(int bit) {
 // taken yet goes again after retry_ms.
 constexpr std::uint64_t frame_us = 8'000;
 constexpr int retry_ms = 4;
-constexpr std::uint64_t busy_yield_us = 8'000;
+constexpr std::uint64_t busy_yield_us = frame_us;
 constexpr std::uint64_t poll_us = 500;
 constexpr std::uint64_t rebase_us = 60'000'000;
 
