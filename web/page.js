@@ -948,9 +948,10 @@
           roomTurn = turn.catch(() => {});
           return turn;
         })
-        .then((bytes) => {
-          if (host !== null) host.fileArrived(file.path, new Uint8Array(bytes));
-          if (ring !== null) push({ kind: 100, command: number, answer: 1, offset: bytes.offset, length: bytes.length });
+        .then((came) => {
+          // The bytes, for the program in the page; where they are in the room, for a worker.
+          if (host !== null) host.fileArrived(file.path, new Uint8Array(came));
+          if (ring !== null) push({ kind: 100, command: number, answer: 1, offset: came.offset, length: came.length });
           if (state.laterFiles[file.path] === "coming") state.laterFiles[file.path] = "loaded";
           return true;
         })

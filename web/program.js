@@ -268,11 +268,13 @@
           if (kind !== 100) return kind;
           // A later file's arrival, for this side only: where it is in the room the page
           // shares, or a length of -1 for a file to fetch here.
-          const file = o.laterFiles[HEAP32[(fields >> 2) + 1]];
+          const f = fields >> 2;
+          const file = o.laterFiles[HEAP32[f + 1]];
           if (file === undefined) continue;
-          if (HEAP32[(fields >> 2) + 2] !== 0) {
-            const length = HEAP32[(fields >> 2) + 6];
-            page.fileArrived(file.path, length >= 0 && o.laterRoom ? new Uint8Array(o.laterRoom, HEAP32[(fields >> 2) + 5], length) : null);
+          if (HEAP32[f + 2] !== 0) {
+            const length = HEAP32[f + 6];
+            const inRoom = length >= 0 && o.laterRoom ? new Uint8Array(o.laterRoom, HEAP32[f + 5], length) : null;
+            page.fileArrived(file.path, inRoom);
           } else {
             page.fileFailed(file.path, "not fetched");
           }
