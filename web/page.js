@@ -21,9 +21,6 @@
   const inWorker = self.crossOriginIsolated === true && typeof SharedArrayBuffer === "function" &&
     typeof Worker === "function" && !params.has("in-page");
   const ring = inWorker ? z1o0Program.eventRing(new SharedArrayBuffer(z1o0Program.ringBytes)) : null;
-  // The later files' room, shared with the worker: the page puts each there as it comes, and
-  // the program's file system keeps it there (see loadLaterFiles).
-  const laterRoom = inWorker ? new SharedArrayBuffer(z1o0Program.laterRoomBytes) : null;
   // What the program tells of itself: in the ring's memory, or here when it runs in the page.
   const programStatus = inWorker ? ring.status : new Int32Array(16);
   let host = null;  // the program's side, when it runs in the page
@@ -881,13 +878,13 @@
 
   // --- the files that come after the first picture --------------------------------------
   // The whole Mincho face and Unifont are large, and the first picture does without them: the
-  // Mincho face's first part, preloaded, holds the characters of the game's texts. They are
-  // fetched after the first picture, in the background, into the program's file system at
-  // their desktop paths. A statement that needs one sooner waits for it: in the page, for this
-  // fetch (which it starts); in a worker, by fetching it there at once. One that failed leaves
-  // the program as the desktop is without the file. A worker takes a file that came here
-  // from the browser's cache, told by an event of its own (kind 100: its number, 1 came or 0
-  // failed). make-web-site gives the URLs the files' hashed names.
+  // Mincho face's first part, preloaded, holds the characters of the game's texts. After the
+  // first picture they are fetched in the background, only into the browser's cache, and the
+  // program reads one into its file system, at its desktop path, when a statement first needs
+  // it: in the page by this fetch again, in a worker by a request of its own. A program that
+  // never needs one (the game) never holds its megabytes. A statement that needs one waits for
+  // it; one that could not be had leaves the program as the desktop is without the file.
+  // make-web-site gives the URLs the files' hashed names.
   const laterFiles = [
     { url: "fonts/ipam.ttf", path: "/usr/share/fonts/opentype/ipafont-mincho/ipam.ttf", standIn: "/app/fonts/ipam-first.ttf" },
     { url: "fonts/unifont_jp.otf", path: "/usr/share/fonts/opentype/unifont/unifont_jp.otf" },
@@ -902,68 +899,47 @@
     page.note(say.fontFailed(path.substring(path.lastIndexOf("/") + 1)));
   }
 
-  // For a worker, a file goes into the room it shares with the page, a piece at a time, after
-  // the one before it: the worker's file system then keeps it there, its only copy. (Gathering
-  // the whole face into one buffer first would hold this thread for some 10 ms; a copy that the
-  // worker fetched itself would stay there for good, as a worker never idle collects nothing.)
-  // Where: {offset, length}; a length of -1 when the room is full, and the worker fetches the
-  // file itself.
-  let roomEnd = 0;
-  let roomTurn = Promise.resolve();
-  async function intoRoom(response) {
-    const room = new Uint8Array(laterRoom);
-    const offset = roomEnd;
-    const reader = response.body.getReader();
-    for (;;) {
-      const { done, value } = await reader.read();
-      if (done) break;
-      if (roomEnd + value.length > room.length) {
-        roomEnd = offset;
-        while (!(await reader.read()).done) {
-          // read through, for the browser's cache, where the worker finds it
-        }
-        return { offset: 0, length: -1 };
-      }
-      room.set(value, roomEnd);
-      roomEnd += value.length;
-    }
-    return { offset: offset, length: roomEnd - offset };
+  // The whole body, into the browser's cache and not into this page: as a blob, the browser
+  // takes it past the page's memory (read here a piece at a time, it left some 7 MB behind).
+  function readThrough(response) {
+    return response.blob().then(() => undefined);
   }
 
   function loadLaterFiles() {
     if (laterLoads !== null) return laterLoads;
     laterLoads = new Map();
-    laterFiles.forEach((file, number) => {
-      // A file the worker found missing already is not asked for again.
-      if (state.laterFiles[file.path] === "failed") {
-        laterLoads.set(file.path, Promise.resolve(false));
-        return;
-      }
+    for (const file of laterFiles) {
       if (state.laterFiles[file.path] === undefined) state.laterFiles[file.path] = "coming";
       const load = fetch(file.url)
         .then((response) => {
           if (!response.ok) throw new Error("HTTP " + response.status);
-          if (ring === null) return response.arrayBuffer();
-          const turn = roomTurn.then(() => intoRoom(response));
-          roomTurn = turn.catch(() => {});
-          return turn;
+          return readThrough(response);
         })
-        .then((came) => {
-          // The bytes, for the program in the page; where they are in the room, for a worker.
-          if (host !== null) host.fileArrived(file.path, new Uint8Array(came));
-          if (ring !== null) push({ kind: 100, command: number, answer: 1, offset: came.offset, length: came.length });
+        .then(() => {
           if (state.laterFiles[file.path] === "coming") state.laterFiles[file.path] = "loaded";
           return true;
         })
         .catch((e) => {
-          if (host !== null) host.fileFailed(file.path, e);
-          if (ring !== null) push({ kind: 100, command: number, answer: 0 });
           laterFileFailed(file.path, e);
           return false;
         });
       laterLoads.set(file.path, load);
-    });
+    }
     return laterLoads;
+  }
+
+  // A later file into the program in the page, once the background fetch is done: from the
+  // cache then, or from the network again after a failure.
+  function laterFileIntoPage(file) {
+    return loadLaterFiles()
+      .get(file.path)
+      .then(() => fetch(file.url))
+      .then((response) => {
+        if (!response.ok) throw new Error("HTTP " + response.status);
+        return response.arrayBuffer();
+      })
+      .then((bytes) => host.fileArrived(file.path, new Uint8Array(bytes)))
+      .catch((e) => host.fileFailed(file.path, e));
   }
 
   // --- what the program calls ------------------------------------------------------------
@@ -1317,7 +1293,7 @@
       fail(say.startFailed(String(e.message || "error").slice(0, 200)), say.reload);
     };
     worker.postMessage(
-      { js: url, wasm: wasm.buffer, data: data.buffer, ring: ring.buffer, laterFiles: laterFiles, laterRoom: laterRoom, registry: registry, startTime: startTime },
+      { js: url, wasm: wasm.buffer, data: data.buffer, ring: ring.buffer, laterFiles: laterFiles, registry: registry, startTime: startTime },
       [wasm.buffer, data.buffer]
     );
   }
@@ -1355,7 +1331,7 @@
       newFrame: (bytes) => new ArrayBuffer(bytes),
       laterFiles: laterFiles,
       waitFile(file, wakeUp, came) {
-        loadLaterFiles().get(file.path).then(() => wakeUp(came()));
+        laterFileIntoPage(file).then(() => wakeUp(came()));
       },
       registry: registry,
     });

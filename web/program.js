@@ -22,9 +22,6 @@
   // each alarm the program sets, alarmUs its time, rang the alarm's number once it rang.
   const statusSlots = { sleeping: 4, idleCount: 5, idleRuns: 6, fileWaits: 7, yields: 8, frame: 9, alarm: 10, alarmUs: 11, rang: 12 };
   const ringBytes = (headerInts + slotCount * slotInts) * 4;
-  // The later files' room (web/page.js): more than they take, as only what is written there
-  // takes memory.
-  const laterRoomBytes = 16 << 20;
   const notSleeping = -2;
 
   // An event's kind and seven fields, as the backend takes them (platform/web), into `out` at
@@ -32,11 +29,11 @@
   function eventFields(e, out, at) {
     out[at] = e.kind;
     out[at + 1] = e.command !== undefined ? e.command : e.hold !== undefined ? e.hold : e.shift ? 1 : 0;
-    out[at + 2] = e.kind === 8 || e.kind === 100 ? e.answer : e.ctrl ? 1 : 0;
+    out[at + 2] = e.kind === 8 ? e.answer : e.ctrl ? 1 : 0;
     out[at + 3] = e.alt ? 1 : 0;
     out[at + 4] = e.repeat ? 1 : 0;
-    out[at + 5] = e.kind === 100 ? e.offset || 0 : e.x || 0;
-    out[at + 6] = e.kind === 100 ? (e.length !== undefined ? e.length : -1) : e.y || 0;
+    out[at + 5] = e.x || 0;
+    out[at + 6] = e.y || 0;
     out[at + 7] = e.button || 0;
   }
 
@@ -147,7 +144,6 @@
   //   newFrame(bytes)             memory for the window's picture that the page reads too
   //   alarms                      whether a worker keeps the program's alarms
   //   laterFiles                  [{url, path, standIn}], the files that come after the first picture
-  //   laterRoom                   in a worker, the memory the page puts them in
   //   waitFile(file, wakeUp)      the wait for one of them
   //   registry                    {path, text}: the registry file as the page kept it
   function programPage(o) {
@@ -262,23 +258,9 @@
         o.post("caret", [shown, x, y, w, h]);
       },
       takeEvent(fields, key, keySize, code, codeSize) {
-        for (;;) {
-          const kind = o.take(fields, key, code);
-          if (kind !== 0) eventTaken = true;
-          if (kind !== 100) return kind;
-          // A later file's arrival, for this side only: where it is in the room the page
-          // shares, or a length of -1 for a file to fetch here.
-          const f = fields >> 2;
-          const file = o.laterFiles[HEAP32[f + 1]];
-          if (file === undefined) continue;
-          if (HEAP32[f + 2] !== 0) {
-            const length = HEAP32[f + 6];
-            const inRoom = length >= 0 && o.laterRoom ? new Uint8Array(o.laterRoom, HEAP32[f + 5], length) : null;
-            page.fileArrived(file.path, inRoom);
-          } else {
-            page.fileFailed(file.path, "not fetched");
-          }
-        }
+        const kind = o.take(fields, key, code);
+        if (kind !== 0) eventTaken = true;
+        return kind;
       },
       // The program sleeps after what it wrote: the registry file is kept now, before a long
       // sleep at once, in a run of short ones (an idle INKEY$ loop) once a second.
@@ -366,8 +348,8 @@
   function startInWorker(init) {
     const ring = eventRing(init.ring);
     const post = (call, args, transfer) => global.postMessage({ call: call, args: args }, transfer || []);
-    // What this worker fetches it fetches at once (the page fetched the file first, so it
-    // comes from the browser's cache).
+    // What this worker fetches it fetches at once, mostly from the browser's cache (the page
+    // fetched it first, or the service worker keeps it).
     const fetchNow = (url) => {
       const request = new XMLHttpRequest();
       request.open("GET", url, false);
@@ -388,7 +370,6 @@
       newFrame: (bytes) => new SharedArrayBuffer(bytes),
       alarms: true,
       laterFiles: init.laterFiles,
-      laterRoom: init.laterRoom,
       fetchNow: fetchNow,
       waitFile(file, wakeUp, came) {
         page.fileArrived(file.path, null);
@@ -427,7 +408,6 @@
     eventRing: eventRing,
     eventFields: eventFields,
     ringBytes: ringBytes,
-    laterRoomBytes: laterRoomBytes,
     statusSlots: statusSlots,
     notSleeping: notSleeping,
     programPage: programPage,
