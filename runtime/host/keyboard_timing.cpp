@@ -45,14 +45,11 @@ namespace {
 std::uint64_t idle_wait_length() {
     const std::uint64_t drawn = platform::Surface::damage_count();
     const bool drew = std::exchange(idle().drawn, drawn) != drawn;
-    if (idle().waits < idle_waits_before_long_wait) {
-        ++idle().waits;
-        return idle_wait_us;
-    }
-    if (drew) return idle_wait_us;
+    const std::uint64_t now = platform::monotonic_us();
+    if (idle().waits++ == 0) idle().first_wait_us = now;
+    if (now - idle().first_wait_us < short_idle_waits_us || drew) return idle_wait_us;
     const TimeText& t = detail::host_run.time;
     if (!kept_here(t)) return long_idle_wait_us;
-    const std::uint64_t now = platform::monotonic_us();
     const std::uint64_t ends = runs_out_us(t);
     if (ends + long_idle_wait_us <= now) return long_idle_wait_us;
     return ends <= now ? idle_wait_us : std::clamp(ends - now, idle_wait_us, long_idle_wait_us);

@@ -87,10 +87,12 @@ TEST(Inkey, PollingAnEmptyQueueWaitsAfterAThousandEmptyReads) {
     });
 }
 
+// The short waits of a second of the clock.
+constexpr std::uint64_t short_waits = rt::host::short_idle_waits_us / rt::host::idle_wait_us;
+
 // The empty reads that bring a polling program to the long waits.
 void read_until_long_waits() {
-    for (std::uint32_t i = 0; i < rt::host::idle_reads_before_wait + rt::host::idle_waits_before_long_wait;
-         ++i) {
+    for (std::uint64_t i = 0; i < rt::host::idle_reads_before_wait + short_waits; ++i) {
         rt::host::inkey(0);
         pop_text();
     }
@@ -104,7 +106,7 @@ std::uint64_t empty_read_us(RuntimeHarness& h) {
     return h.backend().now_us() - before;
 }
 
-// A queue left empty for a thousand waits waits up to 16 ms a read, still ending at a key.
+// A queue left empty for a second of waits waits up to 16 ms a read, still ending at a key.
 TEST(Inkey, ALongIdleRunWaitsLongerAndStillEndsAtAKey) {
     RuntimeHarness h;
     h.run([&] {
@@ -116,6 +118,24 @@ TEST(Inkey, ALongIdleRunWaitsLongerAndStillEndsAtAKey) {
         rt::host::inkey(0);
         EXPECT_EQ(pop_text(), "k");
         EXPECT_EQ(rt::host::idle_state().waits, 0u);
+    });
+}
+
+// Short waits that take longer than asked (a page's timers give 4 ms for 1) still end after a
+// second of the clock, not after a thousand of them.
+TEST(Inkey, LongWaitsComeAfterASecondOfShortWaitsHoweverLongTheyTake) {
+    RuntimeHarness h;
+    h.run([&] {
+        for (std::uint32_t i = 0; i < rt::host::idle_reads_before_wait; ++i) {
+            rt::host::inkey(0);
+            pop_text();
+        }
+        std::uint64_t short_reads = 0;
+        while (empty_read_us(h) == rt::host::idle_wait_us && short_reads < short_waits) {
+            ++short_reads;
+            h.backend().sleep_ms(3);
+        }
+        EXPECT_EQ(short_reads, short_waits / 4);
     });
 }
 
@@ -162,7 +182,7 @@ TEST(Inkey, LongWaitsEndWhereTheTextOfTimeRunsOut) {
         }
         EXPECT_LE(latest_us, rt::host::idle_wait_us);
         // Some 1,000 short waits, then about 60 a second.
-        EXPECT_LT(waits, rt::host::idle_waits_before_long_wait + 6 * 70);
+        EXPECT_LT(waits, short_waits + 6 * 70);
     });
 }
 
