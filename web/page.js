@@ -890,6 +890,7 @@
     { url: "fonts/unifont_jp.otf", path: "/usr/share/fonts/opentype/unifont/unifont_jp.otf" },
   ];
   state.laterFiles = {};  // path -> "coming", "loaded" or "failed", once the fetch began
+  state.programFiles = [];  // the paths of those the program read in
   let laterLoads = null;  // path -> the promise of whether the file came
 
   function laterFileFailed(path, why) {
@@ -1008,6 +1009,7 @@
     },
     // A later file in the program's file system (a worker may fetch one before the page has).
     fileLoaded(path) {
+      state.programFiles.push(path);
       if (state.laterFiles[path] !== "failed") state.laterFiles[path] = "loaded";
     },
     print(text) {

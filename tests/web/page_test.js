@@ -205,9 +205,10 @@ async function rareSymbol(browser) {
   const prompted = await waitFor(page, () => window.z1o0Page.idleRuns >= 1, 30000);
   const picture = await page.evaluate(comparePicture, reference("rare-symbol.png").toString("base64"));
   if (picture.differ !== 0) await saveCanvas(page, "rare-symbol-page.png");
-  const files = await page.evaluate(() => ({ waits: window.z1o0Page.fileWaits, files: window.z1o0Page.laterFiles }));
+  const files = await page.evaluate(() => ({ waits: window.z1o0Page.fileWaits, files: window.z1o0Page.laterFiles, read: window.z1o0Page.programFiles }));
+  const mincho = "/usr/share/fonts/opentype/ipafont-mincho/ipam.ttf";
   check("rare_symbol_glyphs_wait_and_equal_the_desktop",
-    prompted && picture.differ === 0 && files.waits >= 1 && files.files["/usr/share/fonts/opentype/ipafont-mincho/ipam.ttf"] === "loaded",
+    prompted && picture.differ === 0 && files.waits >= 1 && files.files[mincho] === "loaded" && JSON.stringify(files.read) === JSON.stringify([mincho]),
     (prompted ? describe(picture) : "no key prompt") + ", " + JSON.stringify(files));
   await page.keyboard.press("x");
   const ended = await waitFor(page, () => window.z1o0Page.ended !== null, 10000);
@@ -731,6 +732,15 @@ async function main() {
     const endedShown = await page.$eval("#ended", (e) => !e.hidden);
     const again = await page.$("#again");
     check("close_ends_the_program", ended && endedShown && again !== null, "ended " + ended + ", shown " + endedShown);
+
+    // The later fonts came after the first picture, but the game, which draws no glyph
+    // outside the first download, never read them into its memory.
+    const later = await page.evaluate(() => ({
+      fetched: window.z1o0Page.laterFiles, read: window.z1o0Page.programFiles, waits: window.z1o0Page.fileWaits,
+    }));
+    check("the_game_holds_no_later_font",
+      Object.keys(later.fetched).length === 2 && Object.values(later.fetched).every((f) => f === "loaded") &&
+        later.read.length === 0 && later.waits === 0, JSON.stringify(later));
 
     const figures = await page.evaluate(() => ({
       first: window.z1o0Page.firstPictureAt,
