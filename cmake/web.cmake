@@ -106,6 +106,10 @@ ptpn98_web_program(z1o0-early-box ${PROJECT_SOURCE_DIR}/tests/web/early_box_main
 ptpn98_web_program(z1o0-rare-symbol ${PROJECT_SOURCE_DIR}/tests/web/rare_symbol_main.cpp EXCLUDE_FROM_ALL
   ${PROJECT_SOURCE_DIR}/tests/web/rare_symbol_body.cpp)
 target_include_directories(z1o0-rare-symbol PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+# The same in the page itself (index.html?program=rare-symbol-in-page&in-page).
+ptpn98_web_program(z1o0-rare-symbol-in-page ${PROJECT_SOURCE_DIR}/tests/web/rare_symbol_main.cpp EXCLUDE_FROM_ALL IN_PAGE
+  ${PROJECT_SOURCE_DIR}/tests/web/rare_symbol_body.cpp)
+target_include_directories(z1o0-rare-symbol-in-page PRIVATE ${PROJECT_SOURCE_DIR}/tests)
 
 # The deploy folder, site/: the game's page and files with hashed names, precompressed, with the
 # manifest, the icons and the service worker (scripts/make-web-site).

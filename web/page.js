@@ -1240,6 +1240,7 @@
       "early-box": "z1o0-early-box",
       loops: "z1o0-statement-loops",
       "rare-symbol": "z1o0-rare-symbol",
+      "rare-symbol-in-page": "z1o0-rare-symbol-in-page",
     };
     const name = programs[params.get("program")];
     // The game's files, its build for a worker and its build for the page (one data file);

@@ -21,9 +21,10 @@ const fs = require("fs");
 const path = require("path");
 const puppeteer = require("puppeteer-core");
 
-const [chromium, pageUrl, referenceDir, outDir, pageDir, paceUrl, demoUrl, earlyBoxUrl, rareSymbolUrl] = process.argv.slice(2);
+const [chromium, pageUrl, referenceDir, outDir, pageDir, paceUrl, demoUrl, earlyBoxUrl, rareSymbolUrl, rareSymbolInPageUrl] =
+  process.argv.slice(2);
 if (!pageDir) {
-  console.error("usage: node page_test.js CHROMIUM PAGE_URL REFERENCE_DIR OUT_DIR PAGE_DIR [PACE_URL [DEMO_URL [EARLY_BOX_URL]]]");
+  console.error("usage: node page_test.js CHROMIUM PAGE_URL REFERENCE_DIR OUT_DIR PAGE_DIR [PACE_URL [DEMO_URL [EARLY_BOX_URL [RARE_SYMBOL_URL RARE_SYMBOL_IN_PAGE_URL]]]]");
   process.exit(2);
 }
 
@@ -214,6 +215,18 @@ async function rareSymbol(browser) {
   const ended = await waitFor(page, () => window.z1o0Page.ended !== null, 10000);
   check("no_rare_symbol_page_errors", ended && problems.length === 0, "ended " + ended + "; " + problems.join("; "));
   await page.close();
+
+  // The program in the page fetches the face again, from the browser's cache, when it needs it.
+  const inPage = await browser.newPage();
+  await inPage.goto(rareSymbolInPageUrl, { waitUntil: "load" });
+  const promptedInPage = await waitFor(inPage, () => window.z1o0Page.idleRuns >= 1, 30000);
+  const pictureInPage = await inPage.evaluate(comparePicture, reference("rare-symbol.png").toString("base64"));
+  const filesInPage = await inPage.evaluate(() => ({ mode: window.z1o0Page.mode, waits: window.z1o0Page.fileWaits, read: window.z1o0Page.programFiles }));
+  check("rare_symbol_glyphs_in_the_page_equal_the_desktop",
+    promptedInPage && pictureInPage.differ === 0 && filesInPage.mode === "page" && filesInPage.waits >= 1 &&
+      JSON.stringify(filesInPage.read) === JSON.stringify([mincho]),
+    (promptedInPage ? describe(pictureInPage) : "no key prompt") + ", " + JSON.stringify(filesInPage));
+  await inPage.close();
 
   const failing = await browser.newPage();
   await inJapanese(failing);

@@ -44,7 +44,7 @@ if ! emcmake cmake -S "$source_dir" -B "$web" -DCMAKE_BUILD_TYPE=Release \
     cat "$out/configure.log" >&2
     exit 1
 fi
-if ! cmake --build "$web" -j "$(nproc 2>/dev/null || echo 2)" --target ptpn98 ptpn98-in-page ptpn98_site ptpn98-pace z1o0-demo z1o0-early-box z1o0-rare-symbol >"$out/build.log" 2>&1; then
+if ! cmake --build "$web" -j "$(nproc 2>/dev/null || echo 2)" --target ptpn98 ptpn98-in-page ptpn98_site ptpn98-pace z1o0-demo z1o0-early-box z1o0-rare-symbol z1o0-rare-symbol-in-page >"$out/build.log" 2>&1; then
     tail -n 40 "$out/build.log" >&2
     exit 1
 fi
@@ -118,7 +118,7 @@ echo "figure font_files_bytes $(cat "$web"/fonts/*.pcf "$web"/fonts/*.otf "$web"
 node "$here/page_test.js" "$chromium" "http://127.0.0.1:$port/index.html?start-time=$start_time" \
     "$out/reference" "$out/page" "$web" "http://127.0.0.1:$port/index.html?program=pace" \
     "http://127.0.0.1:$port/index.html?program=demo" "http://127.0.0.1:$port/index.html?program=early-box" \
-    "http://127.0.0.1:$port/index.html?program=rare-symbol"
+    "http://127.0.0.1:$port/index.html?program=rare-symbol" "http://127.0.0.1:$port/index.html?program=rare-symbol-in-page&in-page"
 status=$?
 node "$here/touch_test.js" "$chromium" "http://127.0.0.1:$port/index.html?start-time=$start_time" "$runner" "$out/touch" || status=1
 node "$here/texts_pad_test.js" "$chromium" "http://127.0.0.1:$port/index.html?start-time=$start_time" "$out/reference" || status=1
