@@ -903,7 +903,7 @@
   // The whole body, into the browser's cache and not into this page: as a blob, the browser
   // takes it past the page's memory (read here a piece at a time, it left some 7 MB behind).
   function readThrough(response) {
-    return response.blob().then(() => undefined);
+    return response.blob();
   }
 
   function loadLaterFiles() {
@@ -1007,7 +1007,8 @@
     fileFailed(path, why) {
       laterFileFailed(path, why);
     },
-    // A later file in the program's file system (a worker may fetch one before the page has).
+    // A later file the program read into its file system: it came, whether or not the page's
+    // own fetch has ended.
     fileLoaded(path) {
       state.programFiles.push(path);
       if (state.laterFiles[path] !== "failed") state.laterFiles[path] = "loaded";

@@ -198,16 +198,25 @@ async function earlyBox(browser) {
 // Enlarged text in characters the first download lacks: the statement waits for the whole
 // Mincho face, fetched after the first picture, and the picture is the desktop's. With that
 // fetch failing, the page says so and the program goes on to its key prompt.
+// The rare-symbol program at its key prompt: whether it came, its picture against the desktop's
+// and what it told of the later files.
+async function rareSymbolPrompt(page, url, saveAs) {
+  await page.goto(url, { waitUntil: "load" });
+  const prompted = await waitFor(page, () => window.z1o0Page.idleRuns >= 1, 30000);
+  const picture = await page.evaluate(comparePicture, reference("rare-symbol.png").toString("base64"));
+  if (picture.differ !== 0) await saveCanvas(page, saveAs);
+  const files = await page.evaluate(() => ({
+    mode: window.z1o0Page.mode, waits: window.z1o0Page.fileWaits, files: window.z1o0Page.laterFiles, read: window.z1o0Page.programFiles,
+  }));
+  return { prompted: prompted, picture: picture, files: files };
+}
+
 async function rareSymbol(browser) {
   const page = await browser.newPage();
   const problems = [];
   page.on("pageerror", (e) => problems.push(e.message));
-  await page.goto(rareSymbolUrl, { waitUntil: "load" });
-  const prompted = await waitFor(page, () => window.z1o0Page.idleRuns >= 1, 30000);
-  const picture = await page.evaluate(comparePicture, reference("rare-symbol.png").toString("base64"));
-  if (picture.differ !== 0) await saveCanvas(page, "rare-symbol-page.png");
-  const files = await page.evaluate(() => ({ waits: window.z1o0Page.fileWaits, files: window.z1o0Page.laterFiles, read: window.z1o0Page.programFiles }));
   const mincho = "/usr/share/fonts/opentype/ipafont-mincho/ipam.ttf";
+  const { prompted, picture, files } = await rareSymbolPrompt(page, rareSymbolUrl, "rare-symbol-page.png");
   check("rare_symbol_glyphs_wait_and_equal_the_desktop",
     prompted && picture.differ === 0 && files.waits >= 1 && files.files[mincho] === "loaded" && JSON.stringify(files.read) === JSON.stringify([mincho]),
     (prompted ? describe(picture) : "no key prompt") + ", " + JSON.stringify(files));
@@ -218,14 +227,11 @@ async function rareSymbol(browser) {
 
   // The program in the page fetches the face again, from the browser's cache, when it needs it.
   const inPage = await browser.newPage();
-  await inPage.goto(rareSymbolInPageUrl, { waitUntil: "load" });
-  const promptedInPage = await waitFor(inPage, () => window.z1o0Page.idleRuns >= 1, 30000);
-  const pictureInPage = await inPage.evaluate(comparePicture, reference("rare-symbol.png").toString("base64"));
-  const filesInPage = await inPage.evaluate(() => ({ mode: window.z1o0Page.mode, waits: window.z1o0Page.fileWaits, read: window.z1o0Page.programFiles }));
+  const there = await rareSymbolPrompt(inPage, rareSymbolInPageUrl, "rare-symbol-in-page.png");
   check("rare_symbol_glyphs_in_the_page_equal_the_desktop",
-    promptedInPage && pictureInPage.differ === 0 && filesInPage.mode === "page" && filesInPage.waits >= 1 &&
-      JSON.stringify(filesInPage.read) === JSON.stringify([mincho]),
-    (promptedInPage ? describe(pictureInPage) : "no key prompt") + ", " + JSON.stringify(filesInPage));
+    there.prompted && there.picture.differ === 0 && there.files.mode === "page" && there.files.waits >= 1 &&
+      JSON.stringify(there.files.read) === JSON.stringify([mincho]),
+    (there.prompted ? describe(there.picture) : "no key prompt") + ", " + JSON.stringify(there.files));
   await inPage.close();
 
   const failing = await browser.newPage();
